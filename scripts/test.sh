@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds from nothing and runs every test: a warnings-as-errors
+# build, then the same suite under the address and undefined-behaviour
+# sanitizers.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh" test
+jobs="$(nproc)"
+
+run_suite() {
+  local dir="$1"
+  shift
+  rm -rf "$dir"
+  cmake -S "$root" -B "$dir" -DYULE_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYULE_BENCH=ON
+run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DYULE_SANITIZE=ON

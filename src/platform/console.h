@@ -1,0 +1,40 @@
+#ifndef YULE_PLATFORM_CONSOLE_H_
+#define YULE_PLATFORM_CONSOLE_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yule {
+
+// The text console. Texts are 8-bit DOS text (code page 437) and are written
+// as UTF-8; the screen is cleared with ANSI only on a terminal. Every line is
+// also kept, so that tests can read what was printed.
+class Console {
+ public:
+  Console(std::ostream& out, std::ostream& err, bool out_is_terminal);
+
+  void Clear();
+  void WriteLine(std::string_view cp437);
+  // A report line (a run-time error), written to the error stream.
+  void WriteError(std::string_view text);
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& errors() const { return errors_; }
+  int clears() const { return clears_; }
+
+  static std::string Cp437ToUtf8(std::string_view cp437);
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool out_is_terminal_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> errors_;
+  int clears_ = 0;
+};
+
+}  // namespace yule
+
+#endif  // YULE_PLATFORM_CONSOLE_H_

@@ -1,0 +1,249 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/halt.h"
+
+namespace yule {
+namespace {
+
+// The first sixteen colours of the mode set's default palette; the rest of
+// the DAC starts black.
+constexpr std::uint8_t kDefaultColours[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+}  // namespace
+
+Platform::Platform(FrontEnd& front_end, PlatformOptions options)
+    : front_end_(front_end),
+      options_(std::move(options)),
+      console_(*options_.out, *options_.err, options_.out_is_terminal),
+      files_(options_.data_dir),
+      last_pixels_(std::make_unique<Page>()),
+      last_dac_(std::make_unique<PaletteTable>()) {}
+
+Platform::~Platform() = default;
+
+void Platform::SetGraphicsMode() {
+  last_call_empty_key_test_ = false;
+  graphics_ = true;
+  video_.fill(0);
+  dac_.fill(0);
+  for (int i = 0; i < 16; ++i) {
+    std::copy(kDefaultColours[i], kDefaultColours[i] + 3, &dac_[i * 3]);
+  }
+  dac_index_ = 0;
+  dac_component_ = 0;
+  last_valid_ = false;
+  front_end_.ModeChanged(true);
+}
+
+void Platform::RestoreTextMode() {
+  if (!graphics_) return;
+  graphics_ = false;
+  front_end_.ModeChanged(false);
+}
+
+bool Platform::InRetrace() {
+  last_call_empty_key_test_ = false;
+  Nanos opened =
+      MachineTiming::RefreshInstant(MachineTiming::RefreshIndexAt(now_));
+  bool in_retrace = now_ - opened < MachineTiming::kRetraceLength;
+  AdvanceTo(now_ + kRetracePollCost, true);
+  return in_retrace;
+}
+
+void Platform::WaitRetrace() {
+  last_call_empty_key_test_ = false;
+  for (;;) {
+    std::int64_t k = MachineTiming::RefreshIndexAt(now_);
+    if (now_ - MachineTiming::RefreshInstant(k) <
+        MachineTiming::kRetraceLength) {
+      return;
+    }
+    AdvanceTo(MachineTiming::RefreshInstant(k + 1), true);
+  }
+}
+
+void Platform::DacSetWriteIndex(std::uint8_t index) {
+  last_call_empty_key_test_ = false;
+  dac_index_ = index;
+  dac_component_ = 0;
+  AdvanceTo(now_ + kDacWriteCost, false);
+}
+
+void Platform::DacWrite(std::uint8_t component) {
+  last_call_empty_key_test_ = false;
+  dac_[dac_index_ * 3 + dac_component_] = component & 0x3F;
+  if (++dac_component_ == 3) {
+    dac_component_ = 0;
+    ++dac_index_;  // wraps from 255 to 0 as on the card
+  }
+  AdvanceTo(now_ + kDacWriteCost, false);
+}
+
+void Platform::ChargePagePass() {
+  last_call_empty_key_test_ = false;
+  AdvanceTo(now_ + kPagePassCost, true);
+}
+
+Platform::TickHold::TickHold(Platform& platform) : platform_(platform) {
+  ++platform_.hold_depth_;
+}
+
+Platform::TickHold::~TickHold() {
+  --platform_.hold_depth_;
+  // A tick held meanwhile runs now, unless the program is unwinding.
+  if (platform_.hold_depth_ == 0 && std::uncaught_exceptions() == 0) {
+    platform_.DeliverDueTicks();
+  }
+}
+
+bool Platform::KeyPressed() {
+  bool previous_was_empty_test = last_call_empty_key_test_;
+  AdvanceTo(now_ + kKeyTestCost, true);
+  if (keyboard_.HasCode()) {
+    last_call_empty_key_test_ = false;
+    return true;
+  }
+  // A polling loop: nothing can change before the next event, so go there.
+  if (previous_was_empty_test) AdvanceTo(NextEvent(), true);
+  last_call_empty_key_test_ = true;
+  return false;
+}
+
+std::uint8_t Platform::ReadKey() {
+  last_call_empty_key_test_ = false;
+  while (!keyboard_.HasCode()) AdvanceTo(NextEvent(), true);
+  return keyboard_.PopCode();
+}
+
+void Platform::Delay(int milliseconds) {
+  last_call_empty_key_test_ = false;
+  AdvanceTo(now_ + static_cast<Nanos>(milliseconds) * kMillisecond, true);
+}
+
+std::unique_ptr<DosFile> Platform::OpenOrHalt(std::string_view name) {
+  int error = 0;
+  std::unique_ptr<DosFile> file = files_.Open(name, &error);
+  if (!file) RuntimeError(error, name);
+  return file;
+}
+
+void Platform::ReadOrHalt(DosFile& file, std::span<std::uint8_t> out) {
+  if (file.Read(out) != out.size()) RuntimeError(kReadPastEnd, file.name());
+}
+
+Block Platform::AllocateBlock() {
+  Block block = heap_.Allocate();
+  if (!block) RuntimeError(kHeapOverflow, "");
+  return block;
+}
+
+void Platform::Randomize() {
+  double seconds =
+      options_.start_time_of_day + static_cast<double>(now_) / kSecond;
+  random_.Seed(static_cast<std::uint64_t>(seconds * 100.0));
+}
+
+void Platform::Halt(int code) {
+  vector_ = &bios_timer_;
+  throw ProgramHalt{code, ""};
+}
+
+void Platform::RuntimeError(int code, std::string_view file) {
+  vector_ = &bios_timer_;
+  std::string message = "Runtime error " + std::to_string(code) + ": ";
+  if (!file.empty()) message += std::string(file) + ": ";
+  message += FileSystem::ErrorText(code);
+  throw ProgramHalt{code, message};
+}
+
+void Platform::NotifyScene(std::string_view scene) {
+  front_end_.SceneStarted(scene, now_);
+}
+
+void Platform::AdvanceTo(Nanos target, bool yield) {
+  while (now_ < target) {
+    Nanos step = target;
+    if (yield && TickDeliverable()) {
+      step = std::min(step, MachineTiming::TickInstant(next_tick_));
+    }
+    MoveClock(std::max(step, now_));
+    if (yield) YieldPoint();
+  }
+  if (yield) YieldPoint();
+}
+
+void Platform::MoveClock(Nanos target) {
+  for (;;) {
+    Nanos instant = MachineTiming::RefreshInstant(next_refresh_);
+    if (instant > target) break;
+    now_ = instant;
+    CheckTimeLimit();
+    front_end_.Sync(*this);
+    PresentRefresh(next_refresh_++);
+  }
+  now_ = target;
+  CheckTimeLimit();
+}
+
+void Platform::PresentRefresh(std::int64_t k) {
+  if (!graphics_) return;
+  bool changed =
+      !last_valid_ ||
+      std::memcmp(last_pixels_->data(), video_.data(), kPageSize) != 0 ||
+      std::memcmp(last_dac_->data(), dac_.data(), dac_.size()) != 0;
+  if (changed) {
+    *last_pixels_ = video_;
+    *last_dac_ = dac_;
+    last_valid_ = true;
+  }
+  front_end_.Present(Frame{k, MachineTiming::RefreshInstant(k), *last_pixels_,
+                           *last_dac_, changed});
+}
+
+void Platform::YieldPoint() {
+  DeliverDueTicks();
+  front_end_.Sync(*this);
+}
+
+void Platform::DeliverDueTicks() {
+  while (TickDeliverable() && MachineTiming::TickInstant(next_tick_) <= now_) {
+    // Of the ticks that fell due while ticks were held, one is delivered and
+    // the others are lost, as with a PC's single pending interrupt request.
+    std::int64_t due = MachineTiming::TickIndexAt(now_);
+    ticks_lost_ += due - next_tick_;
+    next_tick_ = due + 1;
+    struct HandlerScope {
+      explicit HandlerScope(bool& flag) : flag_(flag) { flag_ = true; }
+      ~HandlerScope() { flag_ = false; }
+      bool& flag_;
+    } scope(in_handler_);
+    vector_->OnTick();
+  }
+}
+
+Nanos Platform::NextEvent() const {
+  Nanos next = std::min(MachineTiming::TickInstant(next_tick_),
+                        MachineTiming::RefreshInstant(next_refresh_));
+  next = std::min(next, front_end_.NextInputTime());
+  // Always a step forward, so that a wait for input cannot stall the clock.
+  return std::max(next, now_ + kMicrosecond);
+}
+
+void Platform::CheckTimeLimit() const {
+  if (options_.time_limit && now_ > *options_.time_limit) {
+    throw TimeLimitReached{
+        static_cast<long long>(*options_.time_limit / kMillisecond)};
+  }
+}
+
+}  // namespace yule

@@ -1,0 +1,169 @@
+#ifndef YULE_PLATFORM_PLATFORM_H_
+#define YULE_PLATFORM_PLATFORM_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/front_end.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/types.h"
+
+namespace yule {
+
+// A handler on the timer tick vector. Handlers chain by calling the one they
+// replaced first.
+class TimerHandler {
+ public:
+  virtual ~TimerHandler() = default;
+  virtual void OnTick() = 0;
+};
+
+struct PlatformOptions {
+  std::filesystem::path data_dir = ".";
+  // Seconds after midnight at emulated time 0; seeds the random generator.
+  double start_time_of_day = 8 * 3600.0;
+  // A headless run stops with TimeLimitReached past this emulated time.
+  std::optional<Nanos> time_limit;
+  std::ostream* out = &std::cout;
+  std::ostream* err = &std::cerr;
+  bool out_is_terminal = false;
+};
+
+// The emulated DOS PC with its VGA card: one clock for both front ends, moved
+// only by the machine's own operations (see docs/DESIGN notes in README).
+class Platform {
+ public:
+  static constexpr Nanos kPagePassCost = 1000 * kMicrosecond;
+  static constexpr Nanos kDacWriteCost = 1 * kMicrosecond;
+  static constexpr Nanos kKeyTestCost = 10 * kMicrosecond;
+  static constexpr Nanos kRetracePollCost = 1 * kMicrosecond;
+
+  Platform(FrontEnd& front_end, PlatformOptions options = {});
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  ~Platform();
+
+  // Display.
+  Page& VideoMemory() { return video_; }
+  void SetGraphicsMode();
+  void RestoreTextMode();
+  bool graphics_mode() const { return graphics_; }
+  bool InRetrace();
+  void WaitRetrace();
+  void DacSetWriteIndex(std::uint8_t index);
+  void DacWrite(std::uint8_t component);
+  const PaletteTable& dac() const { return dac_; }
+  // The cost of one pass over a whole page (copy, clear, compare, zoom).
+  void ChargePagePass();
+
+  // Timer tick vector.
+  TimerHandler* GetTimerVector() const { return vector_; }
+  void SetTimerVector(TimerHandler* handler) { vector_ = handler; }
+  // The handler in place at power-on: counts ticks as the BIOS clock does.
+  TimerHandler* BiosTimerHandler() { return &bios_timer_; }
+  std::int64_t bios_ticks() const { return bios_timer_.ticks; }
+  std::int64_t ticks_lost() const { return ticks_lost_; }
+
+  // Holds ticks off while alive, as CLI/STI around a DAC sequence. A tick
+  // that falls due meanwhile is delivered when the last hold ends.
+  class TickHold {
+   public:
+    explicit TickHold(Platform& platform);
+    TickHold(const TickHold&) = delete;
+    TickHold& operator=(const TickHold&) = delete;
+    ~TickHold();
+
+   private:
+    Platform& platform_;
+  };
+
+  // Keyboard.
+  bool KeyPressed();
+  std::uint8_t ReadKey();
+  // Input from the front end; false when the 15-key buffer is full.
+  bool PushKey(BiosKey key) { return keyboard_.Push(key); }
+  // Window closed or signal: the show ends as on a quit key.
+  void RequestQuit() { keyboard_.ForceQuit(); }
+  bool quit_requested() const { return keyboard_.quitting(); }
+
+  // Time.
+  void Delay(int milliseconds);
+  Nanos now() const { return now_; }
+
+  // Console, files, heap, random generator.
+  Console& console() { return console_; }
+  const FileSystem& files() const { return files_; }
+  // Opens a required file; a failure ends the program with its error number.
+  std::unique_ptr<DosFile> OpenOrHalt(std::string_view name);
+  // Reads exactly out.size() bytes; a short read ends the program (100).
+  void ReadOrHalt(DosFile& file, std::span<std::uint8_t> out);
+  Heap& heap() { return heap_; }
+  // A zero-filled block; out of memory ends the program (203).
+  Block AllocateBlock();
+  void Randomize();
+  std::uint16_t Random(std::uint16_t n) { return random_.Next(n); }
+
+  // Program end. Both restore the timer vector first and unwind to the entry.
+  [[noreturn]] void Halt(int code);
+  [[noreturn]] void RuntimeError(int code, std::string_view file);
+
+  void NotifyScene(std::string_view scene);
+  FrontEnd& front_end() { return front_end_; }
+
+ private:
+  struct BiosTimer : TimerHandler {
+    void OnTick() override { ++ticks; }
+    std::int64_t ticks = 0;
+  };
+
+  // Moves the clock to `target`, presenting every refresh instant passed.
+  // Without `yield`, no tick is delivered (DAC write costs).
+  void AdvanceTo(Nanos target, bool yield);
+  void MoveClock(Nanos target);
+  void PresentRefresh(std::int64_t k);
+  void YieldPoint();
+  void DeliverDueTicks();
+  bool TickDeliverable() const { return hold_depth_ == 0 && !in_handler_; }
+  Nanos NextEvent() const;
+  void CheckTimeLimit() const;
+
+  FrontEnd& front_end_;
+  PlatformOptions options_;
+  Console console_;
+  FileSystem files_;
+  Heap heap_;
+  Keyboard keyboard_;
+  RandomGenerator random_;
+  BiosTimer bios_timer_;
+  TimerHandler* vector_ = &bios_timer_;
+
+  Nanos now_ = 0;
+  std::int64_t next_refresh_ = 1;
+  std::int64_t next_tick_ = 1;
+  std::int64_t ticks_lost_ = 0;
+  int hold_depth_ = 0;
+  bool in_handler_ = false;
+  bool last_call_empty_key_test_ = false;
+
+  bool graphics_ = false;
+  Page video_{};
+  PaletteTable dac_{};
+  std::uint8_t dac_index_ = 0;
+  int dac_component_ = 0;
+
+  std::unique_ptr<Page> last_pixels_;
+  std::unique_ptr<PaletteTable> last_dac_;
+  bool last_valid_ = false;
+};
+
+}  // namespace yule
+
+#endif  // YULE_PLATFORM_PLATFORM_H_
