@@ -1,15 +1,151 @@
 #include "scenes2d/letter_viewer.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace yule {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kHome = 0x47;
+constexpr std::uint8_t kUp = 0x48;
+constexpr std::uint8_t kPgUp = 0x49;
+constexpr std::uint8_t kEnd = 0x4F;
+constexpr std::uint8_t kDown = 0x50;
+constexpr std::uint8_t kPgDn = 0x51;
+
+}  // namespace
 
 LetterViewer::LetterViewer(Display& display) : display_(display) {}
 
-void LetterViewer::SetLetterColours() {}
+void LetterViewer::SetLetterColours() {
+  display_.palette.SetColor(kRed, 63, 0, 0);
+  display_.palette.SetColor(kGreen, 0, 63, 0);
+}
+
+void LetterViewer::LoadLetter(std::string_view file_name) {
+  // A missing file ends the program here, with SnowTick hooked; the halt
+  // puts the timer vector back itself.
+  std::unique_ptr<DosFile> file = display_.platform.OpenOrHalt(file_name);
+  TextReader reader(*file);
+  for (std::string& line : letter_lines_) line.clear();
+  letter_line_count_ = 0;
+  while (!reader.AtEnd() && letter_line_count_ < kMaxLines) {
+    std::string line = reader.ReadLine(kReadLength);
+    if (line.size() > kShownLength) line.resize(kShownLength);
+    letter_lines_[letter_line_count_] = std::move(line);
+    ++letter_line_count_;
+  }
+}
+
+std::string_view LetterViewer::LetterLine(int number) const {
+  if (number < 1 || number > kMaxLines) return {};
+  return letter_lines_[number - 1];
+}
+
+void LetterViewer::DrawLetterLine(Page& letter_page, std::string_view text,
+                                  std::int16_t x, std::int16_t y) const {
+  const Font& font = display_.font;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Counted from 1, spaces included: odd positions green, even red.
+    const std::uint8_t colour = i % 2 == 0 ? kGreen : kRed;
+    const auto code = static_cast<std::uint8_t>(text[i]);
+    const int left = x + static_cast<int>(i) * Font::kAdvance;
+    for (int r = 0; r < 16; ++r) {
+      const int py = y + r;
+      if (py < 0 || py >= kScreenHeight) continue;
+      const std::uint8_t bits = font.Row(code, r);
+      for (int k = 0; k < 8; ++k) {
+        const int px = left + k;
+        if ((bits & (0x80 >> k)) == 0 || px < 0 || px >= kScreenWidth) {
+          continue;
+        }
+        letter_page[py * kScreenWidth + px] = colour;
+      }
+    }
+  }
+}
+
+void LetterViewer::RenderLetterPage(Page& letter_page,
+                                    std::uint8_t first_line) {
+  Screen& screen = display_.screen;
+  screen.FillPage(letter_page, 0);
+  for (int r = 0; r <= letter_page_size_; ++r) {
+    DrawLetterLine(letter_page, LetterLine(first_line + r), kLeft,
+                   static_cast<std::int16_t>(kLinePitch * (r + 1)));
+  }
+  // The snowfall reads BackgroundPage at every tick. The copy is one block
+  // that ends before its charged pass yields, so a tick sees either the old
+  // page or the new one whole.
+  screen.CopyPage(screen.BackgroundPage(), letter_page);
+  rendered_first_line_ = first_line;
+  ++renders_;
+}
+
+std::uint8_t LetterViewer::LastFirst() const {
+  return static_cast<std::uint8_t>(
+      std::max(letter_line_count_ - letter_page_size_, 1));
+}
+
+std::uint8_t LetterViewer::NextFirstLine(std::uint8_t first_line,
+                                         std::uint8_t scan) const {
+  // Signed 16-bit comparisons of the unsigned 8-bit first line and page size.
+  const std::int16_t first = first_line;
+  const std::int16_t size = letter_page_size_;
+  const std::int16_t last_start =
+      static_cast<std::int16_t>(letter_line_count_ - size);
+  switch (scan) {
+    case kUp:
+      return first > 1 ? static_cast<std::uint8_t>(first - 1) : first_line;
+    case kDown:
+      return first < last_start ? static_cast<std::uint8_t>(first + 1)
+                                : first_line;
+    case kPgUp:
+      return first - size >= 1 ? static_cast<std::uint8_t>(first - size) : 1;
+    case kPgDn:
+      return first + size <= last_start
+                 ? static_cast<std::uint8_t>(first + size)
+                 : LastFirst();
+    case kHome:
+      return 1;
+    case kEnd:
+      return LastFirst();
+    default:
+      return first_line;
+  }
+}
 
 void LetterViewer::RunLetterViewer(std::string_view file_name,
                                    Page& letter_page) {
-  (void)file_name;
-  (void)letter_page;
+  Platform& platform = display_.platform;
+  LoadLetter(file_name);
+  std::uint8_t first_line = 1;
+  RenderLetterPage(letter_page, first_line);
+  // Polled without a pause: the snow moves on from the timer tick, and two
+  // empty key tests in a row move the clock straight to the next event.
+  for (;;) {
+    std::uint8_t code = 0;
+    bool extended = false;
+    if (platform.KeyPressed()) {
+      code = platform.ReadKey();
+      if (code == 0) {
+        extended = true;
+        code = platform.ReadKey();
+      }
+    }
+    if (code == kEnter) {
+      extended = true;
+      code = kPgDn;
+    }
+    // Every extended key renders, also one the table does not move by.
+    if (extended) {
+      first_line = NextFirstLine(first_line, code);
+      RenderLetterPage(letter_page, first_line);
+    }
+    // Any code 27 ends the viewer, an extended one after its render.
+    if (code == kEsc) return;
+  }
 }
 
 }  // namespace yule
