@@ -2,17 +2,33 @@
 #define YULE_SCENES3D_CLOSING_SCENE_H_
 
 #include "display/display.h"
+#include "scenes3d/box_loop.h"
+#include "scenes3d/globe.h"
 
 namespace yule {
 
 // The gift box with the globe, the greeting, the zoom and the fade.
 class ClosingScene {
  public:
+  static constexpr char kGreeting[] = "Merry Christmas!";
+  static constexpr std::uint8_t kGreetingColour = 250;
+
   explicit ClosingScene(Display& display);
+  ClosingScene(const ClosingScene&) = delete;
+  ClosingScene& operator=(const ClosingScene&) = delete;
+
+  // Expects the pages closed and the screen cleared; opens and closes its
+  // own pages. Returns early, the key unread, when a key is waiting.
   void RunClosingScene();
+
+  const Globe& globe() const { return globe_; }
+  const BoxLoop& box() const { return box_; }
 
  private:
   Display& display_;
+  // Holds TextureBuffer from the box's set-up to the end of the program.
+  Globe globe_;
+  BoxLoop box_;
 };
 
 }  // namespace yule
