@@ -1,0 +1,189 @@
+#include "render/key_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+
+namespace yule {
+namespace {
+
+constexpr std::array<std::string_view, kSceneCount> kScenes = {
+    "tree", "outline", "pen", "banner", "letter", "box", "greeting", "end"};
+
+struct NamedKey {
+  std::string_view name;
+  BiosKey key;
+};
+
+constexpr std::array<NamedKey, 11> kNamedKeys = {{
+    {"esc", {27, 0}},
+    {"enter", {13, 0}},
+    {"space", {32, 0}},
+    {"up", {0, 72}},
+    {"down", {0, 80}},
+    {"left", {0, 75}},
+    {"right", {0, 77}},
+    {"pgup", {0, 73}},
+    {"pgdn", {0, 81}},
+    {"home", {0, 71}},
+    {"end", {0, 79}},
+}};
+
+// PC set-1 scan codes of the letter keys, A to Z.
+constexpr std::array<std::uint8_t, 26> kLetterScans = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower;
+}
+
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// A letter key with a modifier: "alt-x" gives 'x'.
+std::optional<int> LetterAfter(std::string_view lower,
+                               std::string_view prefix) {
+  if (lower.size() != prefix.size() + 1 || !lower.starts_with(prefix)) {
+    return std::nullopt;
+  }
+  const char letter = lower.back();
+  if (letter < 'a' || letter > 'z') return std::nullopt;
+  return letter - 'a';
+}
+
+std::optional<BiosKey> CodeKey(std::string_view lower) {
+  const bool plain = lower.starts_with("chr:");
+  if (!plain && !lower.starts_with("ext:")) return std::nullopt;
+  std::optional<int> n = ParseNumber(lower.substr(4));
+  if (!n || *n < 1 || *n > 255) return std::nullopt;
+  const auto code = static_cast<std::uint8_t>(*n);
+  return plain ? BiosKey::Plain(code) : BiosKey::Extended(code);
+}
+
+}  // namespace
+
+int SceneIndex(std::string_view name) {
+  const auto it = std::find(kScenes.begin(), kScenes.end(), name);
+  return it == kScenes.end() ? -1 : static_cast<int>(it - kScenes.begin());
+}
+
+bool IsSceneName(std::string_view name) { return SceneIndex(name) >= 0; }
+
+std::optional<Nanos> ParseSeconds(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction =
+      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (fraction.size() > 9) return std::nullopt;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(whole) || !digits(fraction)) return std::nullopt;
+  // A day of emulated time is far more than any show; it keeps the sum safe.
+  if (whole.size() > 6) return std::nullopt;
+  Nanos nanos = 0;
+  for (char c : whole) nanos = nanos * 10 + (c - '0');
+  nanos *= kSecond;
+  Nanos unit = kSecond;
+  for (char c : fraction) {
+    unit /= 10;
+    nanos += (c - '0') * unit;
+  }
+  return nanos;
+}
+
+std::optional<BiosKey> ParseKeyName(std::string_view name) {
+  if (name.size() == 1) {
+    const auto c = static_cast<unsigned char>(name[0]);
+    if (c > 32 && c < 127) return BiosKey::Plain(c);
+    return std::nullopt;
+  }
+  const std::string lower = Lower(name);
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name == lower) return named.key;
+  }
+  if (lower.size() >= 2 && lower[0] == 'f') {
+    std::optional<int> n = ParseNumber(std::string_view(lower).substr(1));
+    if (n && *n >= 1 && *n <= 10 && lower[1] != '0') {
+      return BiosKey::Extended(static_cast<std::uint8_t>(58 + *n));
+    }
+  }
+  if (std::optional<int> letter = LetterAfter(lower, "alt-")) {
+    return BiosKey::Extended(kLetterScans[*letter]);
+  }
+  if (std::optional<int> letter = LetterAfter(lower, "ctrl-")) {
+    return BiosKey::Plain(static_cast<std::uint8_t>(*letter + 1));
+  }
+  return CodeKey(lower);
+}
+
+std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
+                                                       std::string* error) {
+  std::vector<ScriptedKey> keys;
+  auto fail = [&](std::string_view item, const std::string& why) {
+    if (error != nullptr) {
+      *error = "key script item \"" + std::string(item) + "\": " + why;
+    }
+    return std::nullopt;
+  };
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    if (script[pos] == ' ' || script[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    const std::size_t end =
+        std::min(script.find_first_of(" ,", pos), script.size());
+    const std::string_view item = script.substr(pos, end - pos);
+    pos = end;
+    const std::size_t colon = item.find(':');
+    if (colon == std::string_view::npos) {
+      return fail(item, "expected TIME:KEY");
+    }
+    const std::string_view time = item.substr(0, colon);
+    const std::string_view key_name = item.substr(colon + 1);
+    ScriptedKey key;
+    key.item = std::string(item);
+    std::string_view seconds = time;
+    if (const std::size_t plus = time.find('+');
+        plus != std::string_view::npos) {
+      key.scene = std::string(time.substr(0, plus));
+      seconds = time.substr(plus + 1);
+      if (!IsSceneName(key.scene)) {
+        return fail(item, "unknown scene \"" + key.scene +
+                              "\" (tree, outline, pen, banner, letter, box, "
+                              "greeting, end)");
+      }
+    }
+    std::optional<Nanos> at = ParseSeconds(seconds);
+    if (!at) {
+      return fail(item, "bad time \"" + std::string(time) +
+                            "\" (seconds such as 12.5, or SCENE+seconds "
+                            "such as letter+3)");
+    }
+    key.at = *at;
+    std::optional<BiosKey> bios_key = ParseKeyName(key_name);
+    if (!bios_key) {
+      return fail(item, "unknown key \"" + std::string(key_name) + "\"");
+    }
+    key.key = *bios_key;
+    keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+}  // namespace yule

@@ -1,0 +1,44 @@
+#include "render/png_dir_sink.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "render/indexed_png.h"
+#include "render/scaler.h"
+
+namespace yule {
+
+PngDirSink::PngDirSink(std::filesystem::path dir)
+    : dir_(std::move(dir)), index_(std::string(kIndexHeader) + "\n") {}
+
+std::string PngDirSink::FileName(std::int64_t refresh) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%06lld.png",
+                static_cast<long long>(refresh));
+  return name;
+}
+
+void PngDirSink::Write(const Frame& frame, std::string_view scene) {
+  if (!frame.changed) return;
+  const std::string name = FileName(frame.refresh);
+  const RgbPalette palette = ExpandPalette(frame.dac);
+  std::string error;
+  if (!WriteIndexedPng(dir_ / name, kScreenWidth, kScreenHeight, frame.pixels,
+                       palette, &error)) {
+    throw RenderError{error};
+  }
+  index_ += std::to_string(frame.refresh) + "\t" +
+            std::to_string(frame.time / kMicrosecond) + "\t" +
+            std::string(scene) + "\t" + name + "\n";
+  ++frames_;
+}
+
+void PngDirSink::Finish(Nanos) {
+  const std::filesystem::path path = dir_ / kIndexName;
+  std::ofstream out(path, std::ios::binary);
+  out << index_;
+  out.close();
+  if (!out) throw RenderError{path.string() + ": cannot write"};
+}
+
+}  // namespace yule

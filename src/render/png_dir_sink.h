@@ -1,0 +1,37 @@
+#ifndef YULE_RENDER_PNG_DIR_SINK_H_
+#define YULE_RENDER_PNG_DIR_SINK_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "render/frame_sink.h"
+
+namespace yule {
+
+// A folder of 320x200 indexed PNGs, one per distinct snapshot, named by the
+// refresh index (NNNNNN.png), with frames.tsv listing them: refresh, time in
+// emulated microseconds, scene, file. frames.tsv is written last.
+class PngDirSink : public FrameSink {
+ public:
+  explicit PngDirSink(std::filesystem::path dir);
+
+  void Write(const Frame& frame, std::string_view scene) override;
+  void Finish(Nanos end) override;
+  std::int64_t frames_written() const override { return frames_; }
+
+  static std::string FileName(std::int64_t refresh);
+  static constexpr std::string_view kIndexName = "frames.tsv";
+  static constexpr std::string_view kIndexHeader =
+      "refresh\ttime_us\tscene\tfile";
+
+ private:
+  std::filesystem::path dir_;
+  std::string index_;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace yule
+
+#endif  // YULE_RENDER_PNG_DIR_SINK_H_

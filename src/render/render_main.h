@@ -1,0 +1,33 @@
+#ifndef YULE_RENDER_RENDER_MAIN_H_
+#define YULE_RENDER_RENDER_MAIN_H_
+
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace yule {
+
+// What the render takes from its process.
+struct RenderEnvironment {
+  std::filesystem::path data_dir = ".";
+  bool out_is_terminal = false;
+  bool err_is_terminal = false;
+  std::string ffmpeg = "ffmpeg";
+  const volatile std::sig_atomic_t* interrupt = nullptr;
+};
+
+// Exit codes of the render itself; any other code is the show's own.
+inline constexpr int kRenderFailed = 1;
+inline constexpr int kRenderUsage = 2;
+inline constexpr int kRenderInterrupted = 130;
+
+// yule-render [--keys SCRIPT] [--no-autoplay] [--from T] [--to T] OUTPUT
+// `args` without the program name. Returns the exit code.
+int RenderMain(const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err, const RenderEnvironment& environment = {});
+
+}  // namespace yule
+
+#endif  // YULE_RENDER_RENDER_MAIN_H_
