@@ -6,14 +6,14 @@ Blankenburg outlines (SIL OFL 1.1, Copyright (c) 2009 by Peter Wiegel),
 rendered by FreeType with monochrome hinting at 14 pixels, stems widened a
 little and every glyph squeezed into 8 columns with its baseline on row 12.
 Descenders are cut to two rows, because the letter viewer's lines are only
-12 pixels apart. Glyphs that come out unreadable at that size are replaced
-by the hand-drawn bitmaps of medieval_glyphs.py; accented letters are built
-from their base letter and a hand-drawn mark. Every code the face lacks
-(control pictures, box drawing, Greek, symbols) comes from the built-in
-Unifont table of make_rom_font.py.
+12 pixels apart. Glyphs that come out unreadable at that size (all the
+capitals among them) are replaced by the hand-drawn bitmaps of
+medieval_glyphs.py; accented letters are built from their base letter and a
+hand-drawn mark. Every code the face lacks (control pictures, box drawing,
+Greek, symbols) comes from the built-in Unifont table of make_rom_font.py.
 
-The result is a Modified Version under the SIL OFL 1.1 (data/OFL-blankenburg.txt)
-and does not carry the original's name.
+The result is a Modified Version under the SIL OFL 1.1
+(data/OFL-blankenburg.txt) and does not carry the original's name.
 
 Usage: make_medieval_font.py [--face TTF] [--hex UNIFONT_HEX]
                              [--out FNT] [--sheet PNG]
@@ -42,6 +42,9 @@ BASELINE_ROW = 12  # the lowest row of a letter that sits on the baseline
 DESCENDER_LAST_ROW = 14
 X_HEIGHT_ROW = 6  # the top row of x-height letters
 CAP_ROW = 3  # the top row of capitals and ascenders
+
+# Signs the face draws too small to read at this size; Unifont's are kept.
+UNIFONT_SIGNS = "\u00bd\u00bc\u00b1\u00f7\u00b0\u00b2"
 
 CELL_WIDTH = 8
 CELL_ROWS = 16
@@ -135,8 +138,8 @@ def build_font(face_path, hex_path):
         if code in (0, 32, 255):
             glyphs[code] = [0] * CELL_ROWS
             continue
-        if code < 32 or code == 127:
-            continue  # control pictures and the house stay Unifont's
+        if code < 32 or code == 127 or char in UNIFONT_SIGNS:
+            continue  # control pictures, the house and a few signs
         parts = decomposition(char)
         if char in hand:
             rows = hand[char]
