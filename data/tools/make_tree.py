@@ -521,7 +521,12 @@ def paint_gift(canvas, x, y, w, h, depth, body, ribbon, bow=True):
             (x + w + depth * 0.5, y + h - top_lift), (x + w, y + h)]
     top = [(x, y), (x + depth * 0.5, y - top_lift),
            (x + w + depth * 0.5, y - top_lift), (x + w, y)]
-    canvas.polygon(front, body)
+    canvas.ellipse(x + w * 0.55 + depth * 0.3, y + h - 0.5, w * 0.75 + depth,
+                   3.0, rgb(50, 60, 110), 0.45)
+    sl, xx, yy = canvas.window(x, y, x + w, y + h)
+    inside = (xx >= x) & (xx <= x + w) & (yy >= y) & (yy <= y + h)
+    fall = np.clip(1.08 - 0.35 * (yy - y) / h, 0, 1.2)[..., None]
+    canvas.blend(sl, inside.astype(float), body[None, None, :] * fall)
     canvas.polygon(side, body * 0.62)
     canvas.polygon(top, np.clip(body * 1.3 + 0.05, 0, 1))
     mid = x + w * 0.5
@@ -566,11 +571,6 @@ def paint_gifts(canvas):
     paint_gift(canvas, 208, 170, 22, 18, 8, green, cream)
     paint_gift(canvas, 191, 183, 22, 12, 7, purple, gold)
     paint_gift(canvas, 240, 181, 16, 11, 6, gold, red)
-    for gx, gy, gw, gh in [(158, 186, 36, 2), (126, 190, 30, 2),
-                           (208, 188, 28, 2), (191, 195, 28, 2),
-                           (240, 192, 20, 2)]:
-        sl, xx, yy = canvas.window(gx - 2, gy, gx + gw, gy + gh)
-        canvas.blend(sl, np.full(xx.shape, 0.35), rgb(60, 70, 120))
 
 
 def paint_tag_string(canvas):
