@@ -28,7 +28,7 @@ from PIL import Image
 
 WIDTH, HEIGHT = 320, 200
 SS = 4  # supersampling factor
-ASPECT = 1.2  # a 320x200 pixel is this much taller than wide on the monitor
+PIXEL_RATIO = 1.2  # a 320x200 pixel is this much taller than wide on the monitor
 
 # Palette entries the picture may use.
 ALLOWED_ENTRIES = ([1, 3] + list(range(5, 15)) + list(range(16, 127)) +
@@ -86,7 +86,7 @@ class Canvas:
         reach = sigma * 3.5
         sl, xx, yy = self.window(cx - reach, cy - reach, cx + reach,
                                  cy + reach)
-        d2 = (xx - cx) ** 2 + ((yy - cy) * ASPECT) ** 2
+        d2 = (xx - cx) ** 2 + ((yy - cy) * PIXEL_RATIO) ** 2
         self.add(sl, strength * np.exp(-d2 / (2 * sigma * sigma)), colour)
 
     def ellipse(self, cx, cy, rx, ry, colour, alpha=1.0):
@@ -135,7 +135,7 @@ def paint_sky(canvas, rng):
     band = np.exp(-((yy - (20 + 0.28 * xx)) / 16.0) ** 2) * 0.05
     canvas.add(sl, band, rgb(120, 110, 170))
     for _ in range(170):
-        x, y = rng.uniform(1, 318), rng.uniform(1, 140) ** 1.0
+        x, y = rng.uniform(1, 318), rng.uniform(1, 140)
         size = rng.choice([0.35, 0.45, 0.6], p=[0.6, 0.3, 0.1])
         tint = rng.choice([0, 1, 2])
         colour = [rgb(255, 255, 255), rgb(200, 215, 255),
@@ -153,13 +153,13 @@ def paint_moon(canvas):
     canvas.glow(cx, cy, 18, rgb(120, 130, 170), 0.22)
     canvas.glow(cx, cy, 7, rgb(200, 200, 190), 0.25)
     sl, xx, yy = canvas.window(cx - r, cy - r, cx + r, cy + r)
-    dist = np.hypot(xx - cx, (yy - cy) * ASPECT)
-    cut = np.hypot(xx - cx - 6.5, (yy - cy + 2.5) * ASPECT)
+    dist = np.hypot(xx - cx, (yy - cy) * PIXEL_RATIO)
+    cut = np.hypot(xx - cx - 6.5, (yy - cy + 2.5) * PIXEL_RATIO)
     lit = (dist <= r) & (cut > r * 0.95)
     shade = np.clip(1.0 - dist / r * 0.25, 0, 1)[..., None]
     canvas.blend(sl, lit.astype(float), rgb(255, 246, 214) * shade)
     for mx, my, mr in [(36, 27, 1.6), (38, 35, 1.2), (41, 38.5, 0.9)]:
-        canvas.ellipse(mx, my, mr, mr / ASPECT, rgb(215, 205, 175), 0.8)
+        canvas.ellipse(mx, my, mr, mr / PIXEL_RATIO, rgb(215, 205, 175), 0.8)
 
 
 def ridge(x, base, parts):
@@ -312,7 +312,7 @@ def paint_tier(canvas, tier, rng, index):
         angle = math.radians(rng.uniform(20, 55))
         length = rng.uniform(2.0, 4.5)
         x1 = x + direction * math.cos(angle) * length
-        y1 = y + math.sin(angle) * length / ASPECT
+        y1 = y + math.sin(angle) * length / PIXEL_RATIO
         d = (y - top) / (bottom - top)
         bright = 0.5 - 0.35 * s + 0.35 * d + rng.uniform(-0.25, 0.25)
         if bright > 0.55:
@@ -353,14 +353,14 @@ def paint_garlands(canvas):
     for tier_index, lift, sag, rising in plan:
         tier = TIERS[tier_index]
         for x, y in garland_points(tier, lift, sag, rising):
-            canvas.ellipse(x, y, 1.05, 1.05 / ASPECT, rgb(150, 105, 20))
-            canvas.ellipse(x - 0.25, y - 0.25, 0.6, 0.6 / ASPECT,
+            canvas.ellipse(x, y, 1.05, 1.05 / PIXEL_RATIO, rgb(150, 105, 20))
+            canvas.ellipse(x - 0.25, y - 0.25, 0.6, 0.6 / PIXEL_RATIO,
                            rgb(255, 214, 90))
             canvas.ellipse(x - 0.35, y - 0.35, 0.22, 0.22, rgb(255, 255, 220))
 
 
 def sphere(canvas, cx, cy, r, colour, glint=True):
-    ry = r / ASPECT
+    ry = r / PIXEL_RATIO
     sl, xx, yy = canvas.window(cx - r, cy - ry, cx + r, cy + ry)
     u = (xx - cx) / r
     v = (yy - cy) / ry
@@ -374,8 +374,9 @@ def sphere(canvas, cx, cy, r, colour, glint=True):
     body = colour[None, None, :] * shade[..., None]
     body = body + rim[..., None] * rgb(255, 170, 80) * 0.5
     hx, hy = u + 0.38, v + 0.42
-    spec = np.exp(-(hx * hx + hy * hy) / 0.03) if glint else 0 * u
-    body = body + spec[..., None] * 0.95
+    if glint:
+        shine = np.exp(-(hx * hx + hy * hy) / 0.03)
+        body = body + shine[..., None] * 0.95
     canvas.blend(sl, inside.astype(float), body)
 
 
@@ -388,7 +389,7 @@ def cap(canvas, cx, top, r):
                    rgb(210, 190, 120))
 
 
-def paint_baubles(canvas, rng):
+def paint_baubles(canvas):
     colours = [rgb(210, 28, 36), rgb(230, 180, 40), rgb(40, 90, 210),
                rgb(200, 200, 215), rgb(170, 40, 160), rgb(220, 90, 30)]
     # Offsets from the trunk's axis, rows, radii.
@@ -401,13 +402,13 @@ def paint_baubles(canvas, rng):
     for i, (dx, y, r) in enumerate(spots):
         x = TREE_X + dx
         colour = colours[i % len(colours)]
-        cap(canvas, x, y - r / ASPECT, r)
+        cap(canvas, x, y - r / PIXEL_RATIO, r)
         sphere(canvas, x, y, r, colour)
 
 
 def paint_big_bauble(canvas):
     cx, cy, r = BIG_BAUBLE
-    ry = r / ASPECT
+    ry = r / PIXEL_RATIO
     # Hanging thread and cap.
     canvas.segment(cx, cy - ry - 7, cx, cy - ry - 1, 0.5, rgb(230, 210, 140))
     sphere(canvas, cx, cy, r, rgb(200, 18, 30), glint=False)
@@ -457,13 +458,13 @@ def curve_at(a):
     return 0.12 * max(0.0, 1 - a * a) ** 0.5
 
 
-def paint_lights(canvas, rng, light_spots):
+def paint_lights(canvas, light_spots):
     palette = [rgb(255, 230, 150), rgb(255, 200, 80), rgb(255, 120, 70),
                rgb(120, 170, 255), rgb(255, 110, 170), rgb(140, 255, 160)]
     for i, (x, y) in enumerate(light_spots):
         colour = palette[i % len(palette)]
         canvas.glow(x, y, 2.4, colour, 0.8)
-        canvas.ellipse(x, y, 0.95, 0.95 / ASPECT, colour * 0.8 + 0.25)
+        canvas.ellipse(x, y, 0.95, 0.95 / PIXEL_RATIO, colour * 0.8 + 0.25)
 
 
 def light_positions(rng):
@@ -477,7 +478,7 @@ def light_positions(rng):
                 x = TREE_X + rng.uniform(-w, w)
                 bx, by, br = BIG_BAUBLE
                 if (y < float(tier_bottom(tier, np.array(x))) - 2 and
-                        math.hypot(x - bx, (y - by) * ASPECT) > br + 3):
+                        math.hypot(x - bx, (y - by) * PIXEL_RATIO) > br + 3):
                     spots.append((x, y))
                     break
     # Two lights the close-up should show.
@@ -495,7 +496,7 @@ def paint_star(canvas):
             for step in range(12):
                 t = step / 12.0
                 x = cx + sign * dx * length * t
-                y = cy + sign * dy * length * t / ASPECT
+                y = cy + sign * dy * length * t / PIXEL_RATIO
                 canvas.glow(x, y, 0.5, rgb(255, 240, 200), 0.5 * (1 - t))
     outer, inner = 11.0, 4.6
     corners = []
@@ -503,7 +504,7 @@ def paint_star(canvas):
         radius = outer if k % 2 == 0 else inner
         angle = -math.pi / 2 + k * math.pi / 5
         corners.append((cx + radius * math.cos(angle),
-                        cy + radius * math.sin(angle) / ASPECT))
+                        cy + radius * math.sin(angle) / PIXEL_RATIO))
     for k in range(10):
         a, b = corners[k], corners[(k + 1) % 10]
         lit = rgb(255, 236, 120) if k % 2 == 0 else rgb(214, 150, 30)
@@ -513,10 +514,9 @@ def paint_star(canvas):
     canvas.ellipse(cx - 1.2, cy - 1.4, 1.3, 1.0, rgb(255, 255, 230))
 
 
-def paint_gift(canvas, x, y, w, h, depth, body, ribbon, bow=True):
+def paint_gift(canvas, x, y, w, h, depth, body, ribbon):
     """A box seen a little from above: front, top and right side."""
-    top_lift = depth / ASPECT
-    front = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    top_lift = depth / PIXEL_RATIO
     side = [(x + w, y), (x + w + depth * 0.5, y - top_lift),
             (x + w + depth * 0.5, y + h - top_lift), (x + w, y + h)]
     top = [(x, y), (x + depth * 0.5, y - top_lift),
@@ -538,27 +538,25 @@ def paint_gift(canvas, x, y, w, h, depth, body, ribbon, bow=True):
                     (mid - rw + depth * 0.5, y - top_lift)],
                    np.clip(ribbon * 1.2, 0, 1))
     band_y = y + h * 0.45
-    canvas.polygon([(x + w, band_y - rw / ASPECT),
-                    (x + w + depth * 0.5, band_y - rw / ASPECT - top_lift),
-                    (x + w + depth * 0.5, band_y + rw / ASPECT - top_lift),
-                    (x + w, band_y + rw / ASPECT)], ribbon * 0.7)
-    canvas.polygon([(x, band_y - rw / ASPECT), (x + w, band_y - rw / ASPECT),
-                    (x + w, band_y + rw / ASPECT), (x, band_y + rw / ASPECT)],
+    canvas.polygon([(x + w, band_y - rw / PIXEL_RATIO),
+                    (x + w + depth * 0.5, band_y - rw / PIXEL_RATIO - top_lift),
+                    (x + w + depth * 0.5, band_y + rw / PIXEL_RATIO - top_lift),
+                    (x + w, band_y + rw / PIXEL_RATIO)], ribbon * 0.7)
+    canvas.polygon([(x, band_y - rw / PIXEL_RATIO), (x + w, band_y - rw / PIXEL_RATIO),
+                    (x + w, band_y + rw / PIXEL_RATIO), (x, band_y + rw / PIXEL_RATIO)],
                    ribbon)
     # Light catches the front's left edge.
     canvas.segment(x + 0.4, y, x + 0.4, y + h, 0.8,
                    np.clip(body * 1.35, 0, 1), 0.8)
-    if bow:
-        bx, by = mid + depth * 0.25, y - top_lift * 0.5
-        loop = max(3.0, w * 0.22)
-        for sign in (-1, 1):
-            canvas.ellipse(bx + sign * loop * 0.6, by - loop * 0.45,
-                           loop * 0.62, loop * 0.42, ribbon * 0.75)
-            canvas.ellipse(bx + sign * loop * 0.6, by - loop * 0.5,
-                           loop * 0.38, loop * 0.22, np.clip(ribbon * 1.2, 0,
-                                                             1))
-        canvas.ellipse(bx, by - loop * 0.3, loop * 0.3, loop * 0.25,
-                       np.clip(ribbon * 1.15, 0, 1))
+    bx, by = mid + depth * 0.25, y - top_lift * 0.5
+    loop = max(3.0, w * 0.22)
+    for sign in (-1, 1):
+        canvas.ellipse(bx + sign * loop * 0.6, by - loop * 0.45,
+                       loop * 0.62, loop * 0.42, ribbon * 0.75)
+        canvas.ellipse(bx + sign * loop * 0.6, by - loop * 0.5,
+                       loop * 0.38, loop * 0.22, np.clip(ribbon * 1.2, 0, 1))
+    canvas.ellipse(bx, by - loop * 0.3, loop * 0.3, loop * 0.25,
+                   np.clip(ribbon * 1.15, 0, 1))
 
 
 def paint_gifts(canvas):
@@ -574,7 +572,7 @@ def paint_gifts(canvas):
 
 
 def paint_tag_string(canvas):
-    x0, y0, x1, y1 = TAG_BOX
+    x0, y0, _, _ = TAG_BOX
     canvas.segment(266, 101, x0 + 2.0, y0 + 4.5, 0.45, rgb(235, 225, 190))
 
 
@@ -670,8 +668,8 @@ def paint(seed):
     paint_land(canvas, rng)
     paint_tree(canvas, rng)
     paint_garlands(canvas)
-    paint_baubles(canvas, rng)
-    paint_lights(canvas, rng, light_positions(rng))
+    paint_baubles(canvas)
+    paint_lights(canvas, light_positions(rng))
     paint_tag_string(canvas)
     paint_big_bauble(canvas)
     paint_star(canvas)
