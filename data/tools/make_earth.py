@@ -60,8 +60,8 @@ def build(source_path):
 def write_preview(palette, pixels, path, scale=2):
     image = Image.frombytes("P", (SCREEN_WIDTH, SCREEN_HEIGHT), pixels)
     image.putpalette([six_to_eight(c) for c in palette])
-    image = image.convert("RGB").resize(
-        (SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale), Image.Resampling.NEAREST)
+    size = (SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale)
+    image = image.convert("RGB").resize(size, Image.Resampling.NEAREST)
     image.save(path)
 
 

@@ -28,7 +28,7 @@ from PIL import Image
 
 WIDTH, HEIGHT = 320, 200
 SS = 4  # supersampling factor
-PIXEL_RATIO = 1.2  # a 320x200 pixel is this much taller than wide on the monitor
+PIXEL_RATIO = 1.2  # a 320x200 pixel shows this much taller than wide
 
 # Palette entries the picture may use.
 ALLOWED_ENTRIES = ([1, 3] + list(range(5, 15)) + list(range(16, 127)) +
@@ -80,7 +80,7 @@ class Canvas:
         self.img[sl] = self.img[sl] * (1 - alpha) + alpha * colour
 
     def add(self, sl, amount, colour):
-        self.img[sl] = self.img[sl] + np.clip(amount, 0, None)[..., None] * colour
+        self.img[sl] += np.clip(amount, 0, None)[..., None] * colour
 
     def glow(self, cx, cy, sigma, colour, strength):
         reach = sigma * 3.5
@@ -212,8 +212,9 @@ def paint_far_pine(canvas, x, ground, height):
         half = height * (0.22 + 0.12 * k)
         canvas.polygon([(x, top), (x + half, bottom), (x - half, bottom)],
                        dark)
-        canvas.polygon([(x, top), (x + half * 0.45, top + (bottom - top) * 0.45),
-                        (x - half * 0.45, top + (bottom - top) * 0.45)],
+        cap_y = top + (bottom - top) * 0.45
+        canvas.polygon([(x, top), (x + half * 0.45, cap_y),
+                        (x - half * 0.45, cap_y)],
                        snow, 0.55)
     canvas.segment(x, ground - 1, x, ground + 1.5, 1.0, rgb(30, 22, 20))
 
@@ -538,13 +539,14 @@ def paint_gift(canvas, x, y, w, h, depth, body, ribbon):
                     (mid - rw + depth * 0.5, y - top_lift)],
                    np.clip(ribbon * 1.2, 0, 1))
     band_y = y + h * 0.45
-    canvas.polygon([(x + w, band_y - rw / PIXEL_RATIO),
-                    (x + w + depth * 0.5, band_y - rw / PIXEL_RATIO - top_lift),
-                    (x + w + depth * 0.5, band_y + rw / PIXEL_RATIO - top_lift),
-                    (x + w, band_y + rw / PIXEL_RATIO)], ribbon * 0.7)
-    canvas.polygon([(x, band_y - rw / PIXEL_RATIO), (x + w, band_y - rw / PIXEL_RATIO),
-                    (x + w, band_y + rw / PIXEL_RATIO), (x, band_y + rw / PIXEL_RATIO)],
-                   ribbon)
+    half = rw / PIXEL_RATIO
+    lift = depth * 0.5
+    canvas.polygon([(x + w, band_y - half),
+                    (x + w + lift, band_y - half - top_lift),
+                    (x + w + lift, band_y + half - top_lift),
+                    (x + w, band_y + half)], ribbon * 0.7)
+    canvas.polygon([(x, band_y - half), (x + w, band_y - half),
+                    (x + w, band_y + half), (x, band_y + half)], ribbon)
     # Light catches the front's left edge.
     canvas.segment(x + 0.4, y, x + 0.4, y + h, 0.8,
                    np.clip(body * 1.35, 0, 1), 0.8)
