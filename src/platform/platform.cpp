@@ -32,7 +32,7 @@ Platform::Platform(FrontEnd& front_end, PlatformOptions options)
 Platform::~Platform() = default;
 
 void Platform::SetGraphicsMode() {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   graphics_ = true;
   video_.fill(0);
   dac_.fill(0);
@@ -52,7 +52,7 @@ void Platform::RestoreTextMode() {
 }
 
 bool Platform::InRetrace() {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   Nanos opened =
       MachineTiming::RefreshInstant(MachineTiming::RefreshIndexAt(now_));
   bool in_retrace = now_ - opened < MachineTiming::kRetraceLength;
@@ -61,7 +61,7 @@ bool Platform::InRetrace() {
 }
 
 void Platform::WaitRetrace() {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   for (;;) {
     std::int64_t k = MachineTiming::RefreshIndexAt(now_);
     if (now_ - MachineTiming::RefreshInstant(k) <
@@ -73,14 +73,14 @@ void Platform::WaitRetrace() {
 }
 
 void Platform::DacSetWriteIndex(std::uint8_t index) {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   dac_index_ = index;
   dac_component_ = 0;
   AdvanceTo(now_ + kDacWriteCost, false);
 }
 
 void Platform::DacWrite(std::uint8_t component) {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   dac_[dac_index_ * 3 + dac_component_] = component & 0x3F;
   if (++dac_component_ == 3) {
     dac_component_ = 0;
@@ -90,7 +90,7 @@ void Platform::DacWrite(std::uint8_t component) {
 }
 
 void Platform::ChargePagePass() {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   AdvanceTo(now_ + kPagePassCost, true);
 }
 
@@ -107,26 +107,27 @@ Platform::TickHold::~TickHold() {
 }
 
 bool Platform::KeyPressed() {
-  bool previous_was_empty_test = last_call_empty_key_test_;
+  const int empty_tests_before = empty_key_tests_in_a_row_;
   AdvanceTo(now_ + kKeyTestCost, true);
   if (keyboard_.HasCode()) {
-    last_call_empty_key_test_ = false;
+    empty_key_tests_in_a_row_ = 0;
     return true;
   }
-  // A polling loop: nothing can change before the next event, so go there.
-  if (previous_was_empty_test) AdvanceTo(NextEvent(), true);
-  last_call_empty_key_test_ = true;
+  // Scenes test a few times in a row between frames; only a loop that does
+  // nothing but test jumps, so that no frame's timing changes.
+  if (empty_tests_before + 1 >= kPollingLoopTests) AdvanceTo(NextEvent(), true);
+  empty_key_tests_in_a_row_ = empty_tests_before + 1;
   return false;
 }
 
 std::uint8_t Platform::ReadKey() {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   while (!keyboard_.HasCode()) AdvanceTo(NextEvent(), true);
   return keyboard_.PopCode();
 }
 
 void Platform::Delay(int milliseconds) {
-  last_call_empty_key_test_ = false;
+  empty_key_tests_in_a_row_ = 0;
   AdvanceTo(now_ + static_cast<Nanos>(milliseconds) * kMillisecond, true);
 }
 

@@ -45,6 +45,9 @@ class Platform {
   static constexpr Nanos kDacWriteCost = 1 * kMicrosecond;
   static constexpr Nanos kKeyTestCost = 10 * kMicrosecond;
   static constexpr Nanos kRetracePollCost = 1 * kMicrosecond;
+  // After this many empty key tests in a row with nothing else between, the
+  // caller is a polling loop: nothing can change before the next event.
+  static constexpr int kPollingLoopTests = 8;
 
   Platform(FrontEnd& front_end, PlatformOptions options = {});
   Platform(const Platform&) = delete;
@@ -151,7 +154,7 @@ class Platform {
   std::int64_t ticks_lost_ = 0;
   int hold_depth_ = 0;
   bool in_handler_ = false;
-  bool last_call_empty_key_test_ = false;
+  int empty_key_tests_in_a_row_ = 0;
 
   bool graphics_ = false;
   Page video_{};

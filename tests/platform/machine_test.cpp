@@ -167,12 +167,28 @@ TEST(MachineKeyboardTest, AKeyTestCostsTenMicrosecondsAndPollingJumpsToEvents) {
   Platform& platform = *machine.platform;
   platform.Delay(1);
   Nanos start = platform.now();
-  EXPECT_FALSE(platform.KeyPressed());
-  EXPECT_EQ(platform.now(), start + 10 * kMicrosecond);
-  // The second empty test in a row goes straight to the next event, here
-  // the next refresh instant.
+  // A few tests in a row, as scenes make between frames, cost 10 us each.
+  for (int i = 1; i < Platform::kPollingLoopTests; ++i) {
+    EXPECT_FALSE(platform.KeyPressed());
+    EXPECT_EQ(platform.now(), start + i * 10 * kMicrosecond);
+  }
+  // A loop of nothing but tests goes straight to the next event, here the
+  // next refresh instant.
   EXPECT_FALSE(platform.KeyPressed());
   EXPECT_EQ(platform.now(), MachineTiming::RefreshInstant(1));
+  EXPECT_FALSE(platform.KeyPressed());
+  EXPECT_EQ(platform.now(), MachineTiming::RefreshInstant(2));
+}
+
+TEST(MachineKeyboardTest, AnyOtherCallEndsAPollingLoop) {
+  TestMachine machine;
+  Platform& platform = *machine.platform;
+  for (int i = 0; i < 20; ++i) {
+    Nanos before = platform.now();
+    EXPECT_FALSE(platform.KeyPressed());
+    EXPECT_EQ(platform.now(), before + 10 * kMicrosecond);
+    platform.InRetrace();
+  }
 }
 
 TEST(MachineKeyboardTest, AScheduledKeyEndsAPollingLoopAtItsInstant) {
@@ -183,7 +199,7 @@ TEST(MachineKeyboardTest, AScheduledKeyEndsAPollingLoopAtItsInstant) {
   while (!platform.KeyPressed()) ++tests;
   EXPECT_EQ(platform.now(), 3 * kSecond + 10 * kMicrosecond);
   // One pass per event (refreshes and ticks), not one per 10 us.
-  EXPECT_LT(tests, 2 * (210 + 55) + 10);
+  EXPECT_LT(tests, 210 + 55 + 2 * Platform::kPollingLoopTests);
   EXPECT_EQ(platform.ReadKey(), 27);
 }
 

@@ -12,10 +12,22 @@ namespace {
 using testing::TempDir;
 using testing::TestMachine;
 
+// Leaves the letter with Esc a second after it starts.
+void EscapeTheLetter(TestMachine& machine) {
+  machine.front_end.set_scene_observer(
+      [&machine](std::string_view scene, Nanos at) {
+        if (scene == "letter") {
+          machine.front_end.ScheduleKey(at + kSecond, BiosKey::Plain(27));
+        }
+      });
+}
+
 TEST(ShowTest, PlaysToTheEndAndPrintsTheClosingText) {
   TempDir dir;
+  dir.CopyAllData();
   dir.Write("FINALE.TXT", "Merry\r\nChristmas\r\n");
   TestMachine machine(dir.path());
+  EscapeTheLetter(machine);
   EXPECT_EQ(RunShow(*machine.platform), 0);
   EXPECT_EQ(machine.platform->console().lines(),
             (std::vector<std::string>{"Merry", "Christmas"}));
@@ -24,6 +36,55 @@ TEST(ShowTest, PlaysToTheEndAndPrintsTheClosingText) {
             machine.platform->BiosTimerHandler());
   EXPECT_EQ(machine.platform->heap().live_blocks(), 0);
   EXPECT_FALSE(machine.platform->graphics_mode());
+  std::vector<std::string> scenes;
+  for (const auto& [scene, at] : machine.front_end.scenes()) {
+    scenes.push_back(scene);
+  }
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"tree", "outline", "pen", "banner",
+                                      "letter", "box", "greeting", "end"}));
+}
+
+TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
+  for (const char* scene : {"tree", "outline", "pen", "banner", "box"}) {
+    TempDir dir;
+    dir.CopyAllData();
+    TestMachine machine(dir.path());
+    machine.front_end.set_scene_observer(
+        [&machine, scene](std::string_view started, Nanos at) {
+          if (started == scene) {
+            machine.front_end.ScheduleKey(at + 300 * kMillisecond,
+                                          BiosKey::Extended(45));
+          } else if (started == "letter") {
+            machine.front_end.ScheduleKey(at + kSecond, BiosKey::Plain(27));
+          }
+        });
+    EXPECT_EQ(RunShow(*machine.platform), 0) << scene;
+    EXPECT_FALSE(machine.platform->console().lines().empty()) << scene;
+    EXPECT_EQ(machine.platform->GetTimerVector(),
+              machine.platform->BiosTimerHandler());
+    EXPECT_EQ(machine.platform->heap().live_blocks(), 0) << scene;
+    EXPECT_EQ(machine.front_end.scenes().back().first, scene);
+  }
+}
+
+TEST(ShowTest, EveryAllocationThatFailsEndsWithHeapOverflow) {
+  // The show allocates, in order: the tree picture, the outline's pages,
+  // the banner's pages, the letter's pages and LetterPage, the box's pages,
+  // the texture and the captured screen.
+  for (int budget = 0; budget < 12; ++budget) {
+    TempDir dir;
+    dir.CopyAllData();
+    TestMachine machine(dir.path());
+    EscapeTheLetter(machine);
+    machine.platform->heap().set_allocation_budget(budget);
+    EXPECT_EQ(RunShow(*machine.platform), 203) << budget;
+    EXPECT_EQ(machine.platform->console().errors().at(0),
+              "Runtime error 203: heap overflow");
+    EXPECT_EQ(machine.platform->GetTimerVector(),
+              machine.platform->BiosTimerHandler());
+    EXPECT_EQ(machine.platform->heap().live_blocks(), 0);
+  }
 }
 
 }  // namespace
