@@ -106,8 +106,8 @@ TEST(SwingingOutlineTest, DrawsNinetySwingFramesThenThirtyFiveTrailFrames) {
   EXPECT_EQ(s.trail.size(), static_cast<std::size_t>(kTrailFrames));
   // A frame is a page copy, a flip at a retrace and its page pass, then
   // 100 ms: eight refreshes. Where one swing ends and the next begins, two
-  // key tests follow each other, and the machine takes the second for a
-  // polling loop and lets it wait for the next event: one refresh more.
+  // more key tests (10 us each) come between the frames, which with this
+  // start carries the next frame just past its retrace: one refresh more.
   for (std::size_t i = 1; i < s.refreshes.size(); ++i) {
     const bool swing_starts = i == 24 || i == 46 || i == 68;
     EXPECT_EQ(s.refreshes[i] - s.refreshes[i - 1], swing_starts ? 9 : 8)
