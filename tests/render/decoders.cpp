@@ -1,5 +1,6 @@
 #include "render/decoders.h"
 
+#include <gif_lib.h>
 #include <png.h>
 
 #include <cstdio>
@@ -54,6 +55,68 @@ std::optional<IndexedPicture> ReadIndexedPng(
   std::fclose(file);
   if (!ok) return std::nullopt;
   return picture;
+}
+
+std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
+                                  const GifCanvasVisitor& visit) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return std::nullopt;
+  if (DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return std::nullopt;
+  }
+  GifSummary summary;
+  summary.width = gif->SWidth;
+  summary.height = gif->SHeight;
+  auto scan = [&](int count, const ExtensionBlock* blocks) {
+    for (int i = 0; i < count; ++i) {
+      if (blocks[i].Function == APPLICATION_EXT_FUNC_CODE &&
+          blocks[i].ByteCount >= 11 &&
+          std::string(reinterpret_cast<const char*>(blocks[i].Bytes), 11) ==
+              "NETSCAPE2.0") {
+        summary.loop_extension = true;
+      }
+    }
+  };
+  scan(gif->ExtensionBlockCount, gif->ExtensionBlocks);
+  std::vector<std::uint8_t> canvas(
+      static_cast<std::size_t>(gif->SWidth) * gif->SHeight * 3, 0);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& saved = gif->SavedImages[i];
+    scan(saved.ExtensionBlockCount, saved.ExtensionBlocks);
+    GifImage image;
+    image.left = saved.ImageDesc.Left;
+    image.top = saved.ImageDesc.Top;
+    image.width = saved.ImageDesc.Width;
+    image.height = saved.ImageDesc.Height;
+    GraphicsControlBlock control{};
+    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
+      image.delay = control.DelayTime;
+      image.disposal = control.DisposalMode;
+    }
+    const ColorMapObject* map = saved.ImageDesc.ColorMap;
+    image.local_palette = map != nullptr;
+    if (map == nullptr) map = gif->SColorMap;
+    for (int y = 0; y < image.height && map != nullptr; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const int cx = image.left + x;
+        const int cy = image.top + y;
+        if (cx >= gif->SWidth || cy >= gif->SHeight) continue;
+        const int index = saved.RasterBits[y * image.width + x];
+        if (index >= map->ColorCount) continue;
+        const GifColorType colour = map->Colors[index];
+        std::uint8_t* out = &canvas[(cy * gif->SWidth + cx) * 3];
+        out[0] = colour.Red;
+        out[1] = colour.Green;
+        out[2] = colour.Blue;
+      }
+    }
+    summary.images.push_back(image);
+    if (visit) visit(image, canvas);
+  }
+  DGifCloseFile(gif, &error);
+  return summary;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,32 @@ struct IndexedPicture {
 
 // Null when the file is not a readable PNG.
 std::optional<IndexedPicture> ReadIndexedPng(const std::filesystem::path& path);
+
+// One image of an animated GIF and where it goes on the canvas.
+struct GifImage {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int delay = 0;  // centiseconds
+  int disposal = 0;
+  bool local_palette = false;
+};
+
+struct GifSummary {
+  int width = 0;
+  int height = 0;
+  bool loop_extension = false;  // a NETSCAPE2.0 block, which makes it repeat
+  std::vector<GifImage> images;
+};
+
+// Decodes with giflib and composes the images in order; `visit` sees every
+// image with the canvas (width x height RGB) as it stands after it. Null when
+// the file is not a readable GIF.
+using GifCanvasVisitor =
+    std::function<void(const GifImage&, std::span<const std::uint8_t>)>;
+std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
+                                  const GifCanvasVisitor& visit = nullptr);
 
 // The whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
