@@ -38,6 +38,7 @@ struct OutlineScene {
       (At(frame.pixels, 5, 5) == kPicture ? swing : trail)
           .push_back(frame.time);
       frames.push_back(frame.pixels);
+      refreshes.push_back(frame.refresh);
     });
   }
 
@@ -105,13 +106,10 @@ TEST(SwingingOutlineTest, DrawsNinetySwingFramesThenThirtyFiveTrailFrames) {
   EXPECT_EQ(s.swing.size(), static_cast<std::size_t>(kSwingFrames));
   EXPECT_EQ(s.trail.size(), static_cast<std::size_t>(kTrailFrames));
   // A frame is a page copy, a flip at a retrace and its page pass, then
-  // 100 ms: eight refreshes. Where one swing ends and the next begins, two
-  // more key tests (10 us each) come between the frames, which with this
-  // start carries the next frame just past its retrace: one refresh more.
+  // 100 ms: eight refreshes, also where one swing ends and the next begins.
+  ASSERT_EQ(s.refreshes.size(), s.swing.size() + s.trail.size());
   for (std::size_t i = 1; i < s.refreshes.size(); ++i) {
-    const bool swing_starts = i == 24 || i == 46 || i == 68;
-    EXPECT_EQ(s.refreshes[i] - s.refreshes[i - 1], swing_starts ? 9 : 8)
-        << "frame " << i;
+    EXPECT_EQ(s.refreshes[i] - s.refreshes[i - 1], 8) << "frame " << i;
   }
   EXPECT_EQ(s.t.screen.plot(), &Screen::PlotToDraw);
   EXPECT_TRUE(s.t.screen.pages_open());
