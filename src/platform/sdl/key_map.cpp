@@ -1,0 +1,271 @@
+#include "platform/sdl/key_map.h"
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace yule {
+namespace {
+
+// Scan codes of the keys that have no character.
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPgUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPgDn = 81;
+constexpr std::uint8_t kInsert = 82;
+constexpr std::uint8_t kDelete = 83;
+// Alt-1 .. Alt-9, Alt-0.
+constexpr std::uint8_t kAltDigitOne = 120;
+
+// A key with a fixed BIOS code whatever the modifiers, or nothing.
+std::optional<BiosKey> NamedKey(SDL_Keycode sym, bool num_lock) {
+  switch (sym) {
+    case SDLK_ESCAPE:
+      return BiosKey::Plain(27);
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return BiosKey::Plain(13);
+    case SDLK_BACKSPACE:
+      return BiosKey::Plain(8);
+    case SDLK_TAB:
+      return BiosKey::Plain(9);
+    case SDLK_UP:
+      return BiosKey::Extended(kUp);
+    case SDLK_DOWN:
+      return BiosKey::Extended(kDown);
+    case SDLK_LEFT:
+      return BiosKey::Extended(kLeft);
+    case SDLK_RIGHT:
+      return BiosKey::Extended(kRight);
+    case SDLK_HOME:
+      return BiosKey::Extended(kHome);
+    case SDLK_END:
+      return BiosKey::Extended(kEnd);
+    case SDLK_PAGEUP:
+      return BiosKey::Extended(kPgUp);
+    case SDLK_PAGEDOWN:
+      return BiosKey::Extended(kPgDn);
+    case SDLK_INSERT:
+      return BiosKey::Extended(kInsert);
+    case SDLK_DELETE:
+      return BiosKey::Extended(kDelete);
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    return BiosKey::Extended(static_cast<std::uint8_t>(kF1 + (sym - SDLK_F1)));
+  }
+  // With Num Lock on the keypad types digits (text input); off, it is the
+  // cursor block.
+  if (!num_lock) {
+    switch (sym) {
+      case SDLK_KP_8:
+        return BiosKey::Extended(kUp);
+      case SDLK_KP_2:
+        return BiosKey::Extended(kDown);
+      case SDLK_KP_4:
+        return BiosKey::Extended(kLeft);
+      case SDLK_KP_6:
+        return BiosKey::Extended(kRight);
+      case SDLK_KP_7:
+        return BiosKey::Extended(kHome);
+      case SDLK_KP_1:
+        return BiosKey::Extended(kEnd);
+      case SDLK_KP_9:
+        return BiosKey::Extended(kPgUp);
+      case SDLK_KP_3:
+        return BiosKey::Extended(kPgDn);
+      case SDLK_KP_0:
+        return BiosKey::Extended(kInsert);
+      case SDLK_KP_PERIOD:
+        return BiosKey::Extended(kDelete);
+      default:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsModifier(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The letter a key stands for: its symbol on the user's layout, or, on a
+// layout without Latin letters, the letter of its position.
+char KeyLetter(const SDL_Keysym& keysym) {
+  if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+    return static_cast<char>(keysym.sym);
+  }
+  if (keysym.scancode >= SDL_SCANCODE_A && keysym.scancode <= SDL_SCANCODE_Z) {
+    return static_cast<char>('a' + (keysym.scancode - SDL_SCANCODE_A));
+  }
+  return 0;
+}
+
+std::optional<std::uint8_t> AltDigitScanCode(SDL_Keycode sym) {
+  if (sym >= SDLK_1 && sym <= SDLK_9) {
+    return static_cast<std::uint8_t>(kAltDigitOne + (sym - SDLK_1));
+  }
+  if (sym == SDLK_0) return static_cast<std::uint8_t>(kAltDigitOne + 9);
+  return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The code points of a UTF-8 string; a malformed byte is skipped.
+std::vector<std::uint32_t> DecodeUtf8(const char* text) {
+  std::vector<std::uint32_t> code_points;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    int extra = 0;
+    std::uint32_t cp = *p;
+    if (cp >= 0xF0 && cp < 0xF8) {
+      extra = 3;
+      cp &= 0x07;
+    } else if (cp >= 0xE0) {
+      extra = 2;
+      cp &= 0x0F;
+    } else if (cp >= 0xC0) {
+      extra = 1;
+      cp &= 0x1F;
+    } else if (cp >= 0x80) {
+      ++p;
+      continue;
+    }
+    ++p;
+    bool whole = true;
+    for (int i = 0; i < extra; ++i) {
+      if ((*p & 0xC0) != 0x80) {
+        whole = false;
+        break;
+      }
+      cp = cp << 6 | (*p & 0x3F);
+      ++p;
+    }
+    if (whole) code_points.push_back(cp);
+  }
+  return code_points;
+}
+
+}  // namespace
+
+std::uint8_t KeyMap::LetterScanCode(char letter) {
+  // Set-1 scan codes of the letter keys, a to z.
+  static constexpr std::uint8_t kLetterScan[26] = {
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (letter < 'a' || letter > 'z') return 0;
+  return kLetterScan[letter - 'a'];
+}
+
+std::optional<std::uint8_t> KeyMap::Cp437Code(std::uint32_t code_point) {
+  if (code_point >= 0x20 && code_point < 0x7F) {
+    return static_cast<std::uint8_t>(code_point);
+  }
+  if (code_point < 0xA0) return std::nullopt;
+  std::string wanted;
+  AppendUtf8(wanted, code_point);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (Console::Cp437ToUtf8(std::string_view(&c, 1)) == wanted) {
+      return static_cast<std::uint8_t>(byte);
+    }
+  }
+  return std::nullopt;
+}
+
+KeyInput KeyMap::Map(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) return MapKeyDown(event.key.keysym);
+  if (event.type == SDL_TEXTINPUT) return MapText(event.text.text);
+  return {};
+}
+
+KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
+  KeyInput input;
+  if (IsModifier(keysym.sym)) return input;
+  const bool alt = (keysym.mod & KMOD_ALT) != 0 && (keysym.mod & KMOD_MODE) == 0;
+  const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
+  // Whatever this key types is either its code below or nothing at all.
+  swallow_text_ = true;
+
+  if (keysym.sym == SDLK_F12) {
+    input.command = KeyInput::Command::kScreenshot;
+    return input;
+  }
+  if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
+    input.command = KeyInput::Command::kToggleFullscreen;
+    return input;
+  }
+  if (std::optional<BiosKey> named = NamedKey(keysym.sym, num_lock)) {
+    input.keys.push_back(*named);
+    return input;
+  }
+  if (alt) {
+    if (char letter = KeyLetter(keysym)) {
+      input.keys.push_back(BiosKey::Extended(LetterScanCode(letter)));
+    } else if (std::optional<std::uint8_t> scan = AltDigitScanCode(keysym.sym)) {
+      input.keys.push_back(BiosKey::Extended(*scan));
+    }
+    return input;
+  }
+  if (ctrl) {
+    if (char letter = KeyLetter(keysym)) {
+      input.keys.push_back(
+          BiosKey::Plain(static_cast<std::uint8_t>(letter - 'a' + 1)));
+    }
+    return input;
+  }
+  // A plain typing key: its character arrives as text input.
+  swallow_text_ = false;
+  return input;
+}
+
+KeyInput KeyMap::MapText(const char* utf8) {
+  KeyInput input;
+  if (swallow_text_) {
+    swallow_text_ = false;
+    return input;
+  }
+  for (std::uint32_t cp : DecodeUtf8(utf8)) {
+    if (std::optional<std::uint8_t> code = Cp437Code(cp)) {
+      input.keys.push_back(BiosKey::Plain(*code));
+    }
+  }
+  return input;
+}
+
+}  // namespace yule

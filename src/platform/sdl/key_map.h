@@ -1,0 +1,45 @@
+#ifndef YULE_PLATFORM_SDL_KEY_MAP_H_
+#define YULE_PLATFORM_SDL_KEY_MAP_H_
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace yule {
+
+// What one window event means to the machine: keys for the BIOS buffer, or a
+// command that the window keeps for itself and the show never sees.
+struct KeyInput {
+  enum class Command { kNone, kToggleFullscreen, kScreenshot };
+
+  Command command = Command::kNone;
+  std::vector<BiosKey> keys;
+};
+
+// Turns SDL key and text events into BIOS key codes. Typed characters come
+// from text input; keys without a character (and every Ctrl or Alt
+// combination) from key presses. A key press that was taken as a code
+// swallows the text event that SDL sends right after it, so that Alt-X is
+// one key, not two.
+class KeyMap {
+ public:
+  KeyInput Map(const SDL_Event& event);
+
+  // The PC set-1 scan code of a letter key ('a'..'z'), 0 for anything else.
+  static std::uint8_t LetterScanCode(char letter);
+  // The code page 437 byte of a Unicode code point, if it has one.
+  static std::optional<std::uint8_t> Cp437Code(std::uint32_t code_point);
+
+ private:
+  KeyInput MapKeyDown(const SDL_Keysym& keysym);
+  KeyInput MapText(const char* utf8);
+
+  bool swallow_text_ = false;
+};
+
+}  // namespace yule
+
+#endif  // YULE_PLATFORM_SDL_KEY_MAP_H_
