@@ -1,0 +1,229 @@
+#include "render/render_main.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "render/decoders.h"
+#include "render/render_runner.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using testing::FolderEntries;
+using testing::ReadFileBytes;
+using testing::ReadFrameRows;
+using testing::ReadGif;
+using testing::RunRender;
+using testing::TempDir;
+
+// The shipped files with a short closing text.
+class RenderMainTest : public ::testing::Test {
+ protected:
+  RenderMainTest() {
+    data_.CopyAllData();
+    data_.Write("FINALE.TXT", "Bye\r\n");
+  }
+  std::string Out(const std::string& name) const {
+    return (out_.path() / name).string();
+  }
+
+  TempDir data_;
+  TempDir out_;
+};
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
+  const std::string gif = Out("a.gif");
+  const std::vector<UsageCase> cases = {
+      {{}, "no output given"},
+      {{Out("a.txt")}, "must end in .gif, .mp4 or .webm"},
+      {{Out("noextension")}, "must end in"},
+      {{"--keys", "1:Bogus", gif},
+       "key script item \"1:Bogus\": unknown key \"Bogus\""},
+      {{"--keys", "1:Esc snow+2:Esc", gif},
+       "key script item \"snow+2:Esc\": unknown scene"},
+      {{"--keys"}, "--keys needs a value"},
+      {{"--from", "x", gif}, "--from \"x\": expected emulated seconds"},
+      {{"--to", "-3", gif}, "--to \"-3\""},
+      {{"--from", "3", "--to", "2", gif}, "--to must come after --from"},
+      {{"--from", "3", "--to", "3", gif}, "--to must come after --from"},
+      {{"--frobnicate", gif}, "unknown option \"--frobnicate\""},
+      {{gif, Out("b.gif")}, "more than one output"},
+  };
+  for (const UsageCase& c : cases) {
+    const auto result = RunRender(data_.path(), c.args);
+    EXPECT_EQ(result.code, 2) << c.message;
+    EXPECT_TRUE(result.err.starts_with("yule-render: ")) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("usage: yule-render"), std::string::npos);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(RenderMainTest, HelpGoesToStandardOutput) {
+  const auto result = RunRender(data_.path(), {"--help"});
+  EXPECT_EQ(result.code, 0);
+  EXPECT_TRUE(result.out.starts_with("usage: yule-render")) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
+  const auto result =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("quit.gif")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out, "Bye\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"quit.gif"});
+  auto gif = ReadGif(Out("quit.gif"));
+  ASSERT_TRUE(gif.has_value());
+  int total = 0;
+  for (const auto& image : gif->images) total += image.delay;
+  // The quit is taken at the next scene break; the show ends soon after.
+  EXPECT_GT(total, 100);
+  EXPECT_LT(total, 300);
+}
+
+TEST_F(RenderMainTest, RendersAreByteIdenticalFromRunToRun) {
+  for (const std::string name : {"a.gif", "b.gif"}) {
+    ASSERT_EQ(RunRender(data_.path(), {"--keys", "3:Alt-X", Out(name)}).code,
+              0);
+  }
+  for (const std::string name : {"a/", "b/"}) {
+    ASSERT_EQ(RunRender(data_.path(), {"--keys", "3:Alt-X", Out(name)}).code,
+              0);
+  }
+  const std::string gif = ReadFileBytes(Out("a.gif"));
+  EXPECT_GT(gif.size(), 1000u);
+  EXPECT_EQ(gif, ReadFileBytes(Out("b.gif")));
+  const auto files = FolderEntries(Out("a"));
+  EXPECT_GT(files.size(), 3u);
+  EXPECT_EQ(files, FolderEntries(Out("b")));
+  for (const std::string& file : files) {
+    EXPECT_EQ(ReadFileBytes(out_.path() / "a" / file),
+              ReadFileBytes(out_.path() / "b" / file))
+        << file;
+  }
+}
+
+TEST_F(RenderMainTest, AMissingFileGivesTheRuntimeErrorAndLeavesNoOutput) {
+  TempDir bare;
+  bare.Write("FINALE.TXT", "Bye\r\n");
+  for (const std::string name : {"show.gif", "frames/"}) {
+    const auto result = RunRender(bare.path(), {Out(name)});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_NE(result.err.find("Runtime error 2: TREEPIC.IMG: file not found"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(RenderMainTest, AFailureAfterFramesWereWrittenLeavesNoOutput) {
+  std::filesystem::remove(data_.path() / "LETTER.TXT");
+  for (const std::string name : {"show.gif", "frames/"}) {
+    const auto result = RunRender(data_.path(), {Out(name)});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_NE(result.err.find("Runtime error 2: LETTER.TXT: file not found"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(RenderMainTest, TheRangeTrimsTheOutput) {
+  const auto result =
+      RunRender(data_.path(), {"--from", "2", "--to", "3.5", Out("part/")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  // Stopped at the end of the range: the show never reached its end.
+  EXPECT_EQ(result.out, "");
+  auto rows = ReadFrameRows(Out("part"));
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_FALSE(rows->empty());
+  // The first refresh in the range starts the output, changed or not.
+  const std::int64_t first = rows->front().refresh;
+  EXPECT_GE(MachineTiming::RefreshInstant(first), 2 * kSecond);
+  EXPECT_LT(MachineTiming::RefreshInstant(first - 1), 2 * kSecond);
+  EXPECT_LE(rows->back().time_us, 3'500'000);
+
+  ASSERT_EQ(
+      RunRender(data_.path(), {"--from", "2", "--to", "3.5", Out("part.gif")})
+          .code,
+      0);
+  auto gif = ReadGif(Out("part.gif"));
+  ASSERT_TRUE(gif.has_value());
+  int total = 0;
+  for (const auto& image : gif->images) total += image.delay;
+  EXPECT_EQ(total, 150);
+}
+
+TEST_F(RenderMainTest, ARangePastTheShowIsAnError) {
+  const auto result = RunRender(
+      data_.path(), {"--keys", "1:Alt-X", "--from", "500", Out("late.gif")});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.err.find("nothing to write"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
+  std::filesystem::create_directory(out_.path() / "mine");
+  out_.Write("mine/notes.txt", "keep");
+  const auto result =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("mine")});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.err.find("other files"), std::string::npos) << result.err;
+  EXPECT_EQ(FolderEntries(Out("mine")), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
+  RenderEnvironment terminal;
+  terminal.err_is_terminal = true;
+  const auto shown =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("a.gif")}, terminal);
+  EXPECT_EQ(shown.code, 0);
+  EXPECT_TRUE(shown.err.starts_with("\r\x1b[Kyule-render [#.......] tree"))
+      << shown.err;
+  EXPECT_TRUE(shown.err.ends_with("\r\x1b[K")) << shown.err;
+  const auto quiet =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("b.gif")});
+  EXPECT_EQ(quiet.err, "");
+}
+
+TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
+  RenderEnvironment environment;
+  environment.ffmpeg = "yule-test-no-such-program";
+  for (const std::string name : {"show.mp4", "show.webm"}) {
+    const auto result = RunRender(data_.path(), {Out(name)}, environment);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("cannot run yule-test-no-such-program"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("needs the ffmpeg program"), std::string::npos);
+  }
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(RenderMainTest, VideoGoesThroughFfmpeg) {
+  if (!testing::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "no ffmpeg";
+  ASSERT_EQ(
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.mp4")}).code, 0);
+  ASSERT_EQ(
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.webm")}).code, 0);
+  EXPECT_EQ(FolderEntries(out_.path()),
+            (std::vector<std::string>{"show.mp4", "show.webm"}));
+  EXPECT_EQ(ReadFileBytes(Out("show.mp4")).substr(4, 4), "ftyp");
+  EXPECT_EQ(ReadFileBytes(Out("show.webm")).substr(0, 4), "\x1a\x45\xdf\xa3");
+}
+
+}  // namespace
+}  // namespace yule
