@@ -169,6 +169,7 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     run.data_dir = environment.data_dir;
     run.out_is_terminal = environment.out_is_terminal;
     run.progress = environment.err_is_terminal;
+    run.time_limit = environment.time_limit;
     const RenderOutcome outcome = RenderShow(run, *sink, out, err);
     out.flush();
     if (outcome.exit_code != 0) return outcome.exit_code;
@@ -183,10 +184,12 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
   } catch (const RenderError& error) {
     err << "yule-render: " << error.message << "\n";
   } catch (const TimeLimitReached& limit) {
+    const bool minutes = limit.limit_ms % 60000 == 0;
     err << "yule-render: the show was still running after "
-        << limit.limit_ms / 60000
-        << " minutes of emulated time; end it with a key (--keys "
-           "letter+5:Esc) or give --to\n";
+        << (minutes ? limit.limit_ms / 60000 : limit.limit_ms / 1000)
+        << (minutes ? " minutes" : " s")
+        << " of emulated time; end it with a key (--keys letter+5:Esc) or "
+           "give --to\n";
   } catch (const RenderInterrupted&) {
     err << "yule-render: interrupted\n";
     return kRenderInterrupted;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace yule {
 
 // What the render takes from its process.
@@ -15,6 +17,8 @@ struct RenderEnvironment {
   bool out_is_terminal = false;
   bool err_is_terminal = false;
   std::string ffmpeg = "ffmpeg";
+  // Without --to, a show still running at this emulated time fails.
+  Nanos time_limit = 10 * 60 * kSecond;
   const volatile std::sig_atomic_t* interrupt = nullptr;
 };
 

@@ -7,11 +7,6 @@
 #include "sequence/run_show.h"
 
 namespace yule {
-namespace {
-
-constexpr Nanos kTimeLimit = 10 * 60 * kSecond;
-
-}  // namespace
 
 RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
@@ -22,7 +17,7 @@ RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
   options.data_dir = run.data_dir;
   // A range end stops the show itself; without one, a show that waits for a
   // key forever must still end.
-  if (!run.settings.to) options.time_limit = kTimeLimit;
+  if (!run.settings.to) options.time_limit = run.time_limit;
   options.out = &out;
   options.err = &err;
   options.out_is_terminal = run.out_is_terminal;

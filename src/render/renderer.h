@@ -15,6 +15,8 @@ struct RenderRun {
   bool out_is_terminal = false;
   // The progress bar on the error stream.
   bool progress = false;
+  // Without an end of range, a show still running then fails.
+  Nanos time_limit = 10 * 60 * kSecond;
 };
 
 struct RenderOutcome {
@@ -27,8 +29,8 @@ struct RenderOutcome {
 // Plays the show on the headless machine into `sink`, which is finished when
 // the show ends with exit code 0 (or the range ends). The closing text and a
 // run-time error line go to `out` and `err`. Throws RenderError,
-// RenderInterrupted, and TimeLimitReached when the show runs 10 minutes of
-// emulated time without an end of range.
+// RenderInterrupted, and TimeLimitReached when the show runs past the time
+// limit without an end of range.
 RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
                          std::ostream& out, std::ostream& err);
 
