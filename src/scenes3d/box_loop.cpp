@@ -14,7 +14,9 @@ constexpr std::int16_t kGridLines = 5;
 constexpr std::int16_t kScrollStep = 5;
 
 // The phases by the count of frames drawn: the box grows below 14 and turns
-// below 21; the lid opens from 39 to 87, the walls fall from 89 to 159.
+// below 21; the lid opens from 39 to 87, the walls fall from 89 to 159, and
+// the globe shows from frame 39 on.
+constexpr int kGlobeFirst = 39;
 constexpr int kGrowFrames = 14;
 constexpr int kTurnFrames = 21;
 constexpr int kLidFirst = 39;
@@ -74,7 +76,7 @@ void BoxLoop::DrawFrame() {
     }
   }
   SortFaces(projected_faces_);
-  DrawBoxFaces(screen, projected_faces_, n_ >= kLidFirst, [this] {
+  DrawBoxFaces(screen, projected_faces_, n_ >= kGlobeFirst, [this] {
     globe_.DrawGlobe(kGlobeX, kGlobeY, globe_scroll_, kGlobeRowOffset);
   });
   screen.FlipPage();

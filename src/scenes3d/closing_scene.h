@@ -1,6 +1,8 @@
 #ifndef YULE_SCENES3D_CLOSING_SCENE_H_
 #define YULE_SCENES3D_CLOSING_SCENE_H_
 
+#include <cstdint>
+
 #include "display/display.h"
 #include "scenes3d/box_loop.h"
 #include "scenes3d/globe.h"
