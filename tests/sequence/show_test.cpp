@@ -46,7 +46,15 @@ TEST(ShowTest, PlaysToTheEndAndPrintsTheClosingText) {
 }
 
 TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
-  for (const char* scene : {"tree", "outline", "pen", "banner", "box"}) {
+  // The gift box returns on the key, then the show leaves at the break after
+  // the greeting.
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"tree", "tree"},
+      {"outline", "outline"},
+      {"pen", "pen"},
+      {"banner", "banner"},
+      {"box", "end"}};
+  for (const auto& [scene, last] : cases) {
     TempDir dir;
     dir.CopyAllData();
     TestMachine machine(dir.path());
@@ -64,7 +72,7 @@ TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
     EXPECT_EQ(machine.platform->GetTimerVector(),
               machine.platform->BiosTimerHandler());
     EXPECT_EQ(machine.platform->heap().live_blocks(), 0) << scene;
-    EXPECT_EQ(machine.front_end.scenes().back().first, scene);
+    EXPECT_EQ(machine.front_end.scenes().back().first, last);
   }
 }
 
