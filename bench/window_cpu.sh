@@ -22,7 +22,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 cd "$root/data"
 "$build/yule" >/dev/null &
 pid=$!
-start_ticks="$(cpu_ticks "$pid")"
+start_ticks=0
 sleep 17.5
 outline_ticks="$(cpu_ticks "$pid")"
 sleep 5.5

@@ -216,7 +216,8 @@ KeyInput KeyMap::Map(const SDL_Event& event) {
 KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
   KeyInput input;
   if (IsModifier(keysym.sym)) return input;
-  const bool alt = (keysym.mod & KMOD_ALT) != 0 && (keysym.mod & KMOD_MODE) == 0;
+  const bool alt =
+      (keysym.mod & KMOD_ALT) != 0 && (keysym.mod & KMOD_MODE) == 0;
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
   const bool num_lock = (keysym.mod & KMOD_NUM) != 0;
   // Whatever this key types is either its code below or nothing at all.
@@ -237,7 +238,8 @@ KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
   if (alt) {
     if (char letter = KeyLetter(keysym)) {
       input.keys.push_back(BiosKey::Extended(LetterScanCode(letter)));
-    } else if (std::optional<std::uint8_t> scan = AltDigitScanCode(keysym.sym)) {
+    } else if (std::optional<std::uint8_t> scan =
+                   AltDigitScanCode(keysym.sym)) {
       input.keys.push_back(BiosKey::Extended(*scan));
     }
     return input;

@@ -18,7 +18,8 @@ std::optional<std::filesystem::path> NextScreenshotPath(
     std::snprintf(name, sizeof name, "yule-%03d.png", n);
     std::filesystem::path path = dir / name;
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(path, error))) {
       if (!error) return path;
     }
   }
@@ -27,12 +28,12 @@ std::optional<std::filesystem::path> NextScreenshotPath(
 
 bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
                     const PaletteTable& dac, std::string* error) {
-  std::vector<std::uint8_t> scaled(
-      static_cast<std::size_t>(kScreenshotWidth) * kScreenshotHeight);
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(kScreenshotWidth) *
+                                   kScreenshotHeight);
   for (int y = 0; y < kScreenHeight; ++y) {
-    std::uint8_t* row =
-        scaled.data() + static_cast<std::size_t>(y) * kScreenshotScaleY *
-                            kScreenshotWidth;
+    std::uint8_t* row = scaled.data() + static_cast<std::size_t>(y) *
+                                            kScreenshotScaleY *
+                                            kScreenshotWidth;
     for (int x = 0; x < kScreenWidth; ++x) {
       const std::uint8_t index = pixels[y * kScreenWidth + x];
       for (int i = 0; i < kScreenshotScaleX; ++i) {

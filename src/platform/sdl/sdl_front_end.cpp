@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_front_end.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/platform.h"
@@ -13,6 +16,23 @@ constexpr int kWindowWidth = 3 * kScreenWidth;
 constexpr int kWindowHeight = 3 * kScreenHeight * 6 / 5;
 // Input is looked at least this often while the show runs ahead of time.
 constexpr Nanos kPumpInterval = 2 * kMillisecond;
+// The longest sleep between two looks at input where SDL cannot wait for it.
+constexpr Nanos kSleepSlice = 5 * kMillisecond;
+
+// Video drivers whose event wait sleeps until input or the timeout.
+bool DriverWaitsForEvents(const char* driver) {
+  if (driver == nullptr) return false;
+  const std::string_view name = driver;
+  return name == "x11" || name == "wayland" || name == "windows" ||
+         name == "cocoa";
+}
+
+// Video drivers that show nothing: drawing for them would be wasted work.
+bool DriverShowsNothing(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string_view name = driver;
+  return name == "dummy" || name == "offscreen";
+}
 
 }  // namespace
 
@@ -37,6 +57,8 @@ bool SdlFrontEnd::Open(std::string* error) {
       return false;
     }
     sdl_started_ = true;
+    waits_for_events_ = DriverWaitsForEvents(SDL_GetCurrentVideoDriver());
+    draws_ = !DriverShowsNothing(SDL_GetCurrentVideoDriver());
   }
   return window_ != nullptr || CreateWindow(error);
 }
@@ -48,10 +70,9 @@ Nanos SdlFrontEnd::RealNow() const {
 }
 
 bool SdlFrontEnd::CreateWindow(std::string* error) {
-  window_.reset(SDL_CreateWindow("yule", SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                 kWindowHeight,
-                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+  window_.reset(SDL_CreateWindow(
+      "yule", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+      kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (window_) {
     renderer_.reset(
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
@@ -124,6 +145,16 @@ void SdlFrontEnd::PumpEvents(Platform& platform) {
 }
 
 void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
+  if (!waits_for_events_ || !window_) {
+    // Drivers without an event wait would poll every millisecond inside
+    // SDL; sleeping in slices of our own wakes far less often.
+    const Nanos slice = std::min(duration, kSleepSlice);
+    timespec request{static_cast<time_t>(slice / kSecond),
+                     static_cast<long>(slice % kSecond)};
+    nanosleep(&request, nullptr);
+    PumpEvents(platform);
+    return;
+  }
   // Whole milliseconds, rounded down: the clock may run up to the lead limit
   // ahead, so no finer sleep is needed.
   const int timeout = static_cast<int>(
@@ -211,7 +242,7 @@ void SdlFrontEnd::Present(const Frame& frame) {
     max_lead_ = std::max(max_lead_, lead);
     max_lag_ = std::max(max_lag_, -lead);
   }
-  if (!window_ || (!texture_stale_ && !redraw_)) return;
+  if (!window_ || !draws_ || (!texture_stale_ && !redraw_)) return;
   if (SDL_GetWindowFlags(window_.get()) &
       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
     return;

@@ -76,6 +76,8 @@ class SdlFrontEnd : public FrontEnd {
 
   Options options_;
   bool sdl_started_ = false;
+  bool waits_for_events_ = false;
+  bool draws_ = true;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> frame_texture_;
@@ -85,7 +87,8 @@ class SdlFrontEnd : public FrontEnd {
 
   KeyMap key_map_;
   RealTimePacer pacer_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
   Nanos last_pump_ = 0;
   bool quitting_ = false;
   // The window went away (closed, or could not be made again).

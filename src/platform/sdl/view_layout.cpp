@@ -40,8 +40,8 @@ void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]) {
   }
 }
 
-void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
-                void* out, int pitch) {
+void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
+                int pitch) {
   auto* bytes = static_cast<std::uint8_t*>(out);
   for (int y = 0; y < kScreenHeight; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(bytes + y * pitch);

@@ -29,8 +29,8 @@ struct ViewLayout {
 void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]);
 
 // One page through the colour table into rows of `pitch` bytes.
-void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
-                void* out, int pitch);
+void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
+                int pitch);
 
 }  // namespace yule
 
