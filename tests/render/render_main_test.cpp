@@ -199,6 +199,16 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
   EXPECT_EQ(quiet.err, "");
 }
 
+TEST_F(RenderMainTest, AnInterruptStopsTheRenderAndLeavesNoOutput) {
+  const volatile std::sig_atomic_t interrupted = 1;
+  RenderEnvironment environment;
+  environment.interrupt = &interrupted;
+  const auto result = RunRender(data_.path(), {Out("show.gif")}, environment);
+  EXPECT_EQ(result.code, 130);
+  EXPECT_EQ(result.err, "yule-render: interrupted\n");
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
 TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
   RenderEnvironment environment;
   environment.ffmpeg = "yule-test-no-such-program";
