@@ -143,14 +143,29 @@ TEST_F(FullShowRenderTest, ThePicturesAreWhatTheMachinePresented) {
   }
 }
 
-TEST_F(FullShowRenderTest, TheGiftBoxRunsOneFramePerRefresh) {
+TEST_F(FullShowRenderTest, TheGiftBoxFramesAreOneRefreshApart) {
   ASSERT_TRUE(show_->rows.has_value());
   const auto box = testing::SceneRows(*show_->rows, "box");
+  const auto greeting = testing::SceneRows(*show_->rows, "greeting");
   ASSERT_FALSE(box.empty());
-  for (std::size_t i = 1; i < box.size(); ++i) {
-    EXPECT_EQ(box[i].refresh, box[i - 1].refresh + 1) << box[i].file;
+  ASSERT_FALSE(greeting.empty());
+  // The 193 box frames show one a refresh; the last one is already under the
+  // greeting's name. Frames 21 to 38 repeat frame 20 and frame 88 repeats
+  // 87, so they add no snapshot.
+  const std::int64_t last = greeting.front().refresh;
+  const std::int64_t first = last - 192;
+  std::vector<std::int64_t> expected;
+  for (int k = 0; k <= 191; ++k) {
+    if ((k > 20 && k < 39) || k == 88) continue;
+    expected.push_back(first + k);
   }
-  EXPECT_EQ(box.size(), 193u);
+  std::vector<std::int64_t> shown;
+  for (const FrameRow& row : box) {
+    if (row.refresh >= first) shown.push_back(row.refresh);
+  }
+  EXPECT_EQ(shown, expected);
+  // Before the first frame: only the few snapshots of the scene's set-up.
+  EXPECT_LE(box.size() - shown.size(), 3u);
 }
 
 TEST_F(FullShowRenderTest, TheGifLastsAsLongAsTheShowAndShowsItsFrames) {
