@@ -18,9 +18,9 @@ std::optional<std::filesystem::path> NextScreenshotPath(
     std::snprintf(name, sizeof name, "yule-%03d.png", n);
     std::filesystem::path path = dir / name;
     std::error_code error;
-    if (!std::filesystem::exists(
-            std::filesystem::symlink_status(path, error))) {
-      if (!error) return path;
+    if (std::filesystem::symlink_status(path, error).type() ==
+        std::filesystem::file_type::not_found) {
+      return path;
     }
   }
   return std::nullopt;
