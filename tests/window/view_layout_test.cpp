@@ -1,0 +1,71 @@
+#include "platform/sdl/view_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace yule {
+namespace {
+
+struct LayoutCase {
+  int window_width;
+  int window_height;
+  ViewLayout want;
+};
+
+class ViewLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ViewLayoutTest, FitsTheLargestCentred4By3Rectangle) {
+  const LayoutCase& c = GetParam();
+  const ViewLayout got = ViewLayout::Fit(c.window_width, c.window_height);
+  EXPECT_EQ(got.x, c.want.x);
+  EXPECT_EQ(got.y, c.want.y);
+  EXPECT_EQ(got.width, c.want.width);
+  EXPECT_EQ(got.height, c.want.height);
+  EXPECT_EQ(got.prescale_x, c.want.prescale_x);
+  EXPECT_EQ(got.prescale_y, c.want.prescale_y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ViewLayoutTest,
+    ::testing::Values(
+        // The starting window: 3x across, 3.6x down (each pixel 1.2 tall).
+        LayoutCase{960, 720, {0, 0, 960, 720, 3, 4}},
+        LayoutCase{320, 240, {0, 0, 320, 240, 1, 2}},
+        LayoutCase{1600, 1200, {0, 0, 1600, 1200, 5, 6}},
+        // Wide: bars left and right.
+        LayoutCase{1920, 1080, {240, 0, 1440, 1080, 5, 6}},
+        // Tall: bars above and below.
+        LayoutCase{800, 1000, {0, 200, 800, 600, 3, 3}},
+        // Very large: the enlargement stops at 8, the fit does the rest.
+        LayoutCase{3840, 2880, {0, 0, 3840, 2880, 8, 8}},
+        LayoutCase{0, 0, {0, 0, 1, 1, 1, 1}}));
+
+TEST(FrameColoursTest, DacComponentsAreMaskedAndExpanded) {
+  PaletteTable dac{};
+  dac[0] = 63;
+  dac[1] = 0;
+  dac[2] = 32;
+  dac[3] = 0xC1;  // high bits ignored: 1
+  std::uint32_t argb[256];
+  DacToArgb(dac, argb);
+  EXPECT_EQ(argb[0], 0xFFFF0082u);
+  EXPECT_EQ(argb[1], 0xFF040000u);
+  EXPECT_EQ(argb[2], 0xFF000000u);
+
+  Page pixels{};
+  pixels[0] = 1;
+  pixels[1] = 2;
+  pixels[kPageSize - 1] = 0;
+  pixels[kScreenWidth] = 1;
+  std::vector<std::uint32_t> out(kScreenHeight * 400, 7);
+  PageToArgb(pixels, argb, out.data(), 400 * 4);
+  EXPECT_EQ(out[0], 0xFF040000u);
+  EXPECT_EQ(out[1], 0xFF000000u);
+  EXPECT_EQ(out[400], 0xFF040000u);  // row 1 starts a pitch further on
+  EXPECT_EQ(out[199 * 400 + 319], 0xFFFF0082u);
+  EXPECT_EQ(out[320], 7u);  // the pitch's padding is left alone
+}
+
+}  // namespace
+}  // namespace yule
