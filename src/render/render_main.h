@@ -24,7 +24,8 @@ struct RenderEnvironment {
 
 // Exit codes of the render itself; any other code is the show's own.
 inline constexpr int kRenderFailed = 1;
-inline constexpr int kRenderUsage = 2;
+// 64 as in sysexits: apart from the show's own 2 for a missing file.
+inline constexpr int kRenderUsage = 64;
 inline constexpr int kRenderInterrupted = 130;
 
 // yule-render [--keys SCRIPT] [--no-autoplay] [--from T] [--to T] OUTPUT

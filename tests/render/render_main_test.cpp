@@ -60,7 +60,7 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
   };
   for (const UsageCase& c : cases) {
     const auto result = RunRender(data_.path(), c.args);
-    EXPECT_EQ(result.code, 2) << c.message;
+    EXPECT_EQ(result.code, kRenderUsage) << c.message;
     EXPECT_TRUE(result.err.starts_with("yule-render: ")) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("usage: yule-render"), std::string::npos);

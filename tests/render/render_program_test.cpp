@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/decoders.h"
+#include "render/render_main.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -37,7 +38,7 @@ TEST(RenderProgramTest, ReadsTheCurrentFolderAndKeepsErrorOutputQuiet) {
                           "' --keys 1:Nope x.gif > out.txt 2> err.txt";
   const int refused = std::system(bad.c_str());
   ASSERT_TRUE(WIFEXITED(refused));
-  EXPECT_EQ(WEXITSTATUS(refused), 2);
+  EXPECT_EQ(WEXITSTATUS(refused), kRenderUsage);
   EXPECT_NE(ReadFileBytes(data.path() / "err.txt")
                 .find("key script item \"1:Nope\": unknown key \"Nope\""),
             std::string::npos);
