@@ -78,6 +78,13 @@ class YuleProcess {
         _exit(127);
       }
       unsetenv("SDL_VIDEODRIVER");
+      // Under the sanitizers, the system's display libraries leave blocks
+      // behind at exit that are not ours to free; the show's own code is
+      // checked for leaks by the in-process tests.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options =
+          std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
       execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_front_end.h"
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -52,6 +53,11 @@ bool SdlFrontEnd::Open(std::string* error) {
     // The show paces itself from its own clock; waiting for the monitor
     // would stall the emulated timeline.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Where OpenGL is Mesa's software rasteriser (a server without a GPU),
+    // fanning one small frame out to every core costs more in wake-ups than
+    // it saves; one thread draws a 70 Hz frame with ease. A GPU driver
+    // ignores this, and a value the user set is kept.
+    setenv("LP_NUM_THREADS", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *error = SDL_GetError();
       return false;
@@ -296,8 +302,15 @@ void SdlFrontEnd::Draw() {
   SDL_SetRenderTarget(renderer, scaled_texture_.get());
   SDL_RenderCopy(renderer, frame_texture_.get(), nullptr, nullptr);
   SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  // Bars around the picture need clearing; a picture that fills the
+  // window covers every pixel anyway.
+  if (layout_.width != width || layout_.height != height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   const SDL_Rect dest{layout_.x, layout_.y, layout_.width, layout_.height};
   SDL_RenderCopy(renderer, scaled_texture_.get(), nullptr, &dest);
   SDL_RenderPresent(renderer);

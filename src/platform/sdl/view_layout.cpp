@@ -5,12 +5,6 @@
 #include "platform/front_end.h"
 
 namespace yule {
-namespace {
-
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
-}  // namespace
-
 ViewLayout ViewLayout::Fit(int window_width, int window_height) {
   ViewLayout layout;
   window_width = std::max(window_width, 1);
@@ -25,10 +19,9 @@ ViewLayout ViewLayout::Fit(int window_width, int window_height) {
   }
   layout.x = (window_width - layout.width) / 2;
   layout.y = (window_height - layout.height) / 2;
-  layout.prescale_x =
-      std::clamp(CeilDiv(layout.width, kScreenWidth), 1, kMaxPrescale);
+  layout.prescale_x = std::clamp(layout.width / kScreenWidth, 1, kMaxPrescale);
   layout.prescale_y =
-      std::clamp(CeilDiv(layout.height, kScreenHeight), 1, kMaxPrescale);
+      std::clamp(layout.height / kScreenHeight, 1, kMaxPrescale);
   return layout;
 }
 

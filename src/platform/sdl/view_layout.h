@@ -8,9 +8,10 @@
 namespace yule {
 
 // Where the picture goes in a window of a given size, and how it gets there:
-// first a nearest-neighbour enlargement by whole factors (every source pixel
-// the same number of texels), then one linear fit to the 4:3 rectangle, which
-// only blends at the pixel edges.
+// first a nearest-neighbour enlargement by the largest whole factors that
+// still fit (every source pixel the same number of texels), then one linear
+// fit to the 4:3 rectangle, which only blends at the pixel edges. The smaller
+// factor keeps the software renderers' work down.
 struct ViewLayout {
   static constexpr int kMaxPrescale = 8;
 
