@@ -1,6 +1,7 @@
 #ifndef YULE_TESTS_CLOSING_TEXTURE_FIXTURE_H_
 #define YULE_TESTS_CLOSING_TEXTURE_FIXTURE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,8 +49,11 @@ inline PaletteTable FixturePalette() {
 // The picture file: 768 palette bytes, then the 64000 pixels.
 inline std::vector<std::uint8_t> PictureFile(
     const Page& pixels, const PaletteTable& palette = FixturePalette()) {
-  std::vector<std::uint8_t> bytes(palette.begin(), palette.end());
-  bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+  // Sized once and filled in place: growing the vector by insert trips a
+  // false array-bounds warning of GCC 12 at -O2.
+  std::vector<std::uint8_t> bytes(palette.size() + pixels.size());
+  std::copy(palette.begin(), palette.end(), bytes.begin());
+  std::copy(pixels.begin(), pixels.end(), bytes.begin() + palette.size());
   return bytes;
 }
 
