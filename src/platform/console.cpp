@@ -71,4 +71,13 @@ std::string Console::Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::optional<std::uint8_t> Console::Cp437FromCodePoint(
+    std::uint32_t code_point) {
+  for (std::size_t i = 0; i < kCp437Upper.size(); ++i) {
+    if (kCp437Upper[i] == code_point)
+      return static_cast<std::uint8_t>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
 }  // namespace yule

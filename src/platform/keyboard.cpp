@@ -2,6 +2,15 @@
 
 namespace yule {
 
+std::uint8_t ScanCode::Letter(char letter) {
+  // Set-1 scan codes of the letter keys, a to z.
+  static constexpr std::uint8_t kLetters[26] = {
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (letter < 'a' || letter > 'z') return 0;
+  return kLetters[letter - 'a'];
+}
+
 bool Keyboard::Push(BiosKey key) {
   if (static_cast<int>(keys_.size()) >= kCapacity) return false;
   keys_.push_back(key);

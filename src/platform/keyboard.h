@@ -17,6 +17,26 @@ struct BiosKey {
   static BiosKey Extended(std::uint8_t scan) { return {0, scan}; }
 };
 
+// PC keyboard scan codes of the keys the show knows that have no character.
+struct ScanCode {
+  static constexpr std::uint8_t kF1 = 59;  // F2 to F10 follow, up to 68
+  static constexpr std::uint8_t kF10 = 68;
+  static constexpr std::uint8_t kHome = 71;
+  static constexpr std::uint8_t kUp = 72;
+  static constexpr std::uint8_t kPgUp = 73;
+  static constexpr std::uint8_t kLeft = 75;
+  static constexpr std::uint8_t kRight = 77;
+  static constexpr std::uint8_t kEnd = 79;
+  static constexpr std::uint8_t kDown = 80;
+  static constexpr std::uint8_t kPgDn = 81;
+  static constexpr std::uint8_t kInsert = 82;
+  static constexpr std::uint8_t kDelete = 83;
+
+  // The scan code of the letter key 'a' to 'z' (Alt with a letter gives 0
+  // and this); 0 for anything else.
+  static std::uint8_t Letter(char letter);
+};
+
 // The BIOS keyboard buffer and the read that splits an extended key into two
 // codes.
 class Keyboard {

@@ -18,23 +18,18 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 11> kNamedKeys = {{
-    {"esc", {27, 0}},
-    {"enter", {13, 0}},
-    {"space", {32, 0}},
-    {"up", {0, 72}},
-    {"down", {0, 80}},
-    {"left", {0, 75}},
-    {"right", {0, 77}},
-    {"pgup", {0, 73}},
-    {"pgdn", {0, 81}},
-    {"home", {0, 71}},
-    {"end", {0, 79}},
+    {"esc", BiosKey{27, 0}},
+    {"enter", BiosKey{13, 0}},
+    {"space", BiosKey{32, 0}},
+    {"up", BiosKey{0, ScanCode::kUp}},
+    {"down", BiosKey{0, ScanCode::kDown}},
+    {"left", BiosKey{0, ScanCode::kLeft}},
+    {"right", BiosKey{0, ScanCode::kRight}},
+    {"pgup", BiosKey{0, ScanCode::kPgUp}},
+    {"pgdn", BiosKey{0, ScanCode::kPgDn}},
+    {"home", BiosKey{0, ScanCode::kHome}},
+    {"end", BiosKey{0, ScanCode::kEnd}},
 }};
-
-// PC set-1 scan codes of the letter keys, A to Z.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -123,7 +118,8 @@ std::optional<BiosKey> ParseKeyName(std::string_view name) {
     }
   }
   if (std::optional<int> letter = LetterAfter(lower, "alt-")) {
-    return BiosKey::Extended(kLetterScans[*letter]);
+    return BiosKey::Extended(
+        ScanCode::Letter(static_cast<char>('a' + *letter)));
   }
   if (std::optional<int> letter = LetterAfter(lower, "ctrl-")) {
     return BiosKey::Plain(static_cast<std::uint8_t>(*letter + 1));

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/keyboard.h"
+
 namespace yule {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kHome = 0x47;
-constexpr std::uint8_t kUp = 0x48;
-constexpr std::uint8_t kPgUp = 0x49;
-constexpr std::uint8_t kEnd = 0x4F;
-constexpr std::uint8_t kDown = 0x50;
-constexpr std::uint8_t kPgDn = 0x51;
 
 }  // namespace
 
@@ -96,20 +92,20 @@ std::uint8_t LetterViewer::NextFirstLine(std::uint8_t first_line,
   const std::int16_t last_start =
       static_cast<std::int16_t>(letter_line_count_ - size);
   switch (scan) {
-    case kUp:
+    case ScanCode::kUp:
       return first > 1 ? static_cast<std::uint8_t>(first - 1) : first_line;
-    case kDown:
+    case ScanCode::kDown:
       return first < last_start ? static_cast<std::uint8_t>(first + 1)
                                 : first_line;
-    case kPgUp:
+    case ScanCode::kPgUp:
       return first - size >= 1 ? static_cast<std::uint8_t>(first - size) : 1;
-    case kPgDn:
+    case ScanCode::kPgDn:
       return first + size <= last_start
                  ? static_cast<std::uint8_t>(first + size)
                  : LastFirst();
-    case kHome:
+    case ScanCode::kHome:
       return 1;
-    case kEnd:
+    case ScanCode::kEnd:
       return LastFirst();
     default:
       return first_line;
@@ -136,7 +132,7 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
     }
     if (code == kEnter) {
       extended = true;
-      code = kPgDn;
+      code = ScanCode::kPgDn;
     }
     // Every extended key renders, also one the table does not move by.
     if (extended) {

@@ -155,9 +155,9 @@ TEST(KeyMapTest, ScanCodesOfEveryLetter) {
                                   25, 30, 31, 32, 33, 34, 35, 36, 37,
                                   38, 44, 45, 46, 47, 48, 49, 50};
   for (std::size_t i = 0; i < letters.size(); ++i) {
-    EXPECT_EQ(KeyMap::LetterScanCode(letters[i]), scans[i]) << letters[i];
+    EXPECT_EQ(ScanCode::Letter(letters[i]), scans[i]) << letters[i];
   }
-  EXPECT_EQ(KeyMap::LetterScanCode('A'), 0);
+  EXPECT_EQ(ScanCode::Letter('A'), 0);
 }
 
 TEST(KeyMapTest, Cp437CodesOfTypedCharacters) {

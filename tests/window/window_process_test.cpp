@@ -290,13 +290,22 @@ TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
   YuleProcess yule(dir_.path());
   const std::string window = yule.FindWindow(milliseconds(10000));
   ASSERT_FALSE(window.empty()) << yule.err();
-  // Into the zoom, whose steps stand still for 200 ms each.
+  // Into the zoom, whose steps stand still for 200 ms each. A loaded
+  // machine may start the show late: grab until the picture is there.
   std::this_thread::sleep_for(milliseconds(1200));
-  SendKeys(window, "F12");
   TempDir grab_dir;
   const std::filesystem::path grab = grab_dir.path() / "grab.rgb";
-  EXPECT_TRUE(CommandSucceeds("import -window " + window +
-                              " -depth 8 rgb:" + grab.string()));
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    EXPECT_TRUE(CommandSucceeds("import -window " + window +
+                                " -depth 8 rgb:" + grab.string()));
+    const std::string bytes = ReadFile(grab);
+    if (bytes.size() == std::size_t{kWindowWidth} * kWindowHeight * 3 &&
+        !IsOneColour(ShrinkWindowGrab(bytes))) {
+      break;
+    }
+    std::this_thread::sleep_for(milliseconds(250));
+  }
+  SendKeys(window, "F12");
   std::this_thread::sleep_for(milliseconds(500));
   SendKeys(window, "alt+x");
   ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();

@@ -7,18 +7,6 @@
 namespace yule {
 namespace {
 
-// Scan codes of the keys that have no character.
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-constexpr std::uint8_t kInsert = 82;
-constexpr std::uint8_t kDelete = 83;
 // Alt-1 .. Alt-9, Alt-0.
 constexpr std::uint8_t kAltDigitOne = 120;
 
@@ -36,55 +24,56 @@ std::optional<BiosKey> NamedKey(SDL_Keycode sym, bool num_lock) {
     case SDLK_TAB:
       return BiosKey::Plain(9);
     case SDLK_UP:
-      return BiosKey::Extended(kUp);
+      return BiosKey::Extended(ScanCode::kUp);
     case SDLK_DOWN:
-      return BiosKey::Extended(kDown);
+      return BiosKey::Extended(ScanCode::kDown);
     case SDLK_LEFT:
-      return BiosKey::Extended(kLeft);
+      return BiosKey::Extended(ScanCode::kLeft);
     case SDLK_RIGHT:
-      return BiosKey::Extended(kRight);
+      return BiosKey::Extended(ScanCode::kRight);
     case SDLK_HOME:
-      return BiosKey::Extended(kHome);
+      return BiosKey::Extended(ScanCode::kHome);
     case SDLK_END:
-      return BiosKey::Extended(kEnd);
+      return BiosKey::Extended(ScanCode::kEnd);
     case SDLK_PAGEUP:
-      return BiosKey::Extended(kPgUp);
+      return BiosKey::Extended(ScanCode::kPgUp);
     case SDLK_PAGEDOWN:
-      return BiosKey::Extended(kPgDn);
+      return BiosKey::Extended(ScanCode::kPgDn);
     case SDLK_INSERT:
-      return BiosKey::Extended(kInsert);
+      return BiosKey::Extended(ScanCode::kInsert);
     case SDLK_DELETE:
-      return BiosKey::Extended(kDelete);
+      return BiosKey::Extended(ScanCode::kDelete);
     default:
       break;
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    return BiosKey::Extended(static_cast<std::uint8_t>(kF1 + (sym - SDLK_F1)));
+    return BiosKey::Extended(
+        static_cast<std::uint8_t>(ScanCode::kF1 + (sym - SDLK_F1)));
   }
   // With Num Lock on the keypad types digits (text input); off, it is the
   // cursor block.
   if (!num_lock) {
     switch (sym) {
       case SDLK_KP_8:
-        return BiosKey::Extended(kUp);
+        return BiosKey::Extended(ScanCode::kUp);
       case SDLK_KP_2:
-        return BiosKey::Extended(kDown);
+        return BiosKey::Extended(ScanCode::kDown);
       case SDLK_KP_4:
-        return BiosKey::Extended(kLeft);
+        return BiosKey::Extended(ScanCode::kLeft);
       case SDLK_KP_6:
-        return BiosKey::Extended(kRight);
+        return BiosKey::Extended(ScanCode::kRight);
       case SDLK_KP_7:
-        return BiosKey::Extended(kHome);
+        return BiosKey::Extended(ScanCode::kHome);
       case SDLK_KP_1:
-        return BiosKey::Extended(kEnd);
+        return BiosKey::Extended(ScanCode::kEnd);
       case SDLK_KP_9:
-        return BiosKey::Extended(kPgUp);
+        return BiosKey::Extended(ScanCode::kPgUp);
       case SDLK_KP_3:
-        return BiosKey::Extended(kPgDn);
+        return BiosKey::Extended(ScanCode::kPgDn);
       case SDLK_KP_0:
-        return BiosKey::Extended(kInsert);
+        return BiosKey::Extended(ScanCode::kInsert);
       case SDLK_KP_PERIOD:
-        return BiosKey::Extended(kDelete);
+        return BiosKey::Extended(ScanCode::kDelete);
       default:
         break;
     }
@@ -132,19 +121,6 @@ std::optional<std::uint8_t> AltDigitScanCode(SDL_Keycode sym) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The code points of a UTF-8 string; a malformed byte is skipped.
 std::vector<std::uint32_t> DecodeUtf8(const char* text) {
   std::vector<std::uint32_t> code_points;
@@ -182,29 +158,12 @@ std::vector<std::uint32_t> DecodeUtf8(const char* text) {
 
 }  // namespace
 
-std::uint8_t KeyMap::LetterScanCode(char letter) {
-  // Set-1 scan codes of the letter keys, a to z.
-  static constexpr std::uint8_t kLetterScan[26] = {
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (letter < 'a' || letter > 'z') return 0;
-  return kLetterScan[letter - 'a'];
-}
-
 std::optional<std::uint8_t> KeyMap::Cp437Code(std::uint32_t code_point) {
   if (code_point >= 0x20 && code_point < 0x7F) {
     return static_cast<std::uint8_t>(code_point);
   }
   if (code_point < 0xA0) return std::nullopt;
-  std::string wanted;
-  AppendUtf8(wanted, code_point);
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    const char c = static_cast<char>(byte);
-    if (Console::Cp437ToUtf8(std::string_view(&c, 1)) == wanted) {
-      return static_cast<std::uint8_t>(byte);
-    }
-  }
-  return std::nullopt;
+  return Console::Cp437FromCodePoint(code_point);
 }
 
 KeyInput KeyMap::Map(const SDL_Event& event) {
@@ -237,7 +196,7 @@ KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
   }
   if (alt) {
     if (char letter = KeyLetter(keysym)) {
-      input.keys.push_back(BiosKey::Extended(LetterScanCode(letter)));
+      input.keys.push_back(BiosKey::Extended(ScanCode::Letter(letter)));
     } else if (std::optional<std::uint8_t> scan =
                    AltDigitScanCode(keysym.sym)) {
       input.keys.push_back(BiosKey::Extended(*scan));

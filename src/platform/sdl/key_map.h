@@ -28,8 +28,6 @@ class KeyMap {
  public:
   KeyInput Map(const SDL_Event& event);
 
-  // The PC set-1 scan code of a letter key ('a'..'z'), 0 for anything else.
-  static std::uint8_t LetterScanCode(char letter);
   // The code page 437 byte of a Unicode code point, if it has one.
   static std::optional<std::uint8_t> Cp437Code(std::uint32_t code_point);
 
