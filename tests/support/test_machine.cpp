@@ -1,9 +1,9 @@
 #include "support/test_machine.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-
-#include <unistd.h>
 
 namespace yule::testing {
 
@@ -33,8 +33,9 @@ void TempDir::Write(std::string_view name,
 
 void TempDir::CopyData(const std::vector<std::string>& names) const {
   for (const std::string& name : names) {
-    std::filesystem::copy_file(DataDir() / name, path_ / name,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        DataDir() / name, path_ / name,
+        std::filesystem::copy_options::overwrite_existing);
   }
 }
 

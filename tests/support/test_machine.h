@@ -25,7 +25,8 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
   void Write(std::string_view name, std::string_view bytes) const;
-  void Write(std::string_view name, const std::vector<std::uint8_t>& bytes) const;
+  void Write(std::string_view name,
+             const std::vector<std::uint8_t>& bytes) const;
   // Copies the named files of the shipped data folder into this folder.
   void CopyData(const std::vector<std::string>& names) const;
   void CopyAllData() const;
