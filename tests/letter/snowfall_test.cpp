@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,9 @@ struct SettleCase {
   std::vector<std::pair<int, int>> heap_after;
   bool settles;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
 
 class SettleTest : public SnowfallTest,
                    public ::testing::WithParamInterface<SettleCase> {};

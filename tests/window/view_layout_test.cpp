@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace yule {
@@ -12,6 +13,11 @@ struct LayoutCase {
   int window_height;
   ViewLayout want;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.window_width << "x" << c.window_height;
+}
 
 class ViewLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
