@@ -80,8 +80,7 @@ bool SdlFrontEnd::CreateWindow(std::string* error) {
       "yule", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
       kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (window_) {
-    renderer_.reset(
-        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   }
   if (!window_ || !renderer_) {
     *error = SDL_GetError();
@@ -98,7 +97,6 @@ bool SdlFrontEnd::CreateWindow(std::string* error) {
 
 void SdlFrontEnd::DestroyWindow() {
   scaled_texture_.reset();
-  frame_texture_.reset();
   renderer_.reset();
   window_.reset();
 }
@@ -208,7 +206,6 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event, Platform& platform) {
     case SDL_RENDER_DEVICE_RESET:
       // The textures' contents (or the textures) are gone: build anew.
       scaled_texture_.reset();
-      frame_texture_.reset();
       layout_valid_ = false;
       texture_stale_ = true;
       redraw_ = true;
@@ -261,23 +258,18 @@ void SdlFrontEnd::UpdateLayout() {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   ViewLayout layout = ViewLayout::Fit(width, height);
-  if (!frame_texture_) {
-    frame_texture_.reset(SDL_CreateTexture(
-        renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-        kScreenWidth, kScreenHeight));
-    if (frame_texture_) {
-      SDL_SetTextureScaleMode(frame_texture_.get(), SDL_ScaleModeNearest);
-    }
-    texture_stale_ = true;
-  }
+  // The whole-factor enlargement is done here on the CPU into a streaming
+  // texture, so that the renderer makes one pass (the linear fit) a frame:
+  // under a software OpenGL that pass is most of the cost.
   if (!scaled_texture_ || layout.prescale_x != layout_.prescale_x ||
       layout.prescale_y != layout_.prescale_y) {
     scaled_texture_.reset(SDL_CreateTexture(
-        renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+        renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
         kScreenWidth * layout.prescale_x, kScreenHeight * layout.prescale_y));
     if (scaled_texture_) {
       SDL_SetTextureScaleMode(scaled_texture_.get(), SDL_ScaleModeLinear);
     }
+    texture_stale_ = true;
   }
   layout_ = layout;
   layout_valid_ = true;
@@ -285,23 +277,21 @@ void SdlFrontEnd::UpdateLayout() {
 
 void SdlFrontEnd::Draw() {
   if (!layout_valid_) UpdateLayout();
-  if (!frame_texture_ || !scaled_texture_) return;
+  if (!scaled_texture_) return;
   if (texture_stale_) {
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(frame_texture_.get(), nullptr, &texels, &pitch) != 0) {
+    if (SDL_LockTexture(scaled_texture_.get(), nullptr, &texels, &pitch) != 0) {
       return;
     }
     std::uint32_t argb[256];
     DacToArgb(*dac_, argb);
-    PageToArgb(*pixels_, argb, texels, pitch);
-    SDL_UnlockTexture(frame_texture_.get());
+    PageToArgb(*pixels_, argb, texels, pitch, layout_.prescale_x,
+               layout_.prescale_y);
+    SDL_UnlockTexture(scaled_texture_.get());
     texture_stale_ = false;
   }
   SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderTarget(renderer, scaled_texture_.get());
-  SDL_RenderCopy(renderer, frame_texture_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer, nullptr);
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);

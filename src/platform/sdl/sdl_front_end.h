@@ -80,7 +80,6 @@ class SdlFrontEnd : public FrontEnd {
   bool draws_ = true;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDeleter> frame_texture_;
   std::unique_ptr<SDL_Texture, SdlDeleter> scaled_texture_;
   ViewLayout layout_;
   bool layout_valid_ = false;

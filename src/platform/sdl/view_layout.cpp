@@ -1,6 +1,7 @@
 #include "platform/sdl/view_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/front_end.h"
 
@@ -34,12 +35,19 @@ void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]) {
 }
 
 void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
-                int pitch) {
+                int pitch, int scale_x, int scale_y) {
   auto* bytes = static_cast<std::uint8_t*>(out);
   for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bytes + y * pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(bytes + y * scale_y * pitch);
     const std::uint8_t* source = pixels.data() + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[source[x]];
+    std::uint32_t* texel = row;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      texel = std::fill_n(texel, scale_x, argb[source[x]]);
+    }
+    for (int copy = 1; copy < scale_y; ++copy) {
+      std::memcpy(bytes + (y * scale_y + copy) * pitch, row,
+                  sizeof(std::uint32_t) * kScreenWidth * scale_x);
+    }
   }
 }
 
