@@ -59,5 +59,20 @@ TEST(YuleAppTest, WithoutADisplayItSaysSoAndPointsToTheRender) {
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
 }
 
+TEST(YuleAppTest, WithoutADisplayItDoesNotPlayUnseen) {
+  // With no display and no driver asked for, SDL would fall back to one
+  // that shows nothing.
+  testing::TempDir dir;
+  dir.CopyAllData();
+  const Result result = RunYule(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", dir.path());
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out.rfind("yule: cannot open a window (no display found); "
+                             "try yule-render show.gif\n",
+                             0),
+            0u)
+      << result.out;
+}
+
 }  // namespace
 }  // namespace yule

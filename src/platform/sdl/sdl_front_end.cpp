@@ -58,13 +58,28 @@ bool SdlFrontEnd::Open(std::string* error) {
     // it saves; one thread draws a 70 Hz frame with ease. A GPU driver
     // ignores this, and a value the user set is kept.
     setenv("LP_NUM_THREADS", "1", 0);
+    // Without a Wayland display SDL's Wayland probe only prints a complaint;
+    // without any display it would fall back to a driver that shows nothing.
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driver_requested = requested != nullptr && *requested != 0;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driver_requested && (wayland == nullptr || *wayland == 0)) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      *error = SDL_GetError();
+      *error = driver_requested ? SDL_GetError() : "no display found";
       return false;
     }
     sdl_started_ = true;
-    waits_for_events_ = DriverWaitsForEvents(SDL_GetCurrentVideoDriver());
-    draws_ = !DriverShowsNothing(SDL_GetCurrentVideoDriver());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // The show must not play unseen: only a driver asked for by name may
+    // show nothing.
+    if (DriverShowsNothing(driver) && !driver_requested) {
+      *error = "no display found";
+      return false;
+    }
+    waits_for_events_ = DriverWaitsForEvents(driver);
+    draws_ = !DriverShowsNothing(driver);
   }
   return window_ != nullptr || CreateWindow(error);
 }
