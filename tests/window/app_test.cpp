@@ -67,11 +67,12 @@ TEST(YuleAppTest, WithoutADisplayItDoesNotPlayUnseen) {
   const Result result = RunYule(
       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", dir.path());
   EXPECT_EQ(result.code, 1);
-  EXPECT_EQ(result.out.rfind("yule: cannot open a window (no display found); "
-                             "try yule-render show.gif\n",
-                             0),
+  EXPECT_EQ(result.out.rfind("yule: cannot open a window (no display found", 0),
             0u)
       << result.out;
+  EXPECT_NE(result.out.find("); try yule-render show.gif\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ bool SdlFrontEnd::Open(std::string* error) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      *error = driver_requested ? SDL_GetError() : "no display found";
+      *error = driver_requested
+                   ? std::string(SDL_GetError())
+                   : "no display found: " + std::string(SDL_GetError());
       return false;
     }
     sdl_started_ = true;
