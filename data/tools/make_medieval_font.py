@@ -25,7 +25,6 @@ import sys
 import unicodedata
 
 import freetype
-from PIL import Image
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -161,24 +160,9 @@ def write_font(glyphs, path):
 
 
 def write_sheet(glyphs, path, scale=3):
-    """All 256 glyphs in a 16x16 grid with a thin frame around each cell."""
-    cell_w, cell_h = 10 * scale, 18 * scale
-    image = Image.new("RGB", (16 * cell_w, 16 * cell_h), (40, 40, 72))
-    pixels = image.load()
-    for code, rows in enumerate(glyphs):
-        left = (code % 16) * cell_w + scale
-        top = (code // 16) * cell_h + scale
-        for y in range(CELL_ROWS):
-            for x in range(CELL_WIDTH):
-                on = rows[y] & (0x80 >> x)
-                colour = (255, 255, 255) if on else (0, 0, 0)
-                if not on and y == BASELINE_ROW:
-                    colour = (36, 0, 0)
-                for dy in range(scale):
-                    for dx in range(scale):
-                        pixels[left + x * scale + dx,
-                               top + y * scale + dy] = colour
-    image.save(path)
+    """All 256 glyphs in a 16x16 grid, the baseline row marked."""
+    make_rom_font.write_preview(glyphs, path, scale, background=(40, 40, 72),
+                                marker_row=BASELINE_ROW)
 
 
 def main():

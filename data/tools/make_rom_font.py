@@ -146,17 +146,25 @@ def write_sources(table, out_dir):
               file=sys.stderr)
 
 
-def write_preview(table, path, scale=3):
+def write_preview(table, path, scale=3, background=(0, 0, 48),
+                  marker_row=None, marker=(36, 0, 0)):
+    """All 256 glyphs in a 16x16 grid of 10x18 cells, enlarged `scale` times.
+
+    Clear pixels of `marker_row`, if given, are drawn in `marker`, so that a
+    row such as the baseline shows.
+    """
     from PIL import Image
-    image = Image.new("RGB", (16 * 10 * scale, 16 * 18 * scale), (0, 0, 48))
+    image = Image.new("RGB", (16 * 10 * scale, 16 * 18 * scale), background)
     pixels = image.load()
     for code, rows in enumerate(table):
         left = (code % 16) * 10 * scale + scale
         top = (code // 16) * 18 * scale + scale
         for y in range(16):
             for x in range(8):
-                colour = ((255, 255, 255) if rows[y] & (0x80 >> x)
-                          else (0, 0, 0))
+                on = rows[y] & (0x80 >> x)
+                colour = (255, 255, 255) if on else (0, 0, 0)
+                if not on and y == marker_row:
+                    colour = marker
                 for dy in range(scale):
                     for dx in range(scale):
                         pixels[left + x * scale + dx,
