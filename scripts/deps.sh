@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
-# Usage: scripts/deps.sh play|test
+# Usage: scripts/deps.sh play|test|web
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev)
+# The browser build: the compiler, and for its tests a browser and node.
+web_packages=(emscripten binaryen)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg)
+             imagemagick ffmpeg "${web_packages[@]}" chromium nodejs npm)
+elif [[ "${1:-play}" == web ]]; then
+  packages=(cmake make "${web_packages[@]}")
 fi
 
 missing=()
