@@ -29,3 +29,11 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
     --no-install-recommends "${missing[@]}"
 fi
+
+# The browser tests' driver, from npm into web/test/ (never global).
+if [[ "${1:-play}" == test ]]; then
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  if [[ ! -f "$root/web/test/node_modules/playwright-core/package.json" ]]; then
+    npm ci --prefix "$root/web/test" --no-audit --no-fund --loglevel=error
+  fi
+fi

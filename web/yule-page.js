@@ -34,6 +34,8 @@
     keys: [],
     keysWaitingAddress: 0,
     tapTimer: 0,
+    hiddenWakeUp: null,
+    tapArmed: false,
     scenes: [],
     startedAt: 0,
     firstPaintAt: 0,
@@ -103,6 +105,8 @@
       page.lastWait = {emulatedNs, realMs: performance.now()};
       if (stepped) {
         stepper.wait(wakeUp);
+      } else if (document.hidden) {
+        page.hiddenWakeUp = wakeUp;
       } else {
         requestAnimationFrame(() => wakeUp(0));
       }
@@ -270,7 +274,8 @@
   // A tap cuts a scene short, as any key does; it waits a moment in case it
   // is the first half of a double click.
   function onTap() {
-    if (page.state !== 'playing') return;
+    // The click that started the show is no tap.
+    if (!page.tapArmed || page.state !== 'playing') return;
     clearTimeout(page.tapTimer);
     page.tapTimer = setTimeout(() => queueKey(' ', 'Space', 0), kTapDelayMs);
   }
@@ -306,13 +311,27 @@
     notes.textContent = lines.join(' ');
   }
 
+  // A hidden page sleeps until it is shown again; the machine's clock then
+  // finds itself behind real time and moves its origin, so the show goes on
+  // from where it stopped.
+  function onVisibilityChange() {
+    if (document.hidden || !page.hiddenWakeUp) return;
+    const wakeUp = page.hiddenWakeUp;
+    page.hiddenWakeUp = null;
+    requestAnimationFrame(() => wakeUp(0));
+  }
+
   function bindControls() {
+    document.addEventListener('visibilitychange', onVisibilityChange);
     document.addEventListener('keydown', onKeyDown);
     document.addEventListener('pointerdown', event => {
       if (page.state === 'ready' || page.state === 'loading') {
         if (event.target.closest('button')) return;
         requestStart();
       }
+    });
+    canvas.addEventListener('pointerdown', () => {
+      page.tapArmed = page.state === 'playing';
     });
     canvas.addEventListener('click', onTap);
     canvas.addEventListener('dblclick', onDoubleClick);

@@ -28,6 +28,11 @@ class WebFrontEnd : public FrontEnd {
 
   void Present(const Frame& frame) override;
   void Sync(Platform& platform) override;
+  // Stepped, the page may hand in keys at the instant it stops at, as a
+  // headless key script does at its keys' instants.
+  Nanos NextInputTime() const override {
+    return stepped_ ? step_target_ : kNever;
+  }
   void SceneStarted(std::string_view scene, Nanos time) override;
 
   // Hands the page the show's end: its exit code, the closing text and the
