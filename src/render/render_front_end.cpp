@@ -1,6 +1,5 @@
 #include "render/render_front_end.h"
 
-#include "platform/platform.h"
 #include "render/letter_autoplay.h"
 
 namespace yule {
@@ -26,12 +25,16 @@ void RenderFrontEnd::Present(const Frame& frame) {
   progress_.Update(scene_, frame.time, sink_.frames_written());
 }
 
-void RenderFrontEnd::Sync(Platform& platform) {
+HostInput RenderFrontEnd::Poll(Nanos now) {
   if (options_.interrupt != nullptr && *options_.interrupt != 0) {
-    throw RenderInterrupted{};
+    interrupted_ = true;
   }
-  if (options_.to && platform.now() > *options_.to) throw RenderStopped{};
-  HeadlessFrontEnd::Sync(platform);
+  if (interrupted_ || (options_.to && now > *options_.to)) {
+    HostInput stop;
+    stop.stop = true;
+    return stop;
+  }
+  return HeadlessFrontEnd::Poll(now);
 }
 
 void RenderFrontEnd::ModeChanged(bool graphics) {

@@ -164,6 +164,10 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
     const RenderOutcome outcome = RenderShow(options, *sink, out, err);
     out.flush();
+    if (outcome.interrupted) {
+      err << "yule-render: interrupted\n";
+      return kRenderInterrupted;
+    }
     if (outcome.exit_code != 0) return outcome.exit_code;
     if (sink->frames_written() == 0) {
       throw RenderError{
@@ -182,9 +186,6 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
-  } catch (const RenderInterrupted&) {
-    err << "yule-render: interrupted\n";
-    return kRenderInterrupted;
   }
   return kRenderFailed;
 }

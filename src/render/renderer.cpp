@@ -42,16 +42,17 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   try {
     outcome.exit_code = RunShow(platform);
     outcome.end = platform.now();
-  } catch (const RenderStopped&) {
-    outcome.stopped = true;
-    outcome.end = *options.to;
+  } catch (const HostStop&) {
+    outcome.interrupted = front_end.interrupted();
+    outcome.stopped = !outcome.interrupted;
+    outcome.end = outcome.stopped ? *options.to : platform.now();
   } catch (...) {
     progress.Clear();
     throw;
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
-  if (outcome.exit_code == 0) sink.Finish(outcome.end);
+  if (outcome.exit_code == 0 && !outcome.interrupted) sink.Finish(outcome.end);
   return outcome;
 }
 

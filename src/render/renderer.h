@@ -10,9 +10,10 @@
 namespace yule {
 
 struct RenderOutcome {
-  int exit_code = 0;     // the show's
-  Nanos end = 0;         // where the output ends
-  bool stopped = false;  // at the end of the range, before the show ended
+  int exit_code = 0;         // the show's
+  Nanos end = 0;             // where the output ends
+  bool stopped = false;      // at the end of the range, before the show ended
+  bool interrupted = false;  // by the user: the sink is left unfinished
   bool autoplayed = false;
 };
 
@@ -20,8 +21,8 @@ struct RenderOutcome {
 // the show ends with exit code 0 (or the range ends), reading the show's
 // files from options.data_dir ("." when empty). The closing text (unless
 // quiet) and a run-time error line go to `out` and `err`. Throws
-// RenderError, RenderInterrupted, and TimeLimitReached when the show runs
-// past the time limit without an end of range.
+// RenderError, and TimeLimitReached when the show runs past the time limit
+// without an end of range.
 RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err);
 
