@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/data_folder.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
@@ -158,7 +159,8 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
   return std::make_unique<PngDirSink>(path);
 }
 
-int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+int Render(const RenderOptions& options, const DataFolder& data,
+           std::ostream& out, std::ostream& err) {
   try {
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
     std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
@@ -168,7 +170,12 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
       err << "yule-render: interrupted\n";
       return kRenderInterrupted;
     }
-    if (outcome.exit_code != 0) return outcome.exit_code;
+    if (outcome.exit_code != 0) {
+      if (IsFileError(outcome.exit_code)) {
+        err << "yule-render: " << DescribeDataFolder(data) << "\n";
+      }
+      return outcome.exit_code;
+    }
     if (sink->frames_written() == 0) {
       throw RenderError{
           "nothing to write: no frame of the show lies between "
@@ -231,7 +238,10 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kRenderUsage;
   }
   if (!options) return 0;
-  return Render(*options, out, err);
+  const DataFolder data = ChooseDataFolder(options->data_dir);
+  options->data_dir = data.folder;
+  WarnOfMissingFiles("yule-render", data.folder, err);
+  return Render(*options, data, out, err);
 }
 
 }  // namespace yule
