@@ -5,10 +5,12 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <string>
 
+#include "host/std_streams.h"
+#include "host/stop_signals.h"
 #include "platform/platform.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "sequence/run_show.h"
 
@@ -34,6 +36,9 @@ double TimeOfDay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file (SDL's display connection included), so
+  // that none takes a standard stream's place.
+  if (!yule::FillClosedStandardStreams()) return 1;
   // The show takes no arguments; anything but these two is ignored.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  yule::QuitSignals signals;
+  yule::StopSignals signals;
   yule::SdlFrontEnd::Options front_end_options;
   front_end_options.signals = &signals;
   yule::SdlFrontEnd front_end(front_end_options);
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
   options.data_dir = ".";
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  yule::Platform platform(front_end, options);
-  return yule::RunShow(platform);
+  try {
+    yule::Platform platform(front_end, options);
+    return yule::RunShow(platform);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "yule: out of memory\n";
+    return 1;
+  }
 }

@@ -31,8 +31,8 @@ void RenderFrontEnd::Present(const Frame& frame) {
 }
 
 void RenderFrontEnd::Sync(Platform& platform) {
-  if (settings_.interrupt != nullptr && *settings_.interrupt != 0) {
-    throw RenderInterrupted{};
+  if (settings_.stop != nullptr && settings_.stop->raised() != 0) {
+    throw RenderInterrupted{settings_.stop->raised()};
   }
   if (settings_.to && platform.now() > *settings_.to) throw RenderStopped{};
   HeadlessFrontEnd::Sync(platform);

@@ -1,13 +1,13 @@
 #ifndef YULE_RENDER_RENDER_FRONT_END_H_
 #define YULE_RENDER_RENDER_FRONT_END_H_
 
-#include <csignal>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/stop_signals.h"
 #include "platform/dos_file.h"
 #include "platform/headless_front_end.h"
 #include "render/frame_sink.h"
@@ -18,8 +18,10 @@ namespace yule {
 
 // Thrown when the clock passes the end of the rendered range.
 struct RenderStopped {};
-// Thrown when the user interrupts the render.
-struct RenderInterrupted {};
+// Thrown when a signal stops the render.
+struct RenderInterrupted {
+  int signal = 0;
+};
 
 // The headless machine as a recorder: plays the key script (scene-relative
 // keys from the moment their scene starts), pages through the letter when
@@ -34,8 +36,8 @@ class RenderFrontEnd : public HeadlessFrontEnd {
     bool autoplay = true;
     Nanos from = 0;
     std::optional<Nanos> to;
-    // Set by a signal handler to stop the render; may be null.
-    const volatile std::sig_atomic_t* interrupt = nullptr;
+    // A caught signal stops the render; may be null.
+    const StopSignals* stop = nullptr;
   };
 
   // `files` is where the letter is read from to plan the autoplay.

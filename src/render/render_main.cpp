@@ -1,8 +1,12 @@
 #include "render/render_main.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <sstream>
 
 #include "platform/halt.h"
 #include "render/gif_sink.h"
@@ -144,22 +148,10 @@ std::unique_ptr<FrameSink> MakeSink(const Request& request,
   return std::make_unique<PngDirSink>(path);
 }
 
-}  // namespace
-
-int RenderMain(const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const RenderEnvironment& environment) {
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    out << kUsage;
-    return 0;
-  }
-  Request request;
-  try {
-    request = ParseArguments(args);
-  } catch (const UsageError& error) {
-    err << "yule-render: " << error.message << "\n" << kUsage;
-    return kRenderUsage;
-  }
-  request.settings.interrupt = environment.interrupt;
+// Renders into the staged output and commits it; the closing text goes to
+// `closing`. The exit code.
+int RenderStaged(const Request& request, std::ostream& closing,
+                 std::ostream& err, const RenderEnvironment& environment) {
   try {
     StagedOutput staged(request.output, request.kind == OutputKind::kFrames);
     std::unique_ptr<FrameSink> sink =
@@ -170,8 +162,8 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     run.out_is_terminal = environment.out_is_terminal;
     run.progress = environment.err_is_terminal;
     run.time_limit = environment.time_limit;
-    const RenderOutcome outcome = RenderShow(run, *sink, out, err);
-    out.flush();
+    run.heap_budget = environment.heap_budget;
+    const RenderOutcome outcome = RenderShow(run, *sink, closing, err);
     if (outcome.exit_code != 0) return outcome.exit_code;
     if (sink->frames_written() == 0) {
       throw RenderError{
@@ -190,11 +182,54 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
-  } catch (const RenderInterrupted&) {
-    err << "yule-render: interrupted\n";
-    return kRenderInterrupted;
+  } catch (const RenderInterrupted& interrupted) {
+    err << "yule-render: interrupted by " << SignalName(interrupted.signal)
+        << "\n";
+    return kRenderSignalBase + interrupted.signal;
+  } catch (const std::bad_alloc&) {
+    err << "yule-render: out of memory\n";
   }
   return kRenderFailed;
+}
+
+// The closing text, once the output is in place or gone: a reader that
+// closes early cannot cost the render. False when it could not be written.
+bool WriteClosingText(const std::string& text, std::ostream& out,
+                      std::ostream& err) {
+  if (text.empty()) return true;
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "yule-render: cannot write the closing text to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
+}
+
+}  // namespace
+
+int RenderMain(const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err, const RenderEnvironment& environment) {
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    out << kUsage;
+    out.flush();
+    return out ? 0 : kRenderFailed;
+  }
+  Request request;
+  try {
+    request = ParseArguments(args);
+  } catch (const UsageError& error) {
+    err << "yule-render: " << error.message << "\n" << kUsage;
+    return kRenderUsage;
+  }
+  request.settings.stop = environment.stop;
+  std::ostringstream closing;
+  const int code = RenderStaged(request, closing, err, environment);
+  if (!WriteClosingText(closing.str(), out, err) && code == 0) {
+    return kRenderFailed;
+  }
+  return code;
 }
 
 }  // namespace yule

@@ -1,12 +1,13 @@
 #ifndef YULE_RENDER_RENDER_MAIN_H_
 #define YULE_RENDER_RENDER_MAIN_H_
 
-#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/stop_signals.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -19,14 +20,19 @@ struct RenderEnvironment {
   std::string ffmpeg = "ffmpeg";
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
-  const volatile std::sig_atomic_t* interrupt = nullptr;
+  // Only this many 64000-byte blocks of the show's heap are granted; the
+  // next is the show's run-time error 203 (--heap-budget, for tests).
+  std::optional<int> heap_budget;
+  // A caught signal stops the render (exit 128 + its number); may be null.
+  const StopSignals* stop = nullptr;
 };
 
 // Exit codes of the render itself; any other code is the show's own.
 inline constexpr int kRenderFailed = 1;
 // 64 as in sysexits: apart from the show's own 2 for a missing file.
 inline constexpr int kRenderUsage = 64;
-inline constexpr int kRenderInterrupted = 130;
+// A render stopped by signal N exits with 128 + N.
+inline constexpr int kRenderSignalBase = 128;
 
 // yule-render [--keys SCRIPT] [--no-autoplay] [--from T] [--to T] OUTPUT
 // `args` without the program name. Returns the exit code.

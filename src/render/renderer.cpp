@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -11,7 +12,13 @@ namespace yule {
 RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
   ProgressBar progress(err, run.progress);
-  FileSystem files(run.data_dir);
+  // A long read of a data file stops on a signal as the clock does.
+  const std::function<void()> read_check = [&run] {
+    if (run.settings.stop != nullptr && run.settings.stop->raised() != 0) {
+      throw RenderInterrupted{run.settings.stop->raised()};
+    }
+  };
+  FileSystem files(run.data_dir, read_check);
   RenderFrontEnd front_end(run.settings, files, sink, progress);
   PlatformOptions options;
   options.data_dir = run.data_dir;
@@ -21,6 +28,8 @@ RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
   options.out = &out;
   options.err = &err;
   options.out_is_terminal = run.out_is_terminal;
+  options.heap_budget = run.heap_budget;
+  options.read_check = read_check;
   Platform platform(front_end, options);
 
   RenderOutcome outcome;

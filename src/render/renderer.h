@@ -2,6 +2,7 @@
 #define YULE_RENDER_RENDERER_H_
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "render/frame_sink.h"
@@ -17,6 +18,7 @@ struct RenderRun {
   bool progress = false;
   // Without an end of range, a show still running then fails.
   Nanos time_limit = 10 * 60 * kSecond;
+  std::optional<int> heap_budget;
 };
 
 struct RenderOutcome {

@@ -199,14 +199,21 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
   EXPECT_EQ(quiet.err, "");
 }
 
-TEST_F(RenderMainTest, AnInterruptStopsTheRenderAndLeavesNoOutput) {
-  const volatile std::sig_atomic_t interrupted = 1;
-  RenderEnvironment environment;
-  environment.interrupt = &interrupted;
-  const auto result = RunRender(data_.path(), {Out("show.gif")}, environment);
-  EXPECT_EQ(result.code, 130);
-  EXPECT_EQ(result.err, "yule-render: interrupted\n");
-  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+TEST_F(RenderMainTest, EveryStopSignalEndsTheRenderWith128PlusItAndNoOutput) {
+  for (const int signal : StopSignals::kSignals) {
+    StopSignals signals;
+    ASSERT_EQ(raise(signal), 0);
+    RenderEnvironment environment;
+    environment.stop = &signals;
+    for (const std::string name : {"show.gif", "frames/"}) {
+      const auto result = RunRender(data_.path(), {Out(name)}, environment);
+      EXPECT_EQ(result.code, 128 + signal) << name;
+      EXPECT_EQ(result.err, "yule-render: interrupted by " +
+                                std::string(SignalName(signal)) + "\n");
+      EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(FolderEntries(out_.path()).empty()) << SignalName(signal);
+  }
 }
 
 TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
