@@ -35,6 +35,10 @@ enum class OutputKind { kGif, kMp4, kWebm, kFrames };
 
 struct Request {
   RenderFrontEnd::Settings settings;
+  // Only this many of the show's 64000-byte blocks are granted; the next
+  // request is its run-time error 203. Not in the usage: for trying the
+  // show's out-of-memory ends from outside.
+  std::optional<int> heap_budget;
   fs::path output;
   OutputKind kind = OutputKind::kGif;
 };
@@ -85,6 +89,14 @@ Nanos ParseRangeTime(const std::string& option, const std::string& value) {
   return *time;
 }
 
+int ParseCount(const std::string& option, const std::string& value) {
+  if (value.empty() || value.size() > 6 ||
+      value.find_first_not_of("0123456789") != std::string::npos) {
+    throw UsageError{option + " \"" + value + "\": expected a whole number"};
+  }
+  return std::stoi(value);
+}
+
 Request ParseArguments(const std::vector<std::string>& args) {
   Request request;
   std::optional<std::string> output;
@@ -106,6 +118,8 @@ Request ParseArguments(const std::vector<std::string>& args) {
       request.settings.from = ParseRangeTime(arg, value(arg));
     } else if (!options_done && arg == "--to") {
       request.settings.to = ParseRangeTime(arg, value(arg));
+    } else if (!options_done && arg == "--heap-budget") {
+      request.heap_budget = ParseCount(arg, value(arg));
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       throw UsageError{"unknown option \"" + arg + "\""};
     } else if (output) {
@@ -150,29 +164,41 @@ std::unique_ptr<FrameSink> MakeSink(const Request& request,
 
 // Renders into the staged output and commits it; the closing text goes to
 // `closing`. The exit code.
+int RenderInto(StagedOutput& staged, const Request& request,
+               std::ostream& closing, std::ostream& err,
+               const RenderEnvironment& environment) {
+  std::unique_ptr<FrameSink> sink =
+      MakeSink(request, staged.temporary(), environment);
+  RenderRun run;
+  run.settings = request.settings;
+  run.data_dir = environment.data_dir;
+  run.out_is_terminal = environment.out_is_terminal;
+  run.progress = environment.err_is_terminal;
+  run.time_limit = environment.time_limit;
+  run.heap_budget = request.heap_budget;
+  const RenderOutcome outcome = RenderShow(run, *sink, closing, err);
+  if (outcome.exit_code != 0) return outcome.exit_code;
+  if (sink->frames_written() == 0) {
+    throw RenderError{
+        "nothing to write: no frame of the show lies between "
+        "--from and --to"};
+  }
+  sink.reset();
+  staged.Commit();
+  return 0;
+}
+
+// RenderInto with every failure reported on `err`. The exit code.
 int RenderStaged(const Request& request, std::ostream& closing,
                  std::ostream& err, const RenderEnvironment& environment) {
   try {
     StagedOutput staged(request.output, request.kind == OutputKind::kFrames);
-    std::unique_ptr<FrameSink> sink =
-        MakeSink(request, staged.temporary(), environment);
-    RenderRun run;
-    run.settings = request.settings;
-    run.data_dir = environment.data_dir;
-    run.out_is_terminal = environment.out_is_terminal;
-    run.progress = environment.err_is_terminal;
-    run.time_limit = environment.time_limit;
-    run.heap_budget = environment.heap_budget;
-    const RenderOutcome outcome = RenderShow(run, *sink, closing, err);
-    if (outcome.exit_code != 0) return outcome.exit_code;
-    if (sink->frames_written() == 0) {
-      throw RenderError{
-          "nothing to write: no frame of the show lies between "
-          "--from and --to"};
+    try {
+      return RenderInto(staged, request, closing, err, environment);
+    } catch (RenderError& error) {
+      error.message = staged.NameOutput(std::move(error.message));
+      throw;
     }
-    sink.reset();
-    staged.Commit();
-    return 0;
   } catch (const RenderError& error) {
     err << "yule-render: " << error.message << "\n";
   } catch (const TimeLimitReached& limit) {

@@ -2,7 +2,6 @@
 #define YULE_RENDER_RENDER_MAIN_H_
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,9 +19,6 @@ struct RenderEnvironment {
   std::string ffmpeg = "ffmpeg";
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
-  // Only this many 64000-byte blocks of the show's heap are granted; the
-  // next is the show's run-time error 203 (--heap-budget, for tests).
-  std::optional<int> heap_budget;
   // A caught signal stops the render (exit 128 + its number); may be null.
   const StopSignals* stop = nullptr;
 };
