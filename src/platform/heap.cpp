@@ -16,7 +16,6 @@ void BlockReleaser::operator()(Page* page) const {
 Heap::~Heap() { assert(live_blocks_ == 0); }
 
 Block Heap::Allocate() {
-  if (live_limit_ && live_blocks_ >= *live_limit_) return Block();
   if (budget_ && *budget_ <= 0) return Block();
   // A real memory shortage is the show's own out-of-memory end too.
   Page* page = new (std::nothrow) Page{};

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/platform.h"
 #include "render/letter_autoplay.h"
 
 namespace yule {
@@ -30,12 +29,14 @@ void RenderFrontEnd::Present(const Frame& frame) {
   progress_.Update(scene_, frame.time, sink_.frames_written());
 }
 
-void RenderFrontEnd::Sync(Platform& platform) {
-  if (settings_.stop != nullptr && settings_.stop->raised() != 0) {
-    throw RenderInterrupted{settings_.stop->raised()};
+HostInput RenderFrontEnd::Poll(Nanos now) {
+  if (settings_.stop != nullptr) interrupted_by_ = settings_.stop->raised();
+  if (interrupted_by_ != 0 || (settings_.to && now > *settings_.to)) {
+    HostInput stop;
+    stop.stop = true;
+    return stop;
   }
-  if (settings_.to && platform.now() > *settings_.to) throw RenderStopped{};
-  HeadlessFrontEnd::Sync(platform);
+  return HeadlessFrontEnd::Poll(now);
 }
 
 void RenderFrontEnd::ModeChanged(bool graphics) {

@@ -177,6 +177,11 @@ int RenderInto(StagedOutput& staged, const Request& request,
   run.time_limit = environment.time_limit;
   run.heap_budget = request.heap_budget;
   const RenderOutcome outcome = RenderShow(run, *sink, closing, err);
+  if (outcome.interrupted_by != 0) {
+    err << "yule-render: interrupted by " << SignalName(outcome.interrupted_by)
+        << "\n";
+    return kRenderSignalBase + outcome.interrupted_by;
+  }
   if (outcome.exit_code != 0) return outcome.exit_code;
   if (sink->frames_written() == 0) {
     throw RenderError{
@@ -208,10 +213,6 @@ int RenderStaged(const Request& request, std::ostream& closing,
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
-  } catch (const RenderInterrupted& interrupted) {
-    err << "yule-render: interrupted by " << SignalName(interrupted.signal)
-        << "\n";
-    return kRenderSignalBase + interrupted.signal;
   } catch (const std::bad_alloc&) {
     err << "yule-render: out of memory\n";
   }

@@ -15,7 +15,7 @@ RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
   // A long read of a data file stops on a signal as the clock does.
   const std::function<void()> read_check = [&run] {
     if (run.settings.stop != nullptr && run.settings.stop->raised() != 0) {
-      throw RenderInterrupted{run.settings.stop->raised()};
+      throw HostStop{};
     }
   };
   FileSystem files(run.data_dir, read_check);
@@ -36,16 +36,22 @@ RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
   try {
     outcome.exit_code = RunShow(platform);
     outcome.end = platform.now();
-  } catch (const RenderStopped&) {
-    outcome.stopped = true;
-    outcome.end = *run.settings.to;
+  } catch (const HostStop&) {
+    // From the front end or from a file read: a caught signal wins over the
+    // end of the range.
+    outcome.interrupted_by =
+        run.settings.stop != nullptr ? run.settings.stop->raised() : 0;
+    outcome.stopped = outcome.interrupted_by == 0;
+    outcome.end = outcome.stopped ? *run.settings.to : platform.now();
   } catch (...) {
     progress.Clear();
     throw;
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
-  if (outcome.exit_code == 0) sink.Finish(outcome.end);
+  if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    sink.Finish(outcome.end);
+  }
   return outcome;
 }
 
