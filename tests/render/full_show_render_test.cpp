@@ -69,7 +69,7 @@ class FullShowRenderTest : public ::testing::Test {
     PngDirSink frames(show_->out.path() / "frames");
     GifSink gif(show_->out.path() / "show.gif", 0);
     RecordingSink recorder(frames, gif);
-    RenderRun run;
+    RenderOptions run;
     run.data_dir = show_->data.path();
     std::ostringstream out;
     std::ostringstream err;
