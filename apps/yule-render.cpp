@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
   // place.
   if (!yule::FillClosedStandardStreams()) return yule::kRenderFailed;
   yule::StopSignals signals;
-  yule::RenderEnvironment environment;
-  environment.out_is_terminal = isatty(STDOUT_FILENO) != 0;
-  environment.err_is_terminal = isatty(STDERR_FILENO) != 0;
-  environment.stop = &signals;
+  yule::RenderOptions process;
+  process.out_is_terminal = isatty(STDOUT_FILENO) != 0;
+  process.err_is_terminal = isatty(STDERR_FILENO) != 0;
+  process.stop = &signals;
   try {
     return yule::RenderMain(std::vector<std::string>(argv + 1, argv + argc),
-                            std::cout, std::cerr, environment);
+                            std::cout, std::cerr, process);
   } catch (const std::bad_alloc&) {
     std::cerr << "yule-render: out of memory\n";
     return yule::kRenderFailed;
