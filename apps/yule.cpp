@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@
 #include "cli/command_line.h"
 #include "cli/data_folder.h"
 #include "cli/yule_command_line.h"
+#include "host/std_streams.h"
+#include "host/stop_signals.h"
 #include "platform/platform.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "sequence/run_show.h"
 
@@ -29,6 +31,9 @@ double TimeOfDay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file (SDL's display connection included), so
+  // that none takes a standard stream's place.
+  if (!yule::FillClosedStandardStreams()) return 1;
   std::optional<yule::YuleOptions> command_line;
   try {
     command_line = yule::ParseYuleCommandLine(
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
   }
   if (!command_line) return 0;
 
-  yule::QuitSignals signals;
+  yule::StopSignals signals;
   yule::SdlFrontEnd::Options front_end_options;
   front_end_options.signals = &signals;
   yule::SdlFrontEnd front_end(front_end_options);
@@ -56,10 +61,15 @@ int main(int argc, char** argv) {
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  yule::Platform platform(front_end, options);
-  const int code = yule::RunShow(platform);
-  if (yule::IsFileError(code)) {
-    std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
+  try {
+    yule::Platform platform(front_end, options);
+    const int code = yule::RunShow(platform);
+    if (yule::IsFileError(code)) {
+      std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
+    }
+    return code;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "yule: out of memory\n";
+    return 1;
   }
-  return code;
 }

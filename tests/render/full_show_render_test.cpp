@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/frame_image.h"
 #include "platform/clock.h"
 #include "render/decoders.h"
 #include "render/gif_sink.h"
