@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/keyboard.h"
+
 namespace yule {
 namespace {
 
@@ -10,8 +12,14 @@ constexpr std::size_t kFinaleLineLength = 255;
 }  // namespace
 
 bool IsQuitKey(std::uint8_t code, bool extended) {
-  if (code == 27 || code == 17 || code == 24) return true;
-  return extended && (code == 45 || code == 16 || code == 68);
+  // The second code of an extended key is tested against the plain codes
+  // too: Alt-W (scan code 17) and Alt-O (24) quit as well.
+  if (code == KeyCode::kEsc || code == KeyCode::kCtrlQ ||
+      code == KeyCode::kCtrlX) {
+    return true;
+  }
+  return extended && (code == ScanCode::kAltX || code == ScanCode::kAltQ ||
+                      code == ScanCode::kF10);
 }
 
 Show::Show(Platform& platform)
