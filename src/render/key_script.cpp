@@ -9,9 +9,6 @@
 namespace yule {
 namespace {
 
-constexpr std::array<std::string_view, kSceneCount> kScenes = {
-    "tree", "outline", "pen", "banner", "letter", "box", "greeting", "end"};
-
 struct NamedKey {
   std::string_view name;
   BiosKey key;
@@ -68,13 +65,6 @@ std::optional<BiosKey> CodeKey(std::string_view lower) {
 }
 
 }  // namespace
-
-int SceneIndex(std::string_view name) {
-  const auto it = std::find(kScenes.begin(), kScenes.end(), name);
-  return it == kScenes.end() ? -1 : static_cast<int>(it - kScenes.begin());
-}
-
-bool IsSceneName(std::string_view name) { return SceneIndex(name) >= 0; }
 
 std::optional<Nanos> ParseSeconds(std::string_view text) {
   const std::size_t dot = text.find('.');
@@ -160,9 +150,8 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
       key.scene = std::string(time.substr(0, plus));
       seconds = time.substr(plus + 1);
       if (!IsSceneName(key.scene)) {
-        return fail(item, "unknown scene \"" + key.scene +
-                              "\" (tree, outline, pen, banner, letter, box, "
-                              "greeting, end)");
+        return fail(item, "unknown scene \"" + key.scene + "\" (" +
+                              SceneNameList() + ")");
       }
     }
     std::optional<Nanos> at = ParseSeconds(seconds);

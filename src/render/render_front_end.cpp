@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "render/letter_autoplay.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 
@@ -57,7 +58,7 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
     ScheduleKey(time + key.at, key.key);
     scripted = true;
   }
-  if (scene == "letter" && settings_.autoplay && !scripted &&
+  if (scene == SceneName(Scene::kLetter) && settings_.autoplay && !scripted &&
       NextInputTime() == kNever) {
     ScheduleAutoplay(time);
   }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 namespace {
@@ -51,7 +52,7 @@ void Show::StartUp() {
 }
 
 void Show::PlayOpening() {
-  platform_.NotifyScene("tree");
+  platform_.NotifyScene(SceneName(Scene::kTree));
   screen_.EnterGraphicsMode();
   screen_.FillPage(screen_.VideoMemory(), 0);
   palette_.InstallTimerFade();
@@ -59,7 +60,7 @@ void Show::PlayOpening() {
   SceneBreak(0);
   pictures_.ZoomIn(230, 90, 60, 15, 200);
   SceneBreak(0);
-  platform_.NotifyScene("outline");
+  platform_.NotifyScene(SceneName(Scene::kOutline));
   outline_.InitOutline();
   SceneBreak(0);
   screen_.OpenPages();
@@ -73,17 +74,17 @@ void Show::PlayOpening() {
 }
 
 void Show::PlayMiddle() {
-  platform_.NotifyScene("pen");
+  platform_.NotifyScene(SceneName(Scene::kPen));
   pen_trail_.RunPenTrail();
   SceneBreak(2);
-  platform_.NotifyScene("banner");
+  platform_.NotifyScene(SceneName(Scene::kBanner));
   screen_.FillRect(300, 0, 319, 199, 0);
   banner_.RunGreetingsBanner();
   SceneBreak(2);
 }
 
 void Show::PlayLetter() {
-  platform_.NotifyScene("letter");
+  platform_.NotifyScene(SceneName(Scene::kLetter));
   palette_.SetColor(15, 63, 63, 63);
   font_.LoadFont("medieval.fnt");
   screen_.OpenPages();
@@ -101,10 +102,10 @@ void Show::PlayLetter() {
 }
 
 void Show::PlayClosing() {
-  platform_.NotifyScene("box");
+  platform_.NotifyScene(SceneName(Scene::kBox));
   screen_.FillPage(screen_.VideoMemory(), 0);
   closing_scene_.RunClosingScene();
-  platform_.NotifyScene("end");
+  platform_.NotifyScene(SceneName(Scene::kEnd));
   SceneBreak(2);
   platform_.Delay(500);
 }
