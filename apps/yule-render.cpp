@@ -21,10 +21,10 @@ void OnSignal(int) { interrupted = 1; }
 int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  yule::RenderEnvironment environment;
-  environment.out_is_terminal = isatty(STDOUT_FILENO) != 0;
-  environment.err_is_terminal = isatty(STDERR_FILENO) != 0;
-  environment.interrupt = &interrupted;
+  yule::RenderOptions process;
+  process.out_is_terminal = isatty(STDOUT_FILENO) != 0;
+  process.err_is_terminal = isatty(STDERR_FILENO) != 0;
+  process.interrupt = &interrupted;
   return yule::RenderMain(std::vector<std::string>(argv + 1, argv + argc),
-                          std::cout, std::cerr, environment);
+                          std::cout, std::cerr, process);
 }

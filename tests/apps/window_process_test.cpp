@@ -18,11 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "apps/x11_close.h"
+#include "frame/frame_image.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
-#include "apps/x11_close.h"
 
 namespace yule {
 namespace {

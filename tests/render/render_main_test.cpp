@@ -42,20 +42,47 @@ struct UsageCase {
 
 TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
   const std::string gif = Out("a.gif");
+  const std::string mp4 = Out("a.mp4");
+  const std::string frames = Out("frames/");
   const std::vector<UsageCase> cases = {
       {{}, "no output given"},
       {{Out("a.txt")}, "must end in .gif, .mp4 or .webm"},
       {{Out("noextension")}, "must end in"},
+      {{""}, "the output name is empty"},
       {{"--keys", "1:Bogus", gif},
        "key script item \"1:Bogus\": unknown key \"Bogus\""},
       {{"--keys", "1:Esc snow+2:Esc", gif},
        "key script item \"snow+2:Esc\": unknown scene"},
       {{"--keys"}, "--keys needs a value"},
+      {{gif, "--to"}, "--to needs a value"},
       {{"--from", "x", gif}, "--from \"x\": expected emulated seconds"},
       {{"--to", "-3", gif}, "--to \"-3\""},
       {{"--from", "3", "--to", "2", gif}, "--to must come after --from"},
       {{"--from", "3", "--to", "3", gif}, "--to must come after --from"},
+      {{"--keys", "1:Esc", "--keys", "2:Esc", gif},
+       "--keys is given more than once (\"1:Esc\" and \"2:Esc\")"},
+      {{"--from=1", "--from", "2", gif}, "--from is given more than once"},
+      {{"--to", "5", "--to=6", gif}, "--to is given more than once"},
+      {{"--data", Out(""), "--data", Out(""), gif},
+       "--data is given more than once"},
+      {{"--data", Out("nowhere"), gif}, "\": no such folder"},
+      {{"--fps", "0", mp4},
+       "--fps \"0\": expected a whole number from 1 to 70"},
+      {{"--fps=71", mp4}, "--fps \"71\": expected a whole number"},
+      {{"--fps", "0x10", mp4}, "--fps \"0x10\""},
+      {{"--fps", "35", "--fps", "35", mp4}, "--fps is given more than once"},
+      {{"--fps", "35", gif}, "--fps is for a video output"},
+      {{"--scale", "0", gif},
+       "--scale \"0\": expected a whole number from 1 to 8"},
+      {{"--scale", "9", gif}, "--scale \"9\""},
+      {{"--scale", "1.5", gif}, "--scale \"1.5\""},
+      {{"--scale", "1", frames}, "--scale is for a GIF or video output"},
+      {{"--loop", mp4}, "--loop is for a GIF output"},
+      {{"--loop", frames}, "--loop is for a GIF output"},
       {{"--frobnicate", gif}, "unknown option \"--frobnicate\""},
+      {{"--frobnicate=3", gif}, "unknown option \"--frobnicate=3\""},
+      {{"-x", gif}, "unknown option \"-x\""},
+      {{"--Keys", "1:Esc", gif}, "unknown option \"--Keys\""},
       {{gif, Out("b.gif")}, "more than one output"},
   };
   for (const UsageCase& c : cases) {
@@ -63,17 +90,30 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(result.code, kRenderUsage) << c.message;
     EXPECT_TRUE(result.err.starts_with("yule-render: ")) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("usage: yule-render"), std::string::npos);
+    // One line.
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
-TEST_F(RenderMainTest, HelpGoesToStandardOutput) {
-  const auto result = RunRender(data_.path(), {"--help"});
-  EXPECT_EQ(result.code, 0);
-  EXPECT_TRUE(result.out.starts_with("usage: yule-render")) << result.out;
-  EXPECT_EQ(result.err, "");
+TEST_F(RenderMainTest, HelpAndVersionGoToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"},
+        {"-h"},
+        {"--keys", "1:Esc", "-h"},
+        {"--bogus", "--help"}}) {
+    const auto result = RunRender(data_.path(), args);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: yule-render [OPTIONS] OUTPUT\n"))
+        << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  const auto version = RunRender(data_.path(), {"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("yule-render ") + YULE_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
 TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
@@ -90,6 +130,27 @@ TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
   // The quit is taken at the next scene break; the show ends soon after.
   EXPECT_GT(total, 100);
   EXPECT_LT(total, 300);
+}
+
+TEST_F(RenderMainTest, QuietKeepsTheClosingTextOffStandardOutput) {
+  const auto quiet =
+      RunRender(data_.path(), {"--quiet", "--keys", "1:Alt-X", Out("q.gif")});
+  EXPECT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+  const auto loud =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("l.gif")});
+  EXPECT_EQ(loud.out, "Bye\n");
+  // The output is the same either way.
+  EXPECT_EQ(ReadFileBytes(Out("q.gif")), ReadFileBytes(Out("l.gif")));
+  // A run-time error line still goes to standard error.
+  std::filesystem::remove(data_.path() / "FINALE.TXT");
+  const auto failed =
+      RunRender(data_.path(), {"--quiet", "--keys", "1:Alt-X", Out("f.gif")});
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_NE(failed.err.find("Runtime error 2: FINALE.TXT"), std::string::npos)
+      << failed.err;
 }
 
 TEST_F(RenderMainTest, RendersAreByteIdenticalFromRunToRun) {
@@ -186,7 +247,7 @@ TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
 }
 
 TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
-  RenderEnvironment terminal;
+  RenderOptions terminal;
   terminal.err_is_terminal = true;
   const auto shown =
       RunRender(data_.path(), {"--keys", "1:Alt-X", Out("a.gif")}, terminal);
@@ -201,19 +262,19 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
 
 TEST_F(RenderMainTest, AnInterruptStopsTheRenderAndLeavesNoOutput) {
   const volatile std::sig_atomic_t interrupted = 1;
-  RenderEnvironment environment;
-  environment.interrupt = &interrupted;
-  const auto result = RunRender(data_.path(), {Out("show.gif")}, environment);
+  RenderOptions process;
+  process.interrupt = &interrupted;
+  const auto result = RunRender(data_.path(), {Out("show.gif")}, process);
   EXPECT_EQ(result.code, 130);
   EXPECT_EQ(result.err, "yule-render: interrupted\n");
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
 TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
-  RenderEnvironment environment;
-  environment.ffmpeg = "yule-test-no-such-program";
+  RenderOptions process;
+  process.ffmpeg = "yule-test-no-such-program";
   for (const std::string name : {"show.mp4", "show.webm"}) {
-    const auto result = RunRender(data_.path(), {Out(name)}, environment);
+    const auto result = RunRender(data_.path(), {Out(name)}, process);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("cannot run yule-test-no-such-program"),
               std::string::npos)

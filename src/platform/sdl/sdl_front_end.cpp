@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/frame_image.h"
+#include "frame/frame_image.h"
 #include "platform/sdl/screenshot.h"
 
 namespace yule {
