@@ -4,14 +4,16 @@
 
 #include <ctime>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
 #include "cli/yule_command_line.h"
+#include "host/std_streams.h"
+#include "host/stop_signals.h"
 #include "platform/platform.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "sequence/run_show.h"
 
@@ -28,6 +30,9 @@ double TimeOfDay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file (SDL's display connection included), so
+  // that none takes a standard stream's place.
+  if (!yule::FillClosedStandardStreams()) return 1;
   std::optional<yule::YuleOptions> command_line;
   try {
     command_line = yule::ParseYuleCommandLine(
@@ -38,7 +43,7 @@ int main(int argc, char** argv) {
   }
   if (!command_line) return 0;
 
-  yule::QuitSignals signals;
+  yule::StopSignals signals;
   yule::SdlFrontEnd::Options front_end_options;
   front_end_options.signals = &signals;
   yule::SdlFrontEnd front_end(front_end_options);
@@ -54,6 +59,11 @@ int main(int argc, char** argv) {
       command_line->data_dir.empty() ? "." : command_line->data_dir;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  yule::Platform platform(front_end, options);
-  return yule::RunShow(platform);
+  try {
+    yule::Platform platform(front_end, options);
+    return yule::RunShow(platform);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "yule: out of memory\n";
+    return 1;
+  }
 }

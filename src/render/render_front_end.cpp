@@ -27,10 +27,8 @@ void RenderFrontEnd::Present(const Frame& frame) {
 }
 
 HostInput RenderFrontEnd::Poll(Nanos now) {
-  if (options_.interrupt != nullptr && *options_.interrupt != 0) {
-    interrupted_ = true;
-  }
-  if (interrupted_ || (options_.to && now > *options_.to)) {
+  if (options_.stop != nullptr) interrupted_by_ = options_.stop->raised();
+  if (interrupted_by_ != 0 || (options_.to && now > *options_.to)) {
     HostInput stop;
     stop.stop = true;
     return stop;

@@ -32,8 +32,8 @@ class RenderFrontEnd : public HeadlessFrontEnd {
 
   const std::string& scene() const { return scene_; }
   bool autoplayed() const { return autoplayed_; }
-  // The stop came from the interrupt, not from the end of the range.
-  bool interrupted() const { return interrupted_; }
+  // The signal that stopped the render, or 0 (the end of the range).
+  int interrupted_by() const { return interrupted_by_; }
 
  private:
   void ScheduleAutoplay(Nanos start);
@@ -46,7 +46,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   std::set<std::string, std::less<>> started_;
   bool in_range_ = false;
   bool autoplayed_ = false;
-  bool interrupted_ = false;
+  int interrupted_by_ = 0;
 };
 
 }  // namespace yule

@@ -1,8 +1,13 @@
 #include "render/render_main.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <sstream>
+#include <string>
 
 #include "platform/halt.h"
 #include "render/gif_sink.h"
@@ -51,7 +56,7 @@ constexpr const char* kHelp =
     "\n"
     "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
     "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
-    "130 when interrupted.\n";
+    "128 + N when stopped by signal N (130 for Ctrl-C).\n";
 
 std::string LowerExtension(const fs::path& path) {
   std::string extension = path.extension().string();
@@ -132,6 +137,10 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
   if (auto scale = line.Value("--scale")) {
     options->scale = ParseWholeNumber("--scale", *scale, 1, kMaxScale);
   }
+  if (auto budget = line.Value("--heap-budget")) {
+    options->heap_budget =
+        ParseWholeNumber("--heap-budget", *budget, 0, 1000000);
+  }
   if (auto data = line.Value("--data")) {
     std::error_code ec;
     if (!fs::is_directory(*data, ec)) {
@@ -158,25 +167,39 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
   return std::make_unique<PngDirSink>(path);
 }
 
-int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+// Renders into the staged output and commits it; the closing text goes to
+// `closing`. The exit code.
+int RenderInto(StagedOutput& staged, const RenderOptions& options,
+               std::ostream& closing, std::ostream& err) {
+  std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
+  const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
+  if (outcome.interrupted_by != 0) {
+    err << "yule-render: interrupted by " << SignalName(outcome.interrupted_by)
+        << "\n";
+    return kRenderSignalBase + outcome.interrupted_by;
+  }
+  if (outcome.exit_code != 0) return outcome.exit_code;
+  if (sink->frames_written() == 0) {
+    throw RenderError{
+        "nothing to write: no frame of the show lies between "
+        "--from and --to"};
+  }
+  sink.reset();
+  staged.Commit();
+  return 0;
+}
+
+// RenderInto with every failure reported on `err`. The exit code.
+int Render(const RenderOptions& options, std::ostream& closing,
+           std::ostream& err) {
   try {
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
-    std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
-    const RenderOutcome outcome = RenderShow(options, *sink, out, err);
-    out.flush();
-    if (outcome.interrupted) {
-      err << "yule-render: interrupted\n";
-      return kRenderInterrupted;
+    try {
+      return RenderInto(staged, options, closing, err);
+    } catch (RenderError& error) {
+      error.message = staged.NameOutput(std::move(error.message));
+      throw;
     }
-    if (outcome.exit_code != 0) return outcome.exit_code;
-    if (sink->frames_written() == 0) {
-      throw RenderError{
-          "nothing to write: no frame of the show lies between "
-          "--from and --to"};
-    }
-    sink.reset();
-    staged.Commit();
-    return 0;
   } catch (const RenderError& error) {
     err << "yule-render: " << error.message << "\n";
   } catch (const TimeLimitReached& limit) {
@@ -186,8 +209,25 @@ int Render(const RenderOptions& options, std::ostream& out, std::ostream& err) {
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
+  } catch (const std::bad_alloc&) {
+    err << "yule-render: out of memory\n";
   }
   return kRenderFailed;
+}
+
+// The closing text, once the output is in place or gone: a reader that
+// closes early cannot cost the render. False when it could not be written.
+bool WriteClosingText(const std::string& text, std::ostream& out,
+                      std::ostream& err) {
+  if (text.empty()) return true;
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "yule-render: cannot write the closing text to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
 }
 
 }  // namespace
@@ -196,8 +236,10 @@ std::optional<RenderOptions> ParseRenderCommandLine(
     const std::vector<std::string>& args, RenderOptions process,
     std::ostream& out) {
   CommandLine line("yule-render", kHelp);
-  for (const char* name :
-       {"--keys", "--from", "--to", "--data", "--fps", "--scale"}) {
+  // --heap-budget N is left out of the help: a test aid that lets the
+  // show's out-of-memory ends be tried from outside.
+  for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",
+                           "--scale", "--heap-budget"}) {
     line.AddValue(name, "VALUE");
   }
   bool no_autoplay = false;
@@ -231,7 +273,12 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kRenderUsage;
   }
   if (!options) return 0;
-  return Render(*options, out, err);
+  std::ostringstream closing;
+  const int code = Render(*options, closing, err);
+  if (!WriteClosingText(closing.str(), out, err) && code == 0) {
+    return kRenderFailed;
+  }
+  return code;
 }
 
 }  // namespace yule

@@ -15,11 +15,12 @@ namespace yule {
 inline constexpr int kRenderFailed = 1;
 // 64 as in sysexits: apart from the show's own 2 for a missing file.
 inline constexpr int kRenderUsage = kUsageExit;
-inline constexpr int kRenderInterrupted = 130;
+// A render stopped by signal N exits with 128 + N.
+inline constexpr int kRenderSignalBase = 128;
 
 // yule-render [OPTIONS] OUTPUT (see --help). `args` without the program
 // name; `process` gives the fields that come from the process (terminals,
-// interrupt flag, time limit), and a data folder used when --data is not
+// stop signals, time limit), and a data folder used when --data is not
 // given. Returns the exit code.
 int RenderMain(const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err, RenderOptions process = {});

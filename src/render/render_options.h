@@ -1,12 +1,12 @@
 #ifndef YULE_RENDER_RENDER_OPTIONS_H_
 #define YULE_RENDER_RENDER_OPTIONS_H_
 
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/stop_signals.h"
 #include "platform/types.h"
 #include "render/key_script.h"
 
@@ -43,8 +43,12 @@ struct RenderOptions {
   std::string ffmpeg = "ffmpeg";
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
-  // Set by a signal handler to stop the render; may be null.
-  const volatile std::sig_atomic_t* interrupt = nullptr;
+  // A caught signal stops the render (exit 128 + its number); may be null.
+  const StopSignals* stop = nullptr;
+  // Only this many of the show's 64000-byte blocks are granted; the next
+  // request is its run-time error 203 (--heap-budget, for trying the
+  // show's out-of-memory ends from outside).
+  std::optional<int> heap_budget;
 };
 
 // The ranges the command line accepts.

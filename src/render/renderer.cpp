@@ -24,7 +24,13 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   const std::filesystem::path data_dir =
       options.data_dir.empty() ? "." : options.data_dir;
   ProgressBar progress(err, options.err_is_terminal);
-  FileSystem files(data_dir);
+  // A long read of a data file stops on a signal as the clock does.
+  const DosFile::ReadCheck read_check = [&options] {
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      throw HostStop{};
+    }
+  };
+  FileSystem files(data_dir, read_check);
   RenderFrontEnd front_end(options, files, sink, progress);
   DiscardBuffer discard;
   std::ostream discarded(&discard);
@@ -36,6 +42,8 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.out = options.quiet ? &discarded : &out;
   platform_options.err = &err;
   platform_options.out_is_terminal = !options.quiet && options.out_is_terminal;
+  platform_options.heap_budget = options.heap_budget;
+  platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
 
   RenderOutcome outcome;
@@ -43,8 +51,11 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
     outcome.exit_code = RunShow(platform);
     outcome.end = platform.now();
   } catch (const HostStop&) {
-    outcome.interrupted = front_end.interrupted();
-    outcome.stopped = !outcome.interrupted;
+    // From the front end or from a file read: a caught signal wins over the
+    // end of the range.
+    outcome.interrupted_by =
+        options.stop != nullptr ? options.stop->raised() : 0;
+    outcome.stopped = outcome.interrupted_by == 0;
     outcome.end = outcome.stopped ? *options.to : platform.now();
   } catch (...) {
     progress.Clear();
@@ -52,7 +63,9 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
-  if (outcome.exit_code == 0 && !outcome.interrupted) sink.Finish(outcome.end);
+  if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    sink.Finish(outcome.end);
+  }
   return outcome;
 }
 

@@ -10,10 +10,10 @@
 namespace yule {
 
 struct RenderOutcome {
-  int exit_code = 0;         // the show's
-  Nanos end = 0;             // where the output ends
-  bool stopped = false;      // at the end of the range, before the show ended
-  bool interrupted = false;  // by the user: the sink is left unfinished
+  int exit_code = 0;       // the show's
+  Nanos end = 0;           // where the output ends
+  bool stopped = false;    // at the end of the range, before the show ended
+  int interrupted_by = 0;  // a signal: the sink is left unfinished
   bool autoplayed = false;
 };
 

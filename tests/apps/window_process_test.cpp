@@ -364,13 +364,15 @@ TEST_F(WindowProcessTest,
   EXPECT_EQ(yule.out(), expected);
 }
 
-TEST_F(WindowProcessTest, SigtermEndsThroughTheClosingText) {
+TEST_F(WindowProcessTest, SigtermAndSighupEndThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());
-  YuleProcess yule(dir_.path());
-  ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
-  kill(yule.pid(), SIGTERM);
-  EXPECT_EQ(yule.Wait(milliseconds(5000)), 0) << yule.err();
-  EXPECT_EQ(yule.out(), expected);
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    YuleProcess yule(dir_.path());
+    ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
+    kill(yule.pid(), signal);
+    EXPECT_EQ(yule.Wait(milliseconds(5000)), 0) << signal << yule.err();
+    EXPECT_EQ(yule.out(), expected) << signal;
+  }
 }
 
 }  // namespace

@@ -88,16 +88,16 @@ TEST(RenderCommandLineTest, OutputsAndTheirOwnOptions) {
 }
 
 TEST(RenderCommandLineTest, TheProcessFieldsComeThrough) {
-  const volatile std::sig_atomic_t flag = 0;
+  const StopSignals signals;
   RenderOptions process;
   process.err_is_terminal = true;
-  process.interrupt = &flag;
+  process.stop = &signals;
   process.data_dir = "somewhere";
   std::ostringstream out;
   const auto options = ParseRenderCommandLine({"a.gif"}, process, out);
   ASSERT_TRUE(options.has_value());
   EXPECT_TRUE(options->err_is_terminal);
-  EXPECT_EQ(options->interrupt, &flag);
+  EXPECT_EQ(options->stop, &signals);
   EXPECT_EQ(options->data_dir, "somewhere");
 }
 

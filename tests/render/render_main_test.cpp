@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -260,14 +264,91 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
   EXPECT_EQ(quiet.err, "");
 }
 
-TEST_F(RenderMainTest, AnInterruptStopsTheRenderAndLeavesNoOutput) {
-  const volatile std::sig_atomic_t interrupted = 1;
+TEST_F(RenderMainTest, EveryStopSignalEndsTheRenderWith128PlusItAndNoOutput) {
+  for (const int signal : StopSignals::kSignals) {
+    StopSignals signals;
+    ASSERT_EQ(raise(signal), 0);
+    RenderOptions process;
+    process.stop = &signals;
+    for (const std::string name : {"show.gif", "frames/"}) {
+      const auto result = RunRender(data_.path(), {Out(name)}, process);
+      EXPECT_EQ(result.code, 128 + signal) << name;
+      EXPECT_EQ(result.err, "yule-render: interrupted by " +
+                                std::string(SignalName(signal)) + "\n");
+      EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(FolderEntries(out_.path()).empty()) << SignalName(signal);
+  }
+}
+
+// A stream that fails every write, noting whether the output was in place
+// when the first write came.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(std::filesystem::path output)
+      : output_(std::move(output)) {}
+  bool output_was_there() const { return output_was_there_; }
+
+ protected:
+  int_type overflow(int_type) override { return Fail(); }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    return Fail();
+  }
+
+ private:
+  int Fail() {
+    if (!written_) output_was_there_ = std::filesystem::exists(output_);
+    written_ = true;
+    return traits_type::eof();
+  }
+
+  std::filesystem::path output_;
+  bool written_ = false;
+  bool output_was_there_ = false;
+};
+
+TEST_F(RenderMainTest,
+       TheClosingTextComesAfterTheCommitAndAFailedWriteIsAnError) {
+  FailingOutput failing(Out("show.gif"));
+  std::ostream out(&failing);
+  std::ostringstream err;
   RenderOptions process;
-  process.interrupt = &interrupted;
-  const auto result = RunRender(data_.path(), {Out("show.gif")}, process);
-  EXPECT_EQ(result.code, 130);
-  EXPECT_EQ(result.err, "yule-render: interrupted\n");
+  process.data_dir = data_.path();
+  EXPECT_EQ(
+      RenderMain({"--keys", "1:Alt-X", Out("show.gif")}, out, err, process), 1);
+  EXPECT_TRUE(failing.output_was_there());
+  EXPECT_TRUE(err.str().starts_with(
+      "yule-render: cannot write the closing text to standard output"))
+      << err.str();
+  EXPECT_TRUE(ReadGif(Out("show.gif")).has_value());
+}
+
+TEST_F(RenderMainTest, TheHeapBudgetGivesTheShowsOutOfMemoryEnd) {
+  const auto short_of_memory =
+      RunRender(data_.path(), {"--heap-budget", "2", Out("show.gif")});
+  EXPECT_EQ(short_of_memory.code, 203);
+  EXPECT_EQ(short_of_memory.err, "Runtime error 203: heap overflow\n");
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
+  const auto enough = RunRender(
+      data_.path(), {"--heap-budget", "20", "--keys", "1:Alt-X", Out("a.gif")});
+  EXPECT_EQ(enough.code, 0) << enough.err;
+  const auto bad =
+      RunRender(data_.path(), {"--heap-budget", "x", Out("b.gif")});
+  EXPECT_EQ(bad.code, kRenderUsage);
+  EXPECT_NE(bad.err.find("--heap-budget"), std::string::npos) << bad.err;
+}
+
+TEST_F(RenderMainTest, AHugeBadKeyItemIsCutInTheMessage) {
+  const std::string item = "1:" + std::string(131 * 1024, 'k') + "\x1b]0;x\a";
+  const auto result = RunRender(data_.path(), {"--keys", item, Out("a.gif")});
+  EXPECT_EQ(result.code, kRenderUsage);
+  EXPECT_TRUE(result.err.starts_with(
+      "yule-render: key script item \"1:" + std::string(38, 'k') + "... (" +
+      std::to_string(item.size()) + " bytes)\": unknown key \"" +
+      std::string(40, 'k') + "... ("))
+      << result.err.substr(0, 300);
+  EXPECT_LT(result.err.size(), 1000u);
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
 TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "host/stop_signals.h"
 #include "platform/front_end.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/real_time_pacer.h"
 #include "platform/sdl/view_layout.h"
 
@@ -25,8 +25,8 @@ class SdlFrontEnd : public FrontEnd {
   struct Options {
     // Where F12 puts its screenshots.
     std::filesystem::path screenshot_dir = ".";
-    // SIGINT / SIGTERM end the show like closing the window; may be null.
-    const QuitSignals* signals = nullptr;
+    // A caught signal ends the show like closing the window; may be null.
+    const StopSignals* signals = nullptr;
     // Where a failed screenshot is reported.
     std::ostream* err = &std::cerr;
   };
