@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh play|test|web
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
+          libcli11-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
 if [[ "${1:-play}" == test ]]; then
