@@ -1,8 +1,10 @@
-# The browser build (emcmake): the core without the file writers, the
-# browser host, and the site folder: the page, yule.js, yule.wasm and the
+# The browser build (emcmake): the core, the browser host, and the site folder: the page, yule.js, yule.wasm and the
 # data files, ready for any static server.
 
-list(FILTER YULE_CORE_SOURCES EXCLUDE REGEX "/src/render/")
+# The browser needs none of the programs' command lines, signals, streams or
+# file writers.
+list(FILTER YULE_CORE_SOURCES EXCLUDE REGEX
+     "/src/(render|cli|host)/|/src/frame/indexed_png")
 # The show ends by unwinding, so exceptions are caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

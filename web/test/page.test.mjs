@@ -225,7 +225,8 @@ test('a missing EARTH3.IMG shows Runtime error 2 in the page', async () => {
                  {cwd: join(work, 'greeting'), encoding: 'utf8', stdio: 'pipe'});
   } catch (error) {
     assert.equal(error.status, 2);
-    expected = error.stderr.trim();
+    // The render's own lines around it say where it looked.
+    expected = error.stderr.split('\n').find(line => line.startsWith('Runtime error')) || '';
   }
   assert.match(expected, /^Runtime error 2: EARTH3\.IMG/);
 

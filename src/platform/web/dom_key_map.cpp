@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace yule {
 namespace {
@@ -118,11 +118,7 @@ std::optional<BiosKey> AltKey(const DomKey& key) {
 std::optional<BiosKey> TypedKey(std::string_view text) {
   const std::optional<std::uint32_t> cp = SingleCodePoint(text);
   if (!cp) return std::nullopt;
-  if (*cp >= 0x20 && *cp < 0x7F) {
-    return BiosKey::Plain(static_cast<std::uint8_t>(*cp));
-  }
-  if (*cp < 0xA0) return std::nullopt;
-  if (std::optional<std::uint8_t> code = Console::Cp437FromCodePoint(*cp)) {
+  if (std::optional<std::uint8_t> code = Cp437FromCodePoint(*cp)) {
     return BiosKey::Plain(*code);
   }
   return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/platform.h"
+#include "frame/frame_image.h"
 #include "platform/web/dom_key_map.h"
 
 // The page side: `Module.yuleHost`, set by the page before the module runs.
@@ -70,14 +70,15 @@ void WebFrontEnd::Present(const Frame& frame) {
   painted_ = false;
 }
 
-void WebFrontEnd::Sync(Platform& platform) {
-  if (keys_waiting_ != 0) TakeKeys(platform);
+HostInput WebFrontEnd::Poll(Nanos now) {
+  HostInput input;
   if (stepped_) {
-    StopAtStep(platform.now());
+    StopAtStep(now);
   } else {
-    PaceRealTime(platform.now());
+    PaceRealTime(now);
   }
-  if (keys_waiting_ != 0) TakeKeys(platform);
+  if (keys_waiting_ != 0) TakeKeys(input.keys);
+  return input;
 }
 
 void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
@@ -90,7 +91,7 @@ void WebFrontEnd::Finished(int code, const std::string& text,
   yule_host_finished(code, text.c_str(), errors.c_str());
 }
 
-void WebFrontEnd::TakeKeys(Platform& platform) {
+void WebFrontEnd::TakeKeys(std::vector<BiosKey>& keys) {
   keys_waiting_ = 0;
   char key[kKeyTextSize];
   char code[kKeyTextSize];
@@ -100,22 +101,22 @@ void WebFrontEnd::TakeKeys(Platform& platform) {
     if (modifiers < 0) return;
     DomKey dom{key, code, (modifiers & kAltBit) != 0,
                (modifiers & kCtrlBit) != 0, (modifiers & kAltGraphBit) != 0};
-    // A full BIOS buffer drops the key, as on the real machine.
-    if (std::optional<BiosKey> bios = MapDomKey(dom)) platform.PushKey(*bios);
+    if (std::optional<BiosKey> bios = MapDomKey(dom)) keys.push_back(*bios);
   }
 }
 
 void WebFrontEnd::PaintIfNew() {
   if (painted_ || !have_picture_) return;
+  // The canvas takes bytes R, G, B, A: on this little-endian machine, one
+  // ABGR word a pixel.
+  const RgbPalette rgb = ExpandPalette(picture_->dac);
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
-    const std::uint8_t* c = &picture_->dac[i * 3];
-    colours[i] = 0xFF000000u | ExpandComponent(c[2]) << 16 |
-                 ExpandComponent(c[1]) << 8 | ExpandComponent(c[0]);
+    colours[i] =
+        0xFF000000u | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3];
   }
-  for (int i = 0; i < kPageSize; ++i) {
-    picture_->rgba[i] = colours[picture_->pixels[i]];
-  }
+  PageToArgb(picture_->pixels, colours, picture_->rgba.data(),
+             kScreenWidth * 4);
   yule_host_paint(reinterpret_cast<const std::uint8_t*>(picture_->rgba.data()));
   painted_ = true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/front_end.h"
 #include "platform/sdl/real_time_pacer.h"
@@ -27,7 +28,7 @@ class WebFrontEnd : public FrontEnd {
   ~WebFrontEnd() override;
 
   void Present(const Frame& frame) override;
-  void Sync(Platform& platform) override;
+  HostInput Poll(Nanos now) override;
   // Stepped, the page may hand in keys at the instant it stops at, as a
   // headless key script does at its keys' instants.
   Nanos NextInputTime() const override {
@@ -47,7 +48,7 @@ class WebFrontEnd : public FrontEnd {
     std::array<std::uint32_t, kPageSize> rgba{};
   };
 
-  void TakeKeys(Platform& platform);
+  void TakeKeys(std::vector<BiosKey>& keys);
   void PaintIfNew();
   void PaceRealTime(Nanos now);
   void StopAtStep(Nanos now);
