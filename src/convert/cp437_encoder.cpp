@@ -26,13 +26,15 @@ std::string Utf8Of(char32_t cp) {
 
 Cp437Encoder::Cp437Encoder()
     : exact_(iconv_open("CP437", "UTF-8")),
-      near_(iconv_open("CP437//TRANSLIT", "UTF-8")) {
+      near_(iconv_open("CP437//TRANSLIT", "UTF-8")),
+      locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
   if (exact_ == reinterpret_cast<iconv_t>(-1) ||
       near_ == reinterpret_cast<iconv_t>(-1))
     throw std::runtime_error("iconv has no code page 437");
 }
 
 Cp437Encoder::~Cp437Encoder() {
+  if (locale_ != nullptr) freelocale(locale_);
   iconv_close(exact_);
   iconv_close(near_);
 }
@@ -58,7 +60,10 @@ Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
   Result result;
   if (Run(exact_, utf8, result.bytes)) return result;
   result.exact = false;
+  const locale_t previous =
+      locale_ != nullptr ? uselocale(locale_) : static_cast<locale_t>(nullptr);
   if (!Run(near_, utf8, result.bytes)) result.bytes = "?";
+  if (previous != nullptr) uselocale(previous);
   return result;
 }
 

@@ -2,6 +2,7 @@
 #define YULE_CONVERT_CP437_ENCODER_H_
 
 #include <iconv.h>
+#include <locale.h>
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,9 @@ class Cp437Encoder {
 
   iconv_t exact_;
   iconv_t near_;
+  // Transliteration follows the locale's tables: C.UTF-8's, whatever the
+  // user's locale is, so that the output does not depend on it.
+  locale_t locale_;
 };
 
 // The UTF-8 bytes of one code point.
