@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace yule::convert {
 namespace {
@@ -32,7 +32,7 @@ char32_t Cp437Glyph(unsigned code) {
   if (code == 0x7F) return 0x2302;
   if (code < 0x80) return code;
   return DecodeShort(
-      Console::Cp437ToUtf8(std::string(1, static_cast<char>(code))));
+      Cp437ToUtf8(std::string(1, static_cast<char>(code))));
 }
 
 }  // namespace yule::convert

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/file_io.h"
-#include "render/indexed_png.h"
+#include "frame/indexed_png.h"
 
 namespace yule::convert {
 namespace {
