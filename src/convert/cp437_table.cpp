@@ -31,8 +31,7 @@ char32_t Cp437Glyph(unsigned code) {
   if (code == 0x20 || code == 0xFF || code > 0xFF) return 0;
   if (code == 0x7F) return 0x2302;
   if (code < 0x80) return code;
-  return DecodeShort(
-      Cp437ToUtf8(std::string(1, static_cast<char>(code))));
+  return DecodeShort(Cp437ToUtf8(std::string(1, static_cast<char>(code))));
 }
 
 }  // namespace yule::convert
