@@ -25,9 +25,11 @@ Platform::Platform(FrontEnd& front_end, PlatformOptions options)
     : front_end_(front_end),
       options_(std::move(options)),
       console_(*options_.out, *options_.err, options_.out_is_terminal),
-      files_(options_.data_dir),
+      files_(options_.data_dir, options_.read_check),
       last_pixels_(std::make_unique<Page>()),
-      last_dac_(std::make_unique<PaletteTable>()) {}
+      last_dac_(std::make_unique<PaletteTable>()) {
+  heap_.set_allocation_budget(options_.heap_budget);
+}
 
 Platform::~Platform() = default;
 
@@ -189,7 +191,7 @@ void Platform::MoveClock(Nanos target) {
     if (instant > target) break;
     now_ = instant;
     CheckTimeLimit();
-    front_end_.Sync(*this);
+    PollHost();
     PresentRefresh(next_refresh_++);
   }
   now_ = target;
@@ -213,7 +215,14 @@ void Platform::PresentRefresh(std::int64_t k) {
 
 void Platform::YieldPoint() {
   DeliverDueTicks();
-  front_end_.Sync(*this);
+  PollHost();
+}
+
+void Platform::PollHost() {
+  const HostInput input = front_end_.Poll(now_);
+  if (input.stop) throw HostStop{};
+  for (const BiosKey& key : input.keys) PushKey(key);
+  if (input.quit) RequestQuit();
 }
 
 void Platform::DeliverDueTicks() {

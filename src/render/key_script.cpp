@@ -67,6 +67,27 @@ std::optional<BiosKey> CodeKey(std::string_view lower) {
   return plain ? BiosKey::Plain(code) : BiosKey::Extended(code);
 }
 
+// A piece of the script as a message shows it: at most kShownLength bytes,
+// and control and non-ASCII bytes as \xNN, so that a stray paste cannot
+// flood or drive the terminal.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kShownLength = 40;
+  std::string shown;
+  for (const char c : text.substr(0, kShownLength)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  if (text.size() > kShownLength) {
+    shown += "... (" + std::to_string(text.size()) + " bytes)";
+  }
+  return shown;
+}
+
 }  // namespace
 
 int SceneIndex(std::string_view name) {
@@ -132,7 +153,7 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
   std::vector<ScriptedKey> keys;
   auto fail = [&](std::string_view item, const std::string& why) {
     if (error != nullptr) {
-      *error = "key script item \"" + std::string(item) + "\": " + why;
+      *error = "key script item \"" + Shown(item) + "\": " + why;
     }
     return std::nullopt;
   };
@@ -160,21 +181,21 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
       key.scene = std::string(time.substr(0, plus));
       seconds = time.substr(plus + 1);
       if (!IsSceneName(key.scene)) {
-        return fail(item, "unknown scene \"" + key.scene +
+        return fail(item, "unknown scene \"" + Shown(key.scene) +
                               "\" (tree, outline, pen, banner, letter, box, "
                               "greeting, end)");
       }
     }
     std::optional<Nanos> at = ParseSeconds(seconds);
     if (!at) {
-      return fail(item, "bad time \"" + std::string(time) +
+      return fail(item, "bad time \"" + Shown(time) +
                             "\" (seconds such as 12.5, or SCENE+seconds "
                             "such as letter+3)");
     }
     key.at = *at;
     std::optional<BiosKey> bios_key = ParseKeyName(key_name);
     if (!bios_key) {
-      return fail(item, "unknown key \"" + std::string(key_name) + "\"");
+      return fail(item, "unknown key \"" + Shown(key_name) + "\"");
     }
     key.key = *bios_key;
     keys.push_back(std::move(key));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/frame_image.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -14,8 +15,6 @@ namespace yule {
 // N * 240.
 class OutputSize {
  public:
-  static constexpr int kMaxScale = 8;
-
   explicit constexpr OutputSize(int scale = 2) : scale_(scale) {}
 
   constexpr int scale() const { return scale_; }
@@ -33,11 +32,6 @@ class OutputSize {
  private:
   int scale_;
 };
-
-using RgbPalette = std::array<std::uint8_t, 768>;
-
-// The DAC's 6-bit components as 8-bit levels.
-RgbPalette ExpandPalette(const PaletteTable& dac);
 
 // Source row `y`, columns [x0, x1), as indices `scale` columns each into
 // `out` (scale * (x1 - x0) bytes).

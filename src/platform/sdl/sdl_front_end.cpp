@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/platform.h"
+#include "frame/frame_image.h"
 #include "platform/sdl/screenshot.h"
 
 namespace yule {
@@ -136,36 +136,39 @@ void SdlFrontEnd::ModeChanged(bool graphics) {
   redraw_ = true;
 }
 
-void SdlFrontEnd::Sync(Platform& platform) {
+HostInput SdlFrontEnd::Poll(Nanos now) {
   if (!quitting_ && (quit_requested_by_host_ ||
                      (options_.signals && options_.signals->raised()))) {
-    BeginQuit(platform);
+    BeginQuit();
   }
-  if (quitting_) return;
-  const Nanos emulated = platform.now();
+  if (!quitting_) Pace(now);
+  return std::exchange(input_, {});
+}
+
+void SdlFrontEnd::Pace(Nanos emulated) {
   if (!pacer_.MaySleep(emulated)) return;
   Nanos real = RealNow();
   if (real - last_pump_ >= kPumpInterval) {
-    PumpEvents(platform);
+    PumpEvents();
     if (quitting_) return;
     real = RealNow();
   }
   for (;;) {
     const Nanos sleep = pacer_.SleepNeeded(emulated, real);
     if (sleep == 0) break;
-    SleepFor(sleep, platform);
+    SleepFor(sleep);
     if (quitting_) return;
     real = RealNow();
   }
 }
 
-void SdlFrontEnd::PumpEvents(Platform& platform) {
+void SdlFrontEnd::PumpEvents() {
   SDL_Event event;
-  while (!quitting_ && SDL_PollEvent(&event)) HandleEvent(event, platform);
+  while (!quitting_ && SDL_PollEvent(&event)) HandleEvent(event);
   last_pump_ = RealNow();
 }
 
-void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
+void SdlFrontEnd::SleepFor(Nanos duration) {
   if (!waits_for_events_ || !window_) {
     // Drivers without an event wait would poll every millisecond inside
     // SDL; sleeping in slices of our own wakes far less often.
@@ -173,7 +176,7 @@ void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
     timespec request{static_cast<time_t>(slice / kSecond),
                      static_cast<long>(slice % kSecond)};
     nanosleep(&request, nullptr);
-    PumpEvents(platform);
+    PumpEvents();
     return;
   }
   // Whole milliseconds, rounded down: the clock may run up to the lead limit
@@ -182,30 +185,30 @@ void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
       std::max<Nanos>(1, std::min<Nanos>(duration / kMillisecond, 1000)));
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeout)) {
-    HandleEvent(event, platform);
-    PumpEvents(platform);
+    HandleEvent(event);
+    PumpEvents();
   } else {
     last_pump_ = RealNow();
   }
 }
 
-void SdlFrontEnd::BeginQuit(Platform& platform) {
+void SdlFrontEnd::BeginQuit() {
   quitting_ = true;
   pacer_.Stop();
-  platform.RequestQuit();
+  input_.quit = true;
   // The rest of the show runs out unseen and at full speed.
   if (window_) SDL_HideWindow(window_.get());
 }
 
-void SdlFrontEnd::HandleEvent(const SDL_Event& event, Platform& platform) {
+void SdlFrontEnd::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      BeginQuit(platform);
+      BeginQuit();
       return;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          BeginQuit(platform);
+          BeginQuit();
           return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           layout_valid_ = false;
@@ -240,8 +243,8 @@ void SdlFrontEnd::HandleEvent(const SDL_Event& event, Platform& platform) {
         case KeyInput::Command::kNone:
           break;
       }
-      // A full buffer drops the key, as the BIOS does.
-      for (const BiosKey& key : input.keys) platform.PushKey(key);
+      input_.keys.insert(input_.keys.end(), input.keys.begin(),
+                         input.keys.end());
       return;
     }
     default:

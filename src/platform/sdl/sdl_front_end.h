@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "host/stop_signals.h"
 #include "platform/front_end.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/real_time_pacer.h"
 #include "platform/sdl/view_layout.h"
 
@@ -25,8 +25,8 @@ class SdlFrontEnd : public FrontEnd {
   struct Options {
     // Where F12 puts its screenshots.
     std::filesystem::path screenshot_dir = ".";
-    // SIGINT / SIGTERM end the show like closing the window; may be null.
-    const QuitSignals* signals = nullptr;
+    // A caught signal ends the show like closing the window; may be null.
+    const StopSignals* signals = nullptr;
     // Where a failed screenshot is reported.
     std::ostream* err = &std::cerr;
   };
@@ -43,7 +43,7 @@ class SdlFrontEnd : public FrontEnd {
   bool Open(std::string* error);
 
   void Present(const Frame& frame) override;
-  void Sync(Platform& platform) override;
+  HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
 
   // Emulated time minus real time since the start, largest either way, as
@@ -65,10 +65,11 @@ class SdlFrontEnd : public FrontEnd {
 
   bool CreateWindow(std::string* error);
   void DestroyWindow();
-  void HandleEvent(const SDL_Event& event, Platform& platform);
-  void PumpEvents(Platform& platform);
-  void SleepFor(Nanos duration, Platform& platform);
-  void BeginQuit(Platform& platform);
+  void Pace(Nanos emulated);
+  void HandleEvent(const SDL_Event& event);
+  void PumpEvents();
+  void SleepFor(Nanos duration);
+  void BeginQuit();
   void UpdateLayout();
   void Draw();
   void ToggleFullscreen();
@@ -90,6 +91,8 @@ class SdlFrontEnd : public FrontEnd {
       std::chrono::steady_clock::now();
   Nanos last_pump_ = 0;
   bool quitting_ = false;
+  // What the next poll hands the machine.
+  HostInput input_;
   // The window went away (closed, or could not be made again).
   bool quit_requested_by_host_ = false;
 

@@ -1,0 +1,118 @@
+#include "frame/indexed_png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "frame/frame_image.h"
+
+namespace yule {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// libpng reports errors through a callback; this one keeps the message and
+// unwinds through longjmp back to WriteIndexedPng.
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+  if (error != nullptr) *error = message;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Everything that libpng touches between setjmp and its longjmp lives here,
+// outside the function that calls setjmp, so no local is clobbered.
+bool WritePng(std::FILE* file, int width, int height,
+              std::span<const std::uint8_t> pixels,
+              std::span<const std::uint8_t, 768> palette_rgb8,
+              std::string* message) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message,
+                                            OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    *message = "cannot start the PNG encoder";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    *message = "cannot start the PNG encoder";
+    return false;
+  }
+  std::vector<png_color> colours(256);
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = {palette_rgb8[3 * i], palette_rgb8[3 * i + 1],
+                  palette_rgb8[3 * i + 2]};
+  }
+  std::vector<png_const_bytep> rows(height);
+  for (int y = 0; y < height; ++y) {
+    rows[y] = pixels.data() + static_cast<std::size_t>(y) * width;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours.data(), 256);
+  png_write_info(png, info);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), height);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     std::span<const std::uint8_t> pixels,
+                     std::span<const std::uint8_t, 768> palette_rgb8,
+                     std::string* error) {
+  std::string message;
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * height) {
+    message = "pixel count does not match the picture size";
+  } else {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+      message = "cannot create the file";
+    } else {
+      bool written =
+          WritePng(file.get(), width, height, pixels, palette_rgb8, &message);
+      if (std::fclose(file.release()) != 0 && written) {
+        written = false;
+        message = "cannot write the file";
+      }
+      if (written) return true;
+      // A half-written picture must not look like a whole one.
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  }
+  if (error != nullptr) *error = path.string() + ": " + message;
+  return false;
+}
+
+bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
+                  const PaletteTable& dac, int scale_x, int scale_y,
+                  std::string* error) {
+  const RgbPalette palette = ExpandPalette(dac);
+  const int width = kScreenWidth * scale_x;
+  const int height = kScreenHeight * scale_y;
+  if (scale_x == 1 && scale_y == 1) {
+    return WriteIndexedPng(path, width, height, pixels, palette, error);
+  }
+  std::vector<std::uint8_t> scaled(
+      scale_x < 1 || scale_y < 1 ? 0
+                                 : static_cast<std::size_t>(width) * height);
+  ScalePage(pixels, scale_x, scale_y, scaled);
+  return WriteIndexedPng(path, width, height, scaled, palette, error);
+}
+
+}  // namespace yule

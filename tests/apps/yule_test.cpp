@@ -1,0 +1,91 @@
+// The yule program's own command line and its start without a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+// Runs yule in `dir` with `environment` before it, output and errors joined.
+Result RunYule(const std::string& environment, const std::string& arguments,
+               const std::filesystem::path& dir) {
+  const std::string command = "cd '" + dir.string() + "' && " + environment +
+                              " '" + YULE_BINARY_DIR + "/yule' " + arguments +
+                              " 2>&1";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    result.out += buffer;
+  }
+  const int status = pclose(pipe);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(YuleAppTest, HelpAndVersionPrintAndExit) {
+  testing::TempDir dir;
+  const Result help = RunYule("env -u DISPLAY", "--help", dir.path());
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: yule", 0), 0u) << help.out;
+  const Result version = RunYule("env -u DISPLAY", "--version", dir.path());
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("yule ") + YULE_VERSION + "\n");
+}
+
+TEST(YuleAppTest, ABadCommandLineIsRefusedWithOneLine) {
+  testing::TempDir dir;
+  for (const std::string arguments :
+       {"extra-argument", "--frobnicate", "--data", "--data=nowhere",
+        "--data . --data .", "-"}) {
+    const Result result = RunYule("env -u DISPLAY", arguments, dir.path());
+    EXPECT_EQ(result.code, 64) << arguments;
+    EXPECT_EQ(result.out.rfind("yule: ", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1)
+        << result.out;
+  }
+}
+
+TEST(YuleAppTest, WithoutADisplayItSaysSoAndPointsToTheRender) {
+  testing::TempDir dir;
+  dir.CopyAllData();
+  const Result result = RunYule(
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "", dir.path());
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out.rfind("yule: cannot open a window (", 0), 0u)
+      << result.out;
+  EXPECT_NE(result.out.find("); try yule-render show.gif\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+}
+
+TEST(YuleAppTest, WithoutADisplayItDoesNotPlayUnseen) {
+  // With no display and no driver asked for, SDL would fall back to one
+  // that shows nothing.
+  testing::TempDir dir;
+  dir.CopyAllData();
+  const Result result = RunYule(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", dir.path());
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out.rfind("yule: cannot open a window (no display found", 0),
+            0u)
+      << result.out;
+  EXPECT_NE(result.out.find("); try yule-render show.gif\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+}
+
+}  // namespace
+}  // namespace yule
