@@ -1,6 +1,7 @@
 #include "render/render_front_end.h"
 
 #include "render/letter_autoplay.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 
@@ -51,7 +52,7 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
     ScheduleKey(time + key.at, key.key);
     scripted = true;
   }
-  if (scene == "letter" && options_.autoplay && !scripted &&
+  if (scene == SceneName(Scene::kLetter) && options_.autoplay && !scripted &&
       NextInputTime() == kNever) {
     ScheduleAutoplay(time);
   }
