@@ -1,8 +1,6 @@
 #ifndef YULE_PLATFORM_CONSOLE_H_
 #define YULE_PLATFORM_CONSOLE_H_
 
-#include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,11 +23,6 @@ class Console {
   const std::vector<std::string>& lines() const { return lines_; }
   const std::vector<std::string>& errors() const { return errors_; }
   int clears() const { return clears_; }
-
-  static std::string Cp437ToUtf8(std::string_view cp437);
-  // The byte 128..255 of code page 437 that shows this code point, if any.
-  static std::optional<std::uint8_t> Cp437FromCodePoint(
-      std::uint32_t code_point);
 
  private:
   std::ostream& out_;

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/types.h"
 
 namespace yule {
-
-class Platform;
 
 // A DAC component (6 bits) as an 8-bit colour level.
 inline std::uint8_t ExpandComponent(std::uint8_t component) {
@@ -26,19 +26,38 @@ struct Frame {
   bool changed = true;      // differs from the frame presented before it
 };
 
-// The host side of the machine: the window or the headless recorder.
+// What happened at the host up to an instant, as the machine applies it.
+struct HostInput {
+  // Into the BIOS buffer in this order; a key that finds it full is dropped.
+  std::vector<BiosKey> keys;
+  // The window closed or a signal came: the show ends as on a quit key.
+  bool quit = false;
+  // The host ends the run here: the machine throws HostStop.
+  bool stop = false;
+};
+
+// Thrown by the machine when its host asks it to stop (the end of a rendered
+// range, an interrupted render). The host knows why.
+struct HostStop {};
+
+// The host side of the machine: the window, the headless recorder. It never
+// reaches into the machine; the machine calls it, hands it frames and asks it
+// for input.
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
 
   // Called at every refresh instant while the graphics mode is on.
   virtual void Present(const Frame& frame) { (void)frame; }
-  // Called at every yield point and before every refresh instant. A real-time
-  // front end sleeps here until real time reaches the emulated clock, and
-  // hands its input to the machine.
-  virtual void Sync(Platform& platform) { (void)platform; }
-  // The next emulated instant at which Sync will deliver input on its own
-  // (a scripted key), so that idle polling can jump there.
+  // Called at every yield point and before every refresh instant, with the
+  // emulated clock: what happened up to `now`. A real-time host first sleeps
+  // until real time reaches `now`.
+  virtual HostInput Poll(Nanos now) {
+    (void)now;
+    return {};
+  }
+  // The next emulated instant at which Poll will have input on its own (a
+  // scripted key), so that idle polling can jump there.
   virtual Nanos NextInputTime() const { return kNever; }
   // The mode set: graphics on (true) or the text mode back (false).
   virtual void ModeChanged(bool graphics) { (void)graphics; }

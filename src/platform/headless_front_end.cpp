@@ -1,7 +1,5 @@
 #include "platform/headless_front_end.h"
 
-#include "platform/platform.h"
-
 namespace yule {
 
 void HeadlessFrontEnd::ScheduleKey(Nanos at, BiosKey key) {
@@ -14,11 +12,13 @@ void HeadlessFrontEnd::Present(const Frame& frame) {
   if (frame_observer_) frame_observer_(frame);
 }
 
-void HeadlessFrontEnd::Sync(Platform& platform) {
-  while (!keys_.empty() && keys_.begin()->first <= platform.now()) {
-    if (!platform.PushKey(keys_.begin()->second)) ++keys_dropped_;
+HostInput HeadlessFrontEnd::Poll(Nanos now) {
+  HostInput input;
+  while (!keys_.empty() && keys_.begin()->first <= now) {
+    input.keys.push_back(keys_.begin()->second);
     keys_.erase(keys_.begin());
   }
+  return input;
 }
 
 Nanos HeadlessFrontEnd::NextInputTime() const {

@@ -31,7 +31,7 @@ class HeadlessFrontEnd : public FrontEnd {
   }
 
   void Present(const Frame& frame) override;
-  void Sync(Platform& platform) override;
+  HostInput Poll(Nanos now) override;
   Nanos NextInputTime() const override;
   void ModeChanged(bool graphics) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
@@ -42,7 +42,6 @@ class HeadlessFrontEnd : public FrontEnd {
     return scenes_;
   }
   const std::vector<bool>& mode_changes() const { return mode_changes_; }
-  int keys_dropped() const { return keys_dropped_; }
 
  private:
   std::multimap<Nanos, BiosKey> keys_;
@@ -52,7 +51,6 @@ class HeadlessFrontEnd : public FrontEnd {
   std::int64_t frames_changed_ = 0;
   std::vector<std::pair<std::string, Nanos>> scenes_;
   std::vector<bool> mode_changes_;
-  int keys_dropped_ = 0;
 };
 
 }  // namespace yule

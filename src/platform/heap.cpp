@@ -15,7 +15,6 @@ void BlockReleaser::operator()(Page* page) const {
 Heap::~Heap() { assert(live_blocks_ == 0); }
 
 Block Heap::Allocate() {
-  if (live_limit_ && live_blocks_ >= *live_limit_) return Block();
   if (budget_) {
     if (*budget_ <= 0) return Block();
     --*budget_;

@@ -24,8 +24,8 @@ class BlockReleaser {
 // A 64000-byte block. Freeing it is resetting it (or letting it go).
 using Block = std::unique_ptr<Page, BlockReleaser>;
 
-// The machine's heap: 64000-byte blocks only, with optional limits so that
-// tests can make any single allocation fail.
+// The machine's heap: 64000-byte blocks only, with an optional budget so
+// that tests can make any single allocation fail.
 class Heap {
  public:
   Heap() = default;
@@ -36,8 +36,6 @@ class Heap {
   // A zero-filled block, or an empty one when a limit refuses it.
   Block Allocate();
 
-  // At most this many blocks held at once (a smaller memory).
-  void set_live_limit(std::optional<int> limit) { live_limit_ = limit; }
   // Only this many more allocations succeed; the next one fails.
   void set_allocation_budget(std::optional<int> budget) { budget_ = budget; }
 
@@ -52,7 +50,6 @@ class Heap {
   int live_blocks_ = 0;
   int allocations_ = 0;
   int frees_ = 0;
-  std::optional<int> live_limit_;
   std::optional<int> budget_;
 };
 

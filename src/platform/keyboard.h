@@ -55,8 +55,6 @@ class Keyboard {
   void ForceQuit() { quitting_ = true; }
   bool quitting() const { return quitting_; }
 
-  int buffered() const { return static_cast<int>(keys_.size()); }
-
  private:
   std::deque<BiosKey> keys_;
   std::optional<std::uint8_t> pending_scan_;

@@ -189,7 +189,7 @@ void Platform::MoveClock(Nanos target) {
     if (instant > target) break;
     now_ = instant;
     CheckTimeLimit();
-    front_end_.Sync(*this);
+    PollHost();
     PresentRefresh(next_refresh_++);
   }
   now_ = target;
@@ -213,7 +213,14 @@ void Platform::PresentRefresh(std::int64_t k) {
 
 void Platform::YieldPoint() {
   DeliverDueTicks();
-  front_end_.Sync(*this);
+  PollHost();
+}
+
+void Platform::PollHost() {
+  const HostInput input = front_end_.Poll(now_);
+  if (input.stop) throw HostStop{};
+  for (const BiosKey& key : input.keys) PushKey(key);
+  if (input.quit) RequestQuit();
 }
 
 void Platform::DeliverDueTicks() {

@@ -37,8 +37,8 @@ struct PlatformOptions {
   bool out_is_terminal = false;
 };
 
-// The emulated DOS PC with its VGA card: one clock for both front ends, moved
-// only by the machine's own operations (see docs/DESIGN notes in README).
+// The emulated DOS PC with its VGA card: one clock for every host, moved only
+// by the machine's own operations (see docs/DESIGN.md).
 class Platform {
  public:
   static constexpr Nanos kPagePassCost = 1000 * kMicrosecond;
@@ -91,7 +91,8 @@ class Platform {
   // Keyboard.
   bool KeyPressed();
   std::uint8_t ReadKey();
-  // Input from the front end; false when the 15-key buffer is full.
+  // Input as the host's poll delivers it; false when the 15-key buffer is
+  // full.
   bool PushKey(BiosKey key) { return keyboard_.Push(key); }
   // Window closed or signal: the show ends as on a quit key.
   void RequestQuit() { keyboard_.ForceQuit(); }
@@ -119,7 +120,6 @@ class Platform {
   [[noreturn]] void RuntimeError(int code, std::string_view file);
 
   void NotifyScene(std::string_view scene);
-  FrontEnd& front_end() { return front_end_; }
 
  private:
   struct BiosTimer : TimerHandler {
@@ -133,6 +133,8 @@ class Platform {
   void MoveClock(Nanos target);
   void PresentRefresh(std::int64_t k);
   void YieldPoint();
+  // Asks the host what happened up to now and applies it.
+  void PollHost();
   void DeliverDueTicks();
   bool TickDeliverable() const { return hold_depth_ == 0 && !in_handler_; }
   Nanos NextEvent() const;

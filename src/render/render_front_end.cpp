@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/platform.h"
 #include "render/letter_autoplay.h"
 
 namespace yule {
@@ -30,12 +29,16 @@ void RenderFrontEnd::Present(const Frame& frame) {
   progress_.Update(scene_, frame.time, sink_.frames_written());
 }
 
-void RenderFrontEnd::Sync(Platform& platform) {
+HostInput RenderFrontEnd::Poll(Nanos now) {
   if (settings_.interrupt != nullptr && *settings_.interrupt != 0) {
-    throw RenderInterrupted{};
+    interrupted_ = true;
   }
-  if (settings_.to && platform.now() > *settings_.to) throw RenderStopped{};
-  HeadlessFrontEnd::Sync(platform);
+  if (interrupted_ || (settings_.to && now > *settings_.to)) {
+    HostInput stop;
+    stop.stop = true;
+    return stop;
+  }
+  return HeadlessFrontEnd::Poll(now);
 }
 
 void RenderFrontEnd::ModeChanged(bool graphics) {

@@ -16,15 +16,11 @@
 
 namespace yule {
 
-// Thrown when the clock passes the end of the rendered range.
-struct RenderStopped {};
-// Thrown when the user interrupts the render.
-struct RenderInterrupted {};
-
 // The headless machine as a recorder: plays the key script (scene-relative
 // keys from the moment their scene starts), pages through the letter when
 // the script leaves it alone, and hands the refresh snapshots inside
-// [from, to] to the sink.
+// [from, to] to the sink. It stops the machine (HostStop) past the end of the
+// range or when interrupted.
 class RenderFrontEnd : public HeadlessFrontEnd {
  public:
   struct Settings {
@@ -43,12 +39,14 @@ class RenderFrontEnd : public HeadlessFrontEnd {
                  ProgressBar& progress);
 
   void Present(const Frame& frame) override;
-  void Sync(Platform& platform) override;
+  HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
 
   const std::string& scene() const { return scene_; }
   bool autoplayed() const { return autoplayed_; }
+  // The stop came from the interrupt, not from the end of the range.
+  bool interrupted() const { return interrupted_; }
 
  private:
   void ScheduleAutoplay(Nanos start);
@@ -61,6 +59,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   std::set<std::string, std::less<>> started_;
   bool in_range_ = false;
   bool autoplayed_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace yule

@@ -172,6 +172,10 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     run.time_limit = environment.time_limit;
     const RenderOutcome outcome = RenderShow(run, *sink, out, err);
     out.flush();
+    if (outcome.interrupted) {
+      err << "yule-render: interrupted\n";
+      return kRenderInterrupted;
+    }
     if (outcome.exit_code != 0) return outcome.exit_code;
     if (sink->frames_written() == 0) {
       throw RenderError{
@@ -190,9 +194,6 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
-  } catch (const RenderInterrupted&) {
-    err << "yule-render: interrupted\n";
-    return kRenderInterrupted;
   }
   return kRenderFailed;
 }

@@ -27,16 +27,17 @@ RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
   try {
     outcome.exit_code = RunShow(platform);
     outcome.end = platform.now();
-  } catch (const RenderStopped&) {
-    outcome.stopped = true;
-    outcome.end = *run.settings.to;
+  } catch (const HostStop&) {
+    outcome.interrupted = front_end.interrupted();
+    outcome.stopped = !outcome.interrupted;
+    outcome.end = outcome.stopped ? *run.settings.to : platform.now();
   } catch (...) {
     progress.Clear();
     throw;
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
-  if (outcome.exit_code == 0) sink.Finish(outcome.end);
+  if (outcome.exit_code == 0 && !outcome.interrupted) sink.Finish(outcome.end);
   return outcome;
 }
 

@@ -20,17 +20,18 @@ struct RenderRun {
 };
 
 struct RenderOutcome {
-  int exit_code = 0;     // the show's
-  Nanos end = 0;         // where the output ends
-  bool stopped = false;  // at the end of the range, before the show ended
+  int exit_code = 0;         // the show's
+  Nanos end = 0;             // where the output ends
+  bool stopped = false;      // at the end of the range, before the show ended
+  bool interrupted = false;  // by the user: the sink is left unfinished
   bool autoplayed = false;
 };
 
 // Plays the show on the headless machine into `sink`, which is finished when
 // the show ends with exit code 0 (or the range ends). The closing text and a
-// run-time error line go to `out` and `err`. Throws RenderError,
-// RenderInterrupted, and TimeLimitReached when the show runs past the time
-// limit without an end of range.
+// run-time error line go to `out` and `err`. Throws RenderError, and
+// TimeLimitReached when the show runs past the time limit without an end of
+// range.
 RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
                          std::ostream& out, std::ostream& err);
 

@@ -1,8 +1,11 @@
 #include "platform/sdl/key_map.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/console.h"
+#include "platform/cp437.h"
 
 namespace yule {
 namespace {
@@ -158,14 +161,6 @@ std::vector<std::uint32_t> DecodeUtf8(const char* text) {
 
 }  // namespace
 
-std::optional<std::uint8_t> KeyMap::Cp437Code(std::uint32_t code_point) {
-  if (code_point >= 0x20 && code_point < 0x7F) {
-    return static_cast<std::uint8_t>(code_point);
-  }
-  if (code_point < 0xA0) return std::nullopt;
-  return Console::Cp437FromCodePoint(code_point);
-}
-
 KeyInput KeyMap::Map(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) return MapKeyDown(event.key.keysym);
   if (event.type == SDL_TEXTINPUT) return MapText(event.text.text);
@@ -222,7 +217,7 @@ KeyInput KeyMap::MapText(const char* utf8) {
     return input;
   }
   for (std::uint32_t cp : DecodeUtf8(utf8)) {
-    if (std::optional<std::uint8_t> code = Cp437Code(cp)) {
+    if (std::optional<std::uint8_t> code = Cp437FromCodePoint(cp)) {
       input.keys.push_back(BiosKey::Plain(*code));
     }
   }

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <optional>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -27,9 +26,6 @@ struct KeyInput {
 class KeyMap {
  public:
   KeyInput Map(const SDL_Event& event);
-
-  // The code page 437 byte of a Unicode code point, if it has one.
-  static std::optional<std::uint8_t> Cp437Code(std::uint32_t code_point);
 
  private:
   KeyInput MapKeyDown(const SDL_Keysym& keysym);

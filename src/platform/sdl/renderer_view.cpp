@@ -1,5 +1,7 @@
 #include "platform/sdl/renderer_view.h"
 
+#include "platform/frame_image.h"
+
 namespace yule {
 
 RendererView::RendererView(SDL_Renderer* renderer) : renderer_(renderer) {}

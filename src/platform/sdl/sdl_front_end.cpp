@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/platform.h"
-
 namespace yule {
 namespace {
 
@@ -36,48 +34,51 @@ Nanos SdlFrontEnd::RealNow() const {
 }
 
 void SdlFrontEnd::ModeChanged(bool graphics) {
-  window_.SetGraphics(graphics, &pending_);
+  WindowInput input;
+  window_.SetGraphics(graphics, &input);
+  Take(input);
 }
 
-void SdlFrontEnd::Deliver(WindowInput& input, Platform& platform) {
-  // A full buffer drops the key, as the BIOS does.
-  for (const BiosKey& key : input.keys) platform.PushKey(key);
-  if (input.quit) BeginQuit(platform);
+void SdlFrontEnd::Take(WindowInput& input) {
+  input_.keys.insert(input_.keys.end(), input.keys.begin(), input.keys.end());
+  if (input.quit) BeginQuit();
   input = WindowInput{};
 }
 
-void SdlFrontEnd::Sync(Platform& platform) {
-  Deliver(pending_, platform);
+HostInput SdlFrontEnd::Poll(Nanos now) {
   if (!quitting_ && options_.signals && options_.signals->raised()) {
-    BeginQuit(platform);
+    BeginQuit();
   }
-  if (quitting_) return;
-  const Nanos emulated = platform.now();
+  if (!quitting_) Pace(now);
+  return std::exchange(input_, {});
+}
+
+void SdlFrontEnd::Pace(Nanos emulated) {
   if (!pacer_.MaySleep(emulated)) return;
   Nanos real = RealNow();
   if (real - last_pump_ >= kPumpInterval) {
-    PumpEvents(platform);
+    PumpEvents();
     if (quitting_) return;
     real = RealNow();
   }
   for (;;) {
     const Nanos sleep = pacer_.SleepNeeded(emulated, real);
     if (sleep == 0) break;
-    SleepFor(sleep, platform);
+    SleepFor(sleep);
     if (quitting_) return;
     real = RealNow();
   }
 }
 
-void SdlFrontEnd::PumpEvents(Platform& platform) {
+void SdlFrontEnd::PumpEvents() {
   WindowInput input;
   window_.PumpEvents(&input);
   window_.RunDeadlines(std::chrono::steady_clock::now());
-  Deliver(input, platform);
+  Take(input);
   last_pump_ = RealNow();
 }
 
-void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
+void SdlFrontEnd::SleepFor(Nanos duration) {
   if (!window_.waits_for_events()) {
     // Drivers without an event wait would poll every millisecond inside
     // SDL; sleeping in slices of our own wakes far less often.
@@ -85,7 +86,7 @@ void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
     timespec request{static_cast<time_t>(slice / kSecond),
                      static_cast<long>(slice % kSecond)};
     nanosleep(&request, nullptr);
-    PumpEvents(platform);
+    PumpEvents();
     return;
   }
   // Whole milliseconds, rounded down: the clock may run up to the lead limit
@@ -96,18 +97,18 @@ void SdlFrontEnd::SleepFor(Nanos duration, Platform& platform) {
   if (SDL_WaitEventTimeout(&event, timeout)) {
     WindowInput input;
     window_.HandleEvent(event, &input);
-    Deliver(input, platform);
-    PumpEvents(platform);
+    Take(input);
+    PumpEvents();
   } else {
     last_pump_ = RealNow();
   }
 }
 
-void SdlFrontEnd::BeginQuit(Platform& platform) {
+void SdlFrontEnd::BeginQuit() {
   if (quitting_) return;
   quitting_ = true;
   pacer_.Stop();
-  platform.RequestQuit();
+  input_.quit = true;
   // The rest of the show runs out unseen and at full speed.
   window_.Hide();
 }

@@ -34,7 +34,7 @@ class SdlFrontEnd : public FrontEnd {
   bool Open(std::string* error) { return window_.Open(error); }
 
   void Present(const Frame& frame) override;
-  void Sync(Platform& platform) override;
+  HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
 
   // Emulated time minus real time since the start, largest either way, as
@@ -46,10 +46,11 @@ class SdlFrontEnd : public FrontEnd {
   Nanos RealNow() const;
 
  private:
-  void Deliver(WindowInput& input, Platform& platform);
-  void PumpEvents(Platform& platform);
-  void SleepFor(Nanos duration, Platform& platform);
-  void BeginQuit(Platform& platform);
+  void Take(WindowInput& input);
+  void Pace(Nanos emulated);
+  void PumpEvents();
+  void SleepFor(Nanos duration);
+  void BeginQuit();
 
   Options options_;
   SdlWindow window_;
@@ -58,8 +59,8 @@ class SdlFrontEnd : public FrontEnd {
       std::chrono::steady_clock::now();
   Nanos last_pump_ = 0;
   bool quitting_ = false;
-  // Input met outside a Sync (the window could not be made again).
-  WindowInput pending_;
+  // What the next poll hands the machine.
+  HostInput input_;
 
   Nanos max_lead_ = 0;
   Nanos max_lag_ = 0;

@@ -1,8 +1,6 @@
 #ifndef YULE_PLATFORM_SDL_VIEW_LAYOUT_H_
 #define YULE_PLATFORM_SDL_VIEW_LAYOUT_H_
 
-#include <cstdint>
-
 #include "platform/types.h"
 
 namespace yule {
@@ -25,14 +23,6 @@ struct ViewLayout {
   // The largest 4:3 rectangle centred in the window.
   static ViewLayout Fit(int window_width, int window_height);
 };
-
-// The 32-bit ARGB colours of the 256 DAC entries (6-bit components).
-void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]);
-
-// One page through the colour table into rows of `pitch` bytes, each pixel
-// repeated into a block of scale_x by scale_y texels.
-void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
-                int pitch, int scale_x = 1, int scale_y = 1);
 
 }  // namespace yule
 

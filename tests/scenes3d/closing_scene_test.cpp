@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/texture_fixture.h"
+#include "scenes3d/texture_fixture.h"
 #include "platform/halt.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"

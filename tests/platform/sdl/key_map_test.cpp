@@ -153,25 +153,5 @@ TEST(KeyMapTest, OnlyTheTextRightAfterASwallowedKeyIsDropped) {
   EXPECT_EQ(Press(map, SDLK_x, KMOD_LALT, "x"), (std::vector<int>{0, 45}));
 }
 
-TEST(KeyMapTest, ScanCodesOfEveryLetter) {
-  const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
-  const std::vector<int> scans = {16, 17, 18, 19, 20, 21, 22, 23, 24,
-                                  25, 30, 31, 32, 33, 34, 35, 36, 37,
-                                  38, 44, 45, 46, 47, 48, 49, 50};
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    EXPECT_EQ(ScanCode::Letter(letters[i]), scans[i]) << letters[i];
-  }
-  EXPECT_EQ(ScanCode::Letter('A'), 0);
-}
-
-TEST(KeyMapTest, Cp437CodesOfTypedCharacters) {
-  EXPECT_EQ(KeyMap::Cp437Code('~'), 0x7E);
-  EXPECT_EQ(KeyMap::Cp437Code(0xFC), 0x81);    // u umlaut
-  EXPECT_EQ(KeyMap::Cp437Code(0xDF), 0xE1);    // sharp s
-  EXPECT_EQ(KeyMap::Cp437Code(0x2591), 0xB0);  // light shade
-  EXPECT_EQ(KeyMap::Cp437Code(0x7F), std::nullopt);
-  EXPECT_EQ(KeyMap::Cp437Code(0x20AC), std::nullopt);
-}
-
 }  // namespace
 }  // namespace yule

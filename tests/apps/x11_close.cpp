@@ -1,4 +1,4 @@
-#include "window/x11_close.h"
+#include "apps/x11_close.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/texture_fixture.h"
+#include "scenes3d/texture_fixture.h"
 #include "platform/halt.h"
 #include "support/test_machine.h"
 

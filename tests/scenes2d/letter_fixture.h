@@ -1,5 +1,5 @@
-#ifndef YULE_TESTS_LETTER_LETTER_FIXTURE_H_
-#define YULE_TESTS_LETTER_LETTER_FIXTURE_H_
+#ifndef YULE_TESTS_SCENES2D_LETTER_FIXTURE_H_
+#define YULE_TESTS_SCENES2D_LETTER_FIXTURE_H_
 
 #include <cstdint>
 #include <string>
@@ -28,4 +28,4 @@ inline std::string NumberedLines(int count) {
 
 }  // namespace yule::testing
 
-#endif  // YULE_TESTS_LETTER_LETTER_FIXTURE_H_
+#endif  // YULE_TESTS_SCENES2D_LETTER_FIXTURE_H_

@@ -22,7 +22,7 @@
 #include "platform/headless_front_end.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
-#include "window/x11_close.h"
+#include "apps/x11_close.h"
 
 namespace yule {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef YULE_TESTS_WINDOW_X11_CLOSE_H_
-#define YULE_TESTS_WINDOW_X11_CLOSE_H_
+#ifndef YULE_TESTS_APPS_X11_CLOSE_H_
+#define YULE_TESTS_APPS_X11_CLOSE_H_
 
 #include <string>
 
@@ -12,4 +12,4 @@ bool RequestWindowClose(const std::string& window_id);
 
 }  // namespace yule::testing
 
-#endif  // YULE_TESTS_WINDOW_X11_CLOSE_H_
+#endif  // YULE_TESTS_APPS_X11_CLOSE_H_

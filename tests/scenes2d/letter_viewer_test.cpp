@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "letter/letter_fixture.h"
+#include "scenes2d/letter_fixture.h"
 #include "platform/clock.h"
 #include "platform/heap.h"
 #include "scenes2d/snowfall.h"

@@ -1,5 +1,5 @@
-#ifndef YULE_TESTS_CLOSING_TEXTURE_FIXTURE_H_
-#define YULE_TESTS_CLOSING_TEXTURE_FIXTURE_H_
+#ifndef YULE_TESTS_SCENES3D_TEXTURE_FIXTURE_H_
+#define YULE_TESTS_SCENES3D_TEXTURE_FIXTURE_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -59,4 +59,4 @@ inline std::vector<std::uint8_t> PictureFile(
 
 }  // namespace yule::testing
 
-#endif  // YULE_TESTS_CLOSING_TEXTURE_FIXTURE_H_
+#endif  // YULE_TESTS_SCENES3D_TEXTURE_FIXTURE_H_

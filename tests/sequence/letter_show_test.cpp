@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "letter/letter_fixture.h"
+#include "scenes2d/letter_fixture.h"
 #include "platform/halt.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
