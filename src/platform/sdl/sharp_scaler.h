@@ -49,6 +49,8 @@ class SharpScaler {
   struct Tap {
     std::int16_t first = 0;
     std::uint16_t weight = 0;
+
+    bool operator==(const Tap&) const = default;
   };
   const std::vector<Tap>& columns() const { return columns_; }
   const std::vector<Tap>& rows() const { return rows_; }

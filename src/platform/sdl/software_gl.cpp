@@ -11,8 +11,9 @@ bool IsSoftwareGl(std::string_view gl_renderer) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   });
-  constexpr std::array<std::string_view, 3> kSoftware = {"llvmpipe", "softpipe",
-                                                         "swrast"};
+  // Mesa's Gallium and classic rasterisers, Apple's and Windows' fallbacks.
+  constexpr std::array<std::string_view, 5> kSoftware = {
+      "llvmpipe", "softpipe", "swrast", "software", "gdi generic"};
   return std::any_of(kSoftware.begin(), kSoftware.end(), [&](auto name) {
     return lower.find(name) != std::string::npos;
   });

@@ -8,8 +8,8 @@
 
 namespace yule {
 
-// True for an OpenGL renderer string of one of Mesa's software rasterisers
-// (llvmpipe, softpipe, swrast): there every textured pass runs on our CPU,
+// True for the OpenGL renderer string of a software rasteriser (Mesa's
+// llvmpipe, softpipe, swrast, and the like): there every pass runs on our CPU,
 // and presenting a large window costs more than a refresh.
 bool IsSoftwareGl(std::string_view gl_renderer);
 
