@@ -2,29 +2,29 @@
 // PNG frames (see --help).
 #include <unistd.h>
 
-#include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "host/std_streams.h"
+#include "host/stop_signals.h"
 #include "render/render_main.h"
 
-namespace {
-
-// A signal handler can only reach a static flag.
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnSignal(int) { interrupted = 1; }
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  yule::RenderEnvironment environment;
-  environment.out_is_terminal = isatty(STDOUT_FILENO) != 0;
-  environment.err_is_terminal = isatty(STDERR_FILENO) != 0;
-  environment.interrupt = &interrupted;
-  return yule::RenderMain(std::vector<std::string>(argv + 1, argv + argc),
-                          std::cout, std::cerr, environment);
+  // Before anything opens a file, so that none takes a standard stream's
+  // place.
+  if (!yule::FillClosedStandardStreams()) return yule::kRenderFailed;
+  yule::StopSignals signals;
+  yule::RenderOptions process;
+  process.out_is_terminal = isatty(STDOUT_FILENO) != 0;
+  process.err_is_terminal = isatty(STDERR_FILENO) != 0;
+  process.stop = &signals;
+  try {
+    return yule::RenderMain(std::vector<std::string>(argv + 1, argv + argc),
+                            std::cout, std::cerr, process);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "yule-render: out of memory\n";
+    return yule::kRenderFailed;
+  }
 }

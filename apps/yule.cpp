@@ -2,26 +2,22 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <ctime>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/yule_command_line.h"
+#include "host/std_streams.h"
+#include "host/stop_signals.h"
 #include "platform/platform.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "sequence/run_show.h"
 
 namespace {
-
-constexpr char kUsage[] =
-    "Usage: yule [--help] [--version]\n"
-    "Plays the Christmas greeting show in a window, with the data files of\n"
-    "the current directory. Keys: Esc, Alt-X, Alt-Q, Ctrl-Q, Ctrl-X or F10\n"
-    "end the show between scenes; the letter pages with the cursor keys,\n"
-    "PgUp, PgDn, Home, End and Enter, and ends with Esc. Alt-Enter toggles\n"
-    "fullscreen; F12 saves a screenshot yule-NNN.png.\n"
-    "To render the show without a window, use yule-render.\n";
 
 // Seconds since local midnight, as the PC's clock would start the day.
 double TimeOfDay() {
@@ -34,19 +30,20 @@ double TimeOfDay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The show takes no arguments; anything but these two is ignored.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::cout << "yule " << YULE_VERSION << '\n';
-      return 0;
-    }
+  // Before anything opens a file (SDL's display connection included), so
+  // that none takes a standard stream's place.
+  if (!yule::FillClosedStandardStreams()) return 1;
+  std::optional<yule::YuleOptions> command_line;
+  try {
+    command_line = yule::ParseYuleCommandLine(
+        std::vector<std::string>(argv + 1, argv + argc), std::cout);
+  } catch (const yule::UsageError& error) {
+    std::cerr << "yule: " << error.message << " (yule --help tells more)\n";
+    return yule::kUsageExit;
   }
+  if (!command_line) return 0;
 
-  yule::QuitSignals signals;
+  yule::StopSignals signals;
   yule::SdlFrontEnd::Options front_end_options;
   front_end_options.signals = &signals;
   yule::SdlFrontEnd front_end(front_end_options);
@@ -58,9 +55,15 @@ int main(int argc, char** argv) {
   }
 
   yule::PlatformOptions options;
-  options.data_dir = ".";
+  options.data_dir =
+      command_line->data_dir.empty() ? "." : command_line->data_dir;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  yule::Platform platform(front_end, options);
-  return yule::RunShow(platform);
+  try {
+    yule::Platform platform(front_end, options);
+    return yule::RunShow(platform);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "yule: out of memory\n";
+    return 1;
+  }
 }

@@ -50,7 +50,7 @@ void RenderWholeShow(benchmark::State& state, const SinkMaker& make_sink) {
     fs::create_directories(scratch.path() / "frames");
     state.ResumeTiming();
     std::unique_ptr<FrameSink> sink = make_sink(scratch.path());
-    RenderRun run;
+    RenderOptions run;
     run.data_dir = YULE_DATA_DIR;
     std::ostringstream out;
     std::ostringstream err;

@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh play|test
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
+          libcli11-dev)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              imagemagick ffmpeg)

@@ -1,7 +1,12 @@
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <system_error>
+#include <cstring>
 
 #include "platform/halt.h"
 
@@ -31,16 +36,54 @@ int DosErrorFromErrno(int err) {
 
 }  // namespace
 
-DosFile::DosFile(std::string name, std::FILE* file)
-    : name_(std::move(name)), file_(file) {}
+DosFile::DosFile(std::string name, int fd, ReadCheck check)
+    : name_(std::move(name)),
+      fd_(fd),
+      check_(std::move(check)),
+      buffer_(std::make_unique<std::uint8_t[]>(kBlock)) {}
 
-DosFile::~DosFile() { std::fclose(file_); }
+DosFile::~DosFile() { close(fd_); }
 
-std::size_t DosFile::Read(std::span<std::uint8_t> out) {
-  return std::fread(out.data(), 1, out.size(), file_);
+std::size_t DosFile::ReadBlock(std::span<std::uint8_t> out) {
+  for (;;) {
+    if (check_) check_();
+    const ssize_t got = read(fd_, out.data(), out.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return 0;
+  }
 }
 
-int DosFile::ReadByte() { return std::fgetc(file_); }
+std::span<const std::uint8_t> DosFile::Buffered() {
+  if (begin_ == end_) {
+    begin_ = 0;
+    end_ = ReadBlock({buffer_.get(), kBlock});
+  }
+  return {buffer_.get() + begin_, end_ - begin_};
+}
+
+void DosFile::Consume(std::size_t count) {
+  begin_ += std::min(count, end_ - begin_);
+}
+
+std::size_t DosFile::Read(std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::span<const std::uint8_t> ahead = Buffered();
+    if (ahead.empty()) break;
+    const std::size_t count = std::min(ahead.size(), out.size() - done);
+    std::copy_n(ahead.data(), count, out.data() + done);
+    Consume(count);
+    done += count;
+  }
+  return done;
+}
+
+int DosFile::ReadByte() {
+  const std::span<const std::uint8_t> ahead = Buffered();
+  if (ahead.empty()) return -1;
+  Consume(1);
+  return ahead[0];
+}
 
 std::unique_ptr<DosFile> FileSystem::Open(std::string_view name,
                                           int* error) const {
@@ -50,19 +93,23 @@ std::unique_ptr<DosFile> FileSystem::Open(std::string_view name,
     *error = kPathNotFound;
     return nullptr;
   }
-  std::filesystem::path path = root_ / std::string(name);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    *error = kAccessDenied;
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  const std::filesystem::path path = root_ / std::string(name);
+  // Not blocking: opening a FIFO would wait for a writer.
+  const int fd =
+      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     *error = DosErrorFromErrno(errno);
     return nullptr;
   }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    *error = kAccessDenied;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *error = 0;
-  return std::make_unique<DosFile>(std::string(name), file);
+  return std::make_unique<DosFile>(std::string(name), fd, check_);
 }
 
 std::string_view FileSystem::ErrorText(int error) {
@@ -87,8 +134,8 @@ std::string_view FileSystem::ErrorText(int error) {
 }
 
 int TextReader::Peek() {
-  if (peeked_ == -2) peeked_ = file_.ReadByte();
-  return peeked_;
+  const std::span<const std::uint8_t> ahead = file_.Buffered();
+  return ahead.empty() ? -1 : ahead[0];
 }
 
 bool TextReader::AtEnd() {
@@ -98,16 +145,33 @@ bool TextReader::AtEnd() {
 
 std::string TextReader::ReadLine(std::size_t keep) {
   std::string line;
-  while (!AtEnd()) {
-    int c = Peek();
-    peeked_ = -2;
-    if (c == kCr) {
-      if (Peek() == kLf) peeked_ = -2;
-      break;
+  for (;;) {
+    const std::span<const std::uint8_t> ahead = file_.Buffered();
+    if (ahead.empty()) return line;
+    // The line goes on up to the first CR or Ctrl-Z in the block.
+    std::size_t stop = ahead.size();
+    if (const void* cr = std::memchr(ahead.data(), kCr, stop)) {
+      stop = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) -
+                                      ahead.data());
     }
-    if (line.size() < keep) line += static_cast<char>(c);
+    if (const void* eof = std::memchr(ahead.data(), kCtrlZ, stop)) {
+      stop = static_cast<std::size_t>(static_cast<const std::uint8_t*>(eof) -
+                                      ahead.data());
+    }
+    const std::size_t kept = std::min(stop, keep - std::min(keep, line.size()));
+    line.append(reinterpret_cast<const char*>(ahead.data()), kept);
+    if (stop == ahead.size()) {
+      file_.Consume(stop);
+      continue;
+    }
+    if (ahead[stop] == kCtrlZ) {
+      file_.Consume(stop);  // left for AtEnd
+      return line;
+    }
+    file_.Consume(stop + 1);
+    if (Peek() == kLf) file_.Consume(1);
+    return line;
   }
-  return line;
 }
 
 }  // namespace yule

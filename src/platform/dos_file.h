@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,11 +12,16 @@
 
 namespace yule {
 
-// A file of the current directory, opened read-only. Reads report how much
-// they got; the caller decides whether a short read is fatal.
+// A file of the current directory, opened read-only, read through a buffer
+// of its own. Reads report how much they got; the caller decides whether a
+// short read is fatal. A read error counts as the end of the file.
 class DosFile {
  public:
-  DosFile(std::string name, std::FILE* file);
+  using ReadCheck = std::function<void()>;
+
+  // Takes `fd`; `check` (may be empty) runs before each block is read and on
+  // every interrupted read, and may throw to stop the read.
+  DosFile(std::string name, int fd, ReadCheck check);
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile();
@@ -26,16 +31,33 @@ class DosFile {
   std::size_t Read(std::span<std::uint8_t> out);
   // The next byte, or -1 at the end of the file.
   int ReadByte();
+  // The bytes read ahead and not yet taken, refilled when none are left;
+  // empty at the end of the file.
+  std::span<const std::uint8_t> Buffered();
+  // Takes `count` bytes of Buffered().
+  void Consume(std::size_t count);
 
  private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+
+  // One read(2) into `out`, repeated when a signal interrupts it.
+  std::size_t ReadBlock(std::span<std::uint8_t> out);
+
   std::string name_;
-  std::FILE* file_;
+  int fd_;
+  ReadCheck check_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
 };
 
-// The folder the show reads its files from, with DOS error numbers.
+// The folder the show reads its files from, with DOS error numbers. Only
+// regular files open: a folder, a device or a FIFO is "access denied", so
+// nothing can block the show or feed it without end.
 class FileSystem {
  public:
-  explicit FileSystem(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit FileSystem(std::filesystem::path root, DosFile::ReadCheck check = {})
+      : root_(std::move(root)), check_(std::move(check)) {}
 
   // The open file, or null with `*error` set to a DOS error number.
   std::unique_ptr<DosFile> Open(std::string_view name, int* error) const;
@@ -44,11 +66,13 @@ class FileSystem {
 
  private:
   std::filesystem::path root_;
+  DosFile::ReadCheck check_;
 };
 
 // Reads DOS text: CR ends a line and an LF right after it belongs to the line
 // end; Ctrl-Z or the end of the file ends the text. A long line keeps its
-// first `keep` bytes and skips the rest, so any line costs only what is kept.
+// first `keep` bytes and skips the rest a block at a time, so any line costs
+// little more than what is kept.
 class TextReader {
  public:
   explicit TextReader(DosFile& file) : file_(file) {}
@@ -60,7 +84,6 @@ class TextReader {
   int Peek();
 
   DosFile& file_;
-  int peeked_ = -2;  // -2: nothing peeked yet
 };
 
 }  // namespace yule

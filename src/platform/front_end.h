@@ -10,12 +10,6 @@
 
 namespace yule {
 
-// A DAC component (6 bits) as an 8-bit colour level.
-inline std::uint8_t ExpandComponent(std::uint8_t component) {
-  component &= 0x3F;
-  return static_cast<std::uint8_t>(component << 2 | component >> 4);
-}
-
 // What the display showed at one refresh instant: VideoMemory through the
 // DAC, taken when the clock first reached that instant.
 struct Frame {

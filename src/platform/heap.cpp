@@ -1,6 +1,7 @@
 #include "platform/heap.h"
 
 #include <cassert>
+#include <new>
 
 namespace yule {
 
@@ -15,13 +16,14 @@ void BlockReleaser::operator()(Page* page) const {
 Heap::~Heap() { assert(live_blocks_ == 0); }
 
 Block Heap::Allocate() {
-  if (budget_) {
-    if (*budget_ <= 0) return Block();
-    --*budget_;
-  }
+  if (budget_ && *budget_ <= 0) return Block();
+  // A real memory shortage is the show's own out-of-memory end too.
+  Page* page = new (std::nothrow) Page{};
+  if (page == nullptr) return Block();
+  if (budget_) --*budget_;
   ++live_blocks_;
   ++allocations_;
-  return Block(new Page{}, BlockReleaser(this));
+  return Block(page, BlockReleaser(this));
 }
 
 void Heap::Release(Page* page) {

@@ -27,7 +27,7 @@ std::uint8_t Keyboard::PopCode() {
     pending_scan_.reset();
     return scan;
   }
-  if (keys_.empty()) return 27;  // only reached while quitting
+  if (keys_.empty()) return KeyCode::kEsc;  // only reached while quitting
   BiosKey key = keys_.front();
   keys_.pop_front();
   if (key.code == 0) pending_scan_ = key.scan;

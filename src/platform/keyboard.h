@@ -17,8 +17,27 @@ struct BiosKey {
   static BiosKey Extended(std::uint8_t scan) { return {0, scan}; }
 };
 
+// Character codes of the keys the show and its hosts name.
+struct KeyCode {
+  static constexpr std::uint8_t kBackspace = 8;
+  static constexpr std::uint8_t kTab = 9;
+  static constexpr std::uint8_t kEnter = 13;
+  static constexpr std::uint8_t kEsc = 27;
+  static constexpr std::uint8_t kSpace = 32;
+
+  // Ctrl with a letter 'a' to 'z' types 1 to 26.
+  static constexpr std::uint8_t Ctrl(char letter) {
+    return static_cast<std::uint8_t>(letter - 'a' + 1);
+  }
+  static constexpr std::uint8_t kCtrlQ = 17;
+  static constexpr std::uint8_t kCtrlX = 24;
+};
+
 // PC keyboard scan codes of the keys the show knows that have no character.
 struct ScanCode {
+  // Alt with a letter gives 0 and the letter key's own code (see Letter).
+  static constexpr std::uint8_t kAltQ = 16;
+  static constexpr std::uint8_t kAltX = 45;
   static constexpr std::uint8_t kF1 = 59;  // F2 to F10 follow, up to 68
   static constexpr std::uint8_t kF10 = 68;
   static constexpr std::uint8_t kHome = 71;
@@ -31,6 +50,7 @@ struct ScanCode {
   static constexpr std::uint8_t kPgDn = 81;
   static constexpr std::uint8_t kInsert = 82;
   static constexpr std::uint8_t kDelete = 83;
+  static constexpr std::uint8_t kAlt1 = 120;  // Alt-2 to Alt-9, Alt-0 follow
 
   // The scan code of the letter key 'a' to 'z' (Alt with a letter gives 0
   // and this); 0 for anything else.

@@ -25,9 +25,11 @@ Platform::Platform(FrontEnd& front_end, PlatformOptions options)
     : front_end_(front_end),
       options_(std::move(options)),
       console_(*options_.out, *options_.err, options_.out_is_terminal),
-      files_(options_.data_dir),
+      files_(options_.data_dir, options_.read_check),
       last_pixels_(std::make_unique<Page>()),
-      last_dac_(std::make_unique<PaletteTable>()) {}
+      last_dac_(std::make_unique<PaletteTable>()) {
+  heap_.set_allocation_budget(options_.heap_budget);
+}
 
 Platform::~Platform() = default;
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ struct PlatformOptions {
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;
   bool out_is_terminal = false;
+  // Only this many heap blocks are granted (none: no limit).
+  std::optional<int> heap_budget;
+  // Called between the blocks of a long file read; it may throw to stop.
+  std::function<void()> read_check;
 };
 
 // The emulated DOS PC with its VGA card: one clock for every host, moved only

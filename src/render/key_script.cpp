@@ -9,18 +9,15 @@
 namespace yule {
 namespace {
 
-constexpr std::array<std::string_view, kSceneCount> kScenes = {
-    "tree", "outline", "pen", "banner", "letter", "box", "greeting", "end"};
-
 struct NamedKey {
   std::string_view name;
   BiosKey key;
 };
 
 constexpr std::array<NamedKey, 11> kNamedKeys = {{
-    {"esc", BiosKey{27, 0}},
-    {"enter", BiosKey{13, 0}},
-    {"space", BiosKey{32, 0}},
+    {"esc", BiosKey{KeyCode::kEsc, 0}},
+    {"enter", BiosKey{KeyCode::kEnter, 0}},
+    {"space", BiosKey{KeyCode::kSpace, 0}},
     {"up", BiosKey{0, ScanCode::kUp}},
     {"down", BiosKey{0, ScanCode::kDown}},
     {"left", BiosKey{0, ScanCode::kLeft}},
@@ -48,14 +45,14 @@ std::optional<int> ParseNumber(std::string_view text) {
 }
 
 // A letter key with a modifier: "alt-x" gives 'x'.
-std::optional<int> LetterAfter(std::string_view lower,
-                               std::string_view prefix) {
+std::optional<char> LetterAfter(std::string_view lower,
+                                std::string_view prefix) {
   if (lower.size() != prefix.size() + 1 || !lower.starts_with(prefix)) {
     return std::nullopt;
   }
   const char letter = lower.back();
   if (letter < 'a' || letter > 'z') return std::nullopt;
-  return letter - 'a';
+  return letter;
 }
 
 std::optional<BiosKey> CodeKey(std::string_view lower) {
@@ -67,14 +64,28 @@ std::optional<BiosKey> CodeKey(std::string_view lower) {
   return plain ? BiosKey::Plain(code) : BiosKey::Extended(code);
 }
 
-}  // namespace
-
-int SceneIndex(std::string_view name) {
-  const auto it = std::find(kScenes.begin(), kScenes.end(), name);
-  return it == kScenes.end() ? -1 : static_cast<int>(it - kScenes.begin());
+// A piece of the script as a message shows it: at most kShownLength bytes,
+// and control and non-ASCII bytes as \xNN, so that a stray paste cannot
+// flood or drive the terminal.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kShownLength = 40;
+  std::string shown;
+  for (const char c : text.substr(0, kShownLength)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      shown += c;
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  if (text.size() > kShownLength) {
+    shown += "... (" + std::to_string(text.size()) + " bytes)";
+  }
+  return shown;
 }
 
-bool IsSceneName(std::string_view name) { return SceneIndex(name) >= 0; }
+}  // namespace
 
 std::optional<Nanos> ParseSeconds(std::string_view text) {
   const std::size_t dot = text.find('.');
@@ -104,7 +115,7 @@ std::optional<Nanos> ParseSeconds(std::string_view text) {
 std::optional<BiosKey> ParseKeyName(std::string_view name) {
   if (name.size() == 1) {
     const auto c = static_cast<unsigned char>(name[0]);
-    if (c > 32 && c < 127) return BiosKey::Plain(c);
+    if (c > KeyCode::kSpace && c < 127) return BiosKey::Plain(c);
     return std::nullopt;
   }
   const std::string lower = Lower(name);
@@ -114,15 +125,15 @@ std::optional<BiosKey> ParseKeyName(std::string_view name) {
   if (lower.size() >= 2 && lower[0] == 'f') {
     std::optional<int> n = ParseNumber(std::string_view(lower).substr(1));
     if (n && *n >= 1 && *n <= 10 && lower[1] != '0') {
-      return BiosKey::Extended(static_cast<std::uint8_t>(58 + *n));
+      return BiosKey::Extended(
+          static_cast<std::uint8_t>(ScanCode::kF1 + *n - 1));
     }
   }
-  if (std::optional<int> letter = LetterAfter(lower, "alt-")) {
-    return BiosKey::Extended(
-        ScanCode::Letter(static_cast<char>('a' + *letter)));
+  if (std::optional<char> letter = LetterAfter(lower, "alt-")) {
+    return BiosKey::Extended(ScanCode::Letter(*letter));
   }
-  if (std::optional<int> letter = LetterAfter(lower, "ctrl-")) {
-    return BiosKey::Plain(static_cast<std::uint8_t>(*letter + 1));
+  if (std::optional<char> letter = LetterAfter(lower, "ctrl-")) {
+    return BiosKey::Plain(KeyCode::Ctrl(*letter));
   }
   return CodeKey(lower);
 }
@@ -132,7 +143,7 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
   std::vector<ScriptedKey> keys;
   auto fail = [&](std::string_view item, const std::string& why) {
     if (error != nullptr) {
-      *error = "key script item \"" + std::string(item) + "\": " + why;
+      *error = "key script item \"" + Shown(item) + "\": " + why;
     }
     return std::nullopt;
   };
@@ -160,21 +171,20 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
       key.scene = std::string(time.substr(0, plus));
       seconds = time.substr(plus + 1);
       if (!IsSceneName(key.scene)) {
-        return fail(item, "unknown scene \"" + key.scene +
-                              "\" (tree, outline, pen, banner, letter, box, "
-                              "greeting, end)");
+        return fail(item, "unknown scene \"" + Shown(key.scene) + "\" (" +
+                              SceneNameList() + ")");
       }
     }
     std::optional<Nanos> at = ParseSeconds(seconds);
     if (!at) {
-      return fail(item, "bad time \"" + std::string(time) +
+      return fail(item, "bad time \"" + Shown(time) +
                             "\" (seconds such as 12.5, or SCENE+seconds "
                             "such as letter+3)");
     }
     key.at = *at;
     std::optional<BiosKey> bios_key = ParseKeyName(key_name);
     if (!bios_key) {
-      return fail(item, "unknown key \"" + std::string(key_name) + "\"");
+      return fail(item, "unknown key \"" + Shown(key_name) + "\"");
     }
     key.key = *bios_key;
     keys.push_back(std::move(key));

@@ -8,23 +8,18 @@
 
 #include "platform/keyboard.h"
 #include "platform/types.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 
 // One timed key press: at `at` from the start of the show, or from the start
-// of `scene` when that is not empty.
+// of `scene` (one of kSceneNames) when that is not empty.
 struct ScriptedKey {
   std::string scene;
   Nanos at = 0;
   BiosKey key;
   std::string item;  // as written, for messages
 };
-
-// The scenes a key time can name, in the order the show announces them.
-inline constexpr int kSceneCount = 8;
-// The scene's place in that order, or -1.
-int SceneIndex(std::string_view name);
-bool IsSceneName(std::string_view name);
 
 // Non-negative decimal seconds ("12", "12.5", ".25") to nanoseconds, exactly;
 // null for anything else, or more than nine decimals.

@@ -11,8 +11,6 @@ namespace {
 constexpr Nanos kPageTime = 4 * kSecond;
 // The viewer's page step; a page shows one line more.
 constexpr int kPageStep = 14;
-constexpr std::uint8_t kPgDnScan = 81;
-constexpr std::uint8_t kEsc = 27;
 
 }  // namespace
 
@@ -34,10 +32,10 @@ std::vector<std::pair<Nanos, BiosKey>> LetterAutoplay(int line_count) {
   std::vector<std::pair<Nanos, BiosKey>> keys;
   Nanos at = kPageTime;
   for (int first = 1; first < last_first; at += kPageTime) {
-    keys.emplace_back(at, BiosKey::Extended(kPgDnScan));
+    keys.emplace_back(at, BiosKey::Extended(ScanCode::kPgDn));
     first = std::min(first + kPageStep, last_first);
   }
-  keys.emplace_back(at, BiosKey::Plain(kEsc));
+  keys.emplace_back(at, BiosKey::Plain(KeyCode::kEsc));
   return keys;
 }
 

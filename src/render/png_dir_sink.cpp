@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "render/indexed_png.h"
-#include "render/scaler.h"
+#include "frame/indexed_png.h"
 
 namespace yule {
 
@@ -21,10 +20,8 @@ std::string PngDirSink::FileName(std::int64_t refresh) {
 void PngDirSink::Write(const Frame& frame, std::string_view scene) {
   if (!frame.changed) return;
   const std::string name = FileName(frame.refresh);
-  const RgbPalette palette = ExpandPalette(frame.dac);
   std::string error;
-  if (!WriteIndexedPng(dir_ / name, kScreenWidth, kScreenHeight, frame.pixels,
-                       palette, &error)) {
+  if (!WritePagePng(dir_ / name, frame.pixels, frame.dac, 1, 1, &error)) {
     throw RenderError{error};
   }
   index_ += std::to_string(frame.refresh) + "\t" +

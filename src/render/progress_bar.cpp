@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "render/key_script.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 

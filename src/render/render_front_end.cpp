@@ -1,26 +1,23 @@
 #include "render/render_front_end.h"
 
-#include <utility>
-
 #include "render/letter_autoplay.h"
+#include "sequence/scene_names.h"
 
 namespace yule {
 
-RenderFrontEnd::RenderFrontEnd(Settings settings, const FileSystem& files,
-                               FrameSink& sink, ProgressBar& progress)
-    : settings_(std::move(settings)),
-      files_(files),
-      sink_(sink),
-      progress_(progress) {
-  for (const ScriptedKey& key : settings_.keys) {
+RenderFrontEnd::RenderFrontEnd(const RenderOptions& options,
+                               const FileSystem& files, FrameSink& sink,
+                               ProgressBar& progress)
+    : options_(options), files_(files), sink_(sink), progress_(progress) {
+  for (const ScriptedKey& key : options_.keys) {
     if (key.scene.empty()) ScheduleKey(key.at, key.key);
   }
 }
 
 void RenderFrontEnd::Present(const Frame& frame) {
   HeadlessFrontEnd::Present(frame);
-  if (frame.time < settings_.from) return;
-  if (settings_.to && frame.time > *settings_.to) return;
+  if (frame.time < options_.from) return;
+  if (options_.to && frame.time > *options_.to) return;
   // The first snapshot in range starts the output whatever came before.
   const Frame shown{frame.refresh, frame.time, frame.pixels, frame.dac,
                     frame.changed || !in_range_};
@@ -30,10 +27,8 @@ void RenderFrontEnd::Present(const Frame& frame) {
 }
 
 HostInput RenderFrontEnd::Poll(Nanos now) {
-  if (settings_.interrupt != nullptr && *settings_.interrupt != 0) {
-    interrupted_ = true;
-  }
-  if (interrupted_ || (settings_.to && now > *settings_.to)) {
+  if (options_.stop != nullptr) interrupted_by_ = options_.stop->raised();
+  if (interrupted_by_ != 0 || (options_.to && now > *options_.to)) {
     HostInput stop;
     stop.stop = true;
     return stop;
@@ -52,12 +47,12 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   scene_ = std::string(scene);
   if (!started_.insert(scene_).second) return;
   bool scripted = false;
-  for (const ScriptedKey& key : settings_.keys) {
+  for (const ScriptedKey& key : options_.keys) {
     if (key.scene != scene) continue;
     ScheduleKey(time + key.at, key.key);
     scripted = true;
   }
-  if (scene == "letter" && settings_.autoplay && !scripted &&
+  if (scene == SceneName(Scene::kLetter) && options_.autoplay && !scripted &&
       NextInputTime() == kNever) {
     ScheduleAutoplay(time);
   }

@@ -1,18 +1,15 @@
 #ifndef YULE_RENDER_RENDER_FRONT_END_H_
 #define YULE_RENDER_RENDER_FRONT_END_H_
 
-#include <csignal>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/headless_front_end.h"
 #include "render/frame_sink.h"
-#include "render/key_script.h"
 #include "render/progress_bar.h"
+#include "render/render_options.h"
 
 namespace yule {
 
@@ -23,20 +20,10 @@ namespace yule {
 // range or when interrupted.
 class RenderFrontEnd : public HeadlessFrontEnd {
  public:
-  struct Settings {
-    std::vector<ScriptedKey> keys;
-    // Page through the letter and leave it unless the script has a key
-    // for the letter scene or a key still to come when it starts.
-    bool autoplay = true;
-    Nanos from = 0;
-    std::optional<Nanos> to;
-    // Set by a signal handler to stop the render; may be null.
-    const volatile std::sig_atomic_t* interrupt = nullptr;
-  };
-
-  // `files` is where the letter is read from to plan the autoplay.
-  RenderFrontEnd(Settings settings, const FileSystem& files, FrameSink& sink,
-                 ProgressBar& progress);
+  // `files` is where the letter is read from to plan the autoplay. Keeps
+  // a reference to `options`.
+  RenderFrontEnd(const RenderOptions& options, const FileSystem& files,
+                 FrameSink& sink, ProgressBar& progress);
 
   void Present(const Frame& frame) override;
   HostInput Poll(Nanos now) override;
@@ -45,13 +32,13 @@ class RenderFrontEnd : public HeadlessFrontEnd {
 
   const std::string& scene() const { return scene_; }
   bool autoplayed() const { return autoplayed_; }
-  // The stop came from the interrupt, not from the end of the range.
-  bool interrupted() const { return interrupted_; }
+  // The signal that stopped the render, or 0 (the end of the range).
+  int interrupted_by() const { return interrupted_by_; }
 
  private:
   void ScheduleAutoplay(Nanos start);
 
-  Settings settings_;
+  const RenderOptions& options_;
   const FileSystem& files_;
   FrameSink& sink_;
   ProgressBar& progress_;
@@ -59,7 +46,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   std::set<std::string, std::less<>> started_;
   bool in_range_ = false;
   bool autoplayed_ = false;
-  bool interrupted_ = false;
+  int interrupted_by_ = 0;
 };
 
 }  // namespace yule

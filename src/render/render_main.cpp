@@ -1,8 +1,13 @@
 #include "render/render_main.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
-#include <optional>
+#include <new>
+#include <sstream>
+#include <string>
 
 #include "platform/halt.h"
 #include "render/gif_sink.h"
@@ -17,27 +22,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: yule-render [--keys SCRIPT] [--no-autoplay] [--from T] [--to T] "
-    "OUTPUT\n"
-    "  OUTPUT    NAME.gif, NAME.mp4, NAME.webm (needs ffmpeg), or DIR/ for "
-    "PNG frames\n"
-    "  --keys    timed keys TIME:KEY, separated by spaces or commas; TIME in\n"
-    "            seconds from the start (12.5) or from a scene (letter+3)\n"
-    "  --no-autoplay  do not page through the letter and leave it\n"
-    "  --from, --to   the part of the show to write, in emulated seconds\n";
-
-enum class OutputKind { kGif, kMp4, kWebm, kFrames };
-
-struct Request {
-  RenderFrontEnd::Settings settings;
-  fs::path output;
-  OutputKind kind = OutputKind::kGif;
-};
-
-struct UsageError {
-  std::string message;
-};
+constexpr const char* kHelp =
+    "Usage: yule-render [OPTIONS] OUTPUT\n"
+    "Plays the Christmas greeting show headless and writes what the display\n"
+    "showed.\n"
+    "\n"
+    "OUTPUT:\n"
+    "  NAME.gif         an animated GIF\n"
+    "  NAME.mp4, NAME.webm  a video (made by the ffmpeg program)\n"
+    "  DIR/             one PNG a distinct frame, and frames.tsv\n"
+    "\n"
+    "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
+    "  --keys SCRIPT    timed keys TIME:KEY, separated by spaces or commas\n"
+    "  --no-autoplay    do not page through the letter and leave it\n"
+    "  --from SECONDS   the part of the show to write, in emulated seconds;\n"
+    "  --to SECONDS     the show stops at --to (no closing text)\n"
+    "  --data DIR       read the show's files from DIR\n"
+    "  --quiet          no closing text on standard output\n"
+    "  --loop           a GIF that plays forever\n"
+    "  --fps N          a video of N frames a second, 1 to 70 (default: the\n"
+    "                   display's own rate)\n"
+    "  --scale N        N x 320 by N x 240 pixels, 1 to 8 (default 2), for\n"
+    "                   GIF and video\n"
+    "  -h, --help       print this and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Key scripts: TIME is seconds from the start (12.5) or from the start of\n"
+    "a scene (letter+3). Scenes: tree outline pen banner letter box greeting\n"
+    "end. Keys: Esc Enter Space Up Down Left Right PgUp PgDn Home End\n"
+    "F1..F10 Alt-A..Alt-Z Ctrl-A..Ctrl-Z, one printable character, chr:N\n"
+    "(plain code N), ext:N (scan code N). Example:\n"
+    "  yule-render --keys \"letter+1:End letter+2:Esc\" show.gif\n"
+    "\n"
+    "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
+    "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
+    "128 + N when stopped by signal N (130 for Ctrl-C).\n";
 
 std::string LowerExtension(const fs::path& path) {
   std::string extension = path.extension().string();
@@ -47,24 +66,24 @@ std::string LowerExtension(const fs::path& path) {
   return extension;
 }
 
-void ClassifyOutput(const std::string& arg, Request* request) {
+void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (arg.empty()) throw UsageError{"the output name is empty"};
   std::error_code ec;
   if (arg.back() == '/' || fs::is_directory(arg, ec)) {
     std::string dir = arg;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    request->output = dir;
-    request->kind = OutputKind::kFrames;
+    options->output = dir;
+    options->kind = OutputKind::kFrames;
     return;
   }
-  request->output = arg;
-  const std::string extension = LowerExtension(request->output);
+  options->output = arg;
+  const std::string extension = LowerExtension(options->output);
   if (extension == ".gif") {
-    request->kind = OutputKind::kGif;
+    options->kind = OutputKind::kGif;
   } else if (extension == ".mp4") {
-    request->kind = OutputKind::kMp4;
+    options->kind = OutputKind::kMp4;
   } else if (extension == ".webm") {
-    request->kind = OutputKind::kWebm;
+    options->kind = OutputKind::kWebm;
   } else {
     throw UsageError{"\"" + arg +
                      "\": the output must end in .gif, .mp4 or .webm, or be "
@@ -81,110 +100,106 @@ Nanos ParseRangeTime(const std::string& option, const std::string& value) {
   return *time;
 }
 
-Request ParseArguments(const std::vector<std::string>& args) {
-  Request request;
-  std::optional<std::string> output;
-  std::optional<std::string> script;
-  bool options_done = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](const std::string& option) -> std::string {
-      if (i + 1 >= args.size()) throw UsageError{option + " needs a value"};
-      return args[++i];
-    };
-    if (!options_done && arg == "--") {
-      options_done = true;
-    } else if (!options_done && arg == "--keys") {
-      script = value(arg);
-    } else if (!options_done && arg == "--no-autoplay") {
-      request.settings.autoplay = false;
-    } else if (!options_done && arg == "--from") {
-      request.settings.from = ParseRangeTime(arg, value(arg));
-    } else if (!options_done && arg == "--to") {
-      request.settings.to = ParseRangeTime(arg, value(arg));
-    } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      throw UsageError{"unknown option \"" + arg + "\""};
-    } else if (output) {
-      throw UsageError{"more than one output: \"" + *output + "\" and \"" +
-                       arg + "\""};
-    } else {
-      output = arg;
-    }
+// Options that only one kind of output can honour.
+void RefuseMismatchedOptions(const CommandLine& line,
+                             const RenderOptions& options) {
+  const bool video =
+      options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm;
+  if (options.loop && options.kind != OutputKind::kGif) {
+    throw UsageError{"--loop is for a GIF output"};
   }
-  if (!output) throw UsageError{"no output given"};
-  if (request.settings.to && *request.settings.to <= request.settings.from) {
-    throw UsageError{"--to must come after --from"};
+  if (line.Value("--fps") && !video) {
+    throw UsageError{"--fps is for a video output (.mp4, .webm)"};
   }
-  if (script) {
+  if (line.Value("--scale") && options.kind == OutputKind::kFrames) {
+    throw UsageError{"--scale is for a GIF or video output"};
+  }
+}
+
+void ReadValues(const CommandLine& line, RenderOptions* options) {
+  if (auto script = line.Value("--keys")) {
     std::string error;
     std::optional<std::vector<ScriptedKey>> keys =
         ParseKeyScript(*script, &error);
     if (!keys) throw UsageError{error};
-    request.settings.keys = std::move(*keys);
+    options->keys = std::move(*keys);
   }
-  ClassifyOutput(*output, &request);
-  return request;
+  if (auto from = line.Value("--from")) {
+    options->from = ParseRangeTime("--from", *from);
+  }
+  if (auto to = line.Value("--to")) options->to = ParseRangeTime("--to", *to);
+  if (options->to && *options->to <= options->from) {
+    throw UsageError{"--to must come after --from"};
+  }
+  if (auto fps = line.Value("--fps")) {
+    options->fps = ParseWholeNumber("--fps", *fps, 1, kMaxFps);
+  }
+  if (auto scale = line.Value("--scale")) {
+    options->scale = ParseWholeNumber("--scale", *scale, 1, kMaxScale);
+  }
+  if (auto budget = line.Value("--heap-budget")) {
+    options->heap_budget =
+        ParseWholeNumber("--heap-budget", *budget, 0, 1000000);
+  }
+  if (auto data = line.Value("--data")) {
+    std::error_code ec;
+    if (!fs::is_directory(*data, ec)) {
+      throw UsageError{"--data \"" + *data + "\": no such folder"};
+    }
+    options->data_dir = *data;
+  }
 }
 
-std::unique_ptr<FrameSink> MakeSink(const Request& request,
-                                    const fs::path& path,
-                                    const RenderEnvironment& environment) {
-  switch (request.kind) {
+std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
+                                    const fs::path& path) {
+  switch (options.kind) {
     case OutputKind::kGif:
-      return std::make_unique<GifSink>(path, request.settings.from);
+      return std::make_unique<GifSink>(path, options.from);
     case OutputKind::kMp4:
       return std::make_unique<VideoSink>(path, VideoSink::Format::kMp4,
-                                         environment.ffmpeg);
+                                         options.ffmpeg);
     case OutputKind::kWebm:
       return std::make_unique<VideoSink>(path, VideoSink::Format::kWebm,
-                                         environment.ffmpeg);
+                                         options.ffmpeg);
     case OutputKind::kFrames:
       break;
   }
   return std::make_unique<PngDirSink>(path);
 }
 
-}  // namespace
+// Renders into the staged output and commits it; the closing text goes to
+// `closing`. The exit code.
+int RenderInto(StagedOutput& staged, const RenderOptions& options,
+               std::ostream& closing, std::ostream& err) {
+  std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
+  const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
+  if (outcome.interrupted_by != 0) {
+    err << "yule-render: interrupted by " << SignalName(outcome.interrupted_by)
+        << "\n";
+    return kRenderSignalBase + outcome.interrupted_by;
+  }
+  if (outcome.exit_code != 0) return outcome.exit_code;
+  if (sink->frames_written() == 0) {
+    throw RenderError{
+        "nothing to write: no frame of the show lies between "
+        "--from and --to"};
+  }
+  sink.reset();
+  staged.Commit();
+  return 0;
+}
 
-int RenderMain(const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const RenderEnvironment& environment) {
-  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-    out << kUsage;
-    return 0;
-  }
-  Request request;
+// RenderInto with every failure reported on `err`. The exit code.
+int Render(const RenderOptions& options, std::ostream& closing,
+           std::ostream& err) {
   try {
-    request = ParseArguments(args);
-  } catch (const UsageError& error) {
-    err << "yule-render: " << error.message << "\n" << kUsage;
-    return kRenderUsage;
-  }
-  request.settings.interrupt = environment.interrupt;
-  try {
-    StagedOutput staged(request.output, request.kind == OutputKind::kFrames);
-    std::unique_ptr<FrameSink> sink =
-        MakeSink(request, staged.temporary(), environment);
-    RenderRun run;
-    run.settings = request.settings;
-    run.data_dir = environment.data_dir;
-    run.out_is_terminal = environment.out_is_terminal;
-    run.progress = environment.err_is_terminal;
-    run.time_limit = environment.time_limit;
-    const RenderOutcome outcome = RenderShow(run, *sink, out, err);
-    out.flush();
-    if (outcome.interrupted) {
-      err << "yule-render: interrupted\n";
-      return kRenderInterrupted;
+    StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
+    try {
+      return RenderInto(staged, options, closing, err);
+    } catch (RenderError& error) {
+      error.message = staged.NameOutput(std::move(error.message));
+      throw;
     }
-    if (outcome.exit_code != 0) return outcome.exit_code;
-    if (sink->frames_written() == 0) {
-      throw RenderError{
-          "nothing to write: no frame of the show lies between "
-          "--from and --to"};
-    }
-    sink.reset();
-    staged.Commit();
-    return 0;
   } catch (const RenderError& error) {
     err << "yule-render: " << error.message << "\n";
   } catch (const TimeLimitReached& limit) {
@@ -194,8 +209,76 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
         << (minutes ? " minutes" : " s")
         << " of emulated time; end it with a key (--keys letter+5:Esc) or "
            "give --to\n";
+  } catch (const std::bad_alloc&) {
+    err << "yule-render: out of memory\n";
   }
   return kRenderFailed;
+}
+
+// The closing text, once the output is in place or gone: a reader that
+// closes early cannot cost the render. False when it could not be written.
+bool WriteClosingText(const std::string& text, std::ostream& out,
+                      std::ostream& err) {
+  if (text.empty()) return true;
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "yule-render: cannot write the closing text to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
+}
+
+}  // namespace
+
+std::optional<RenderOptions> ParseRenderCommandLine(
+    const std::vector<std::string>& args, RenderOptions process,
+    std::ostream& out) {
+  CommandLine line("yule-render", kHelp);
+  // --heap-budget N is left out of the help: a test aid that lets the
+  // show's out-of-memory ends be tried from outside.
+  for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",
+                           "--scale", "--heap-budget"}) {
+    line.AddValue(name, "VALUE");
+  }
+  bool no_autoplay = false;
+  line.AddFlag("--no-autoplay", &no_autoplay);
+  line.AddFlag("--quiet", &process.quiet);
+  line.AddFlag("--loop", &process.loop);
+  std::vector<std::string> outputs;
+  line.TakeArguments(&outputs);
+  if (!line.Parse(args, out)) return std::nullopt;
+  if (outputs.empty()) throw UsageError{"no output given"};
+  if (outputs.size() > 1) {
+    throw UsageError{"more than one output: \"" + outputs[0] + "\" and \"" +
+                     outputs[1] + "\""};
+  }
+  RenderOptions options = std::move(process);
+  options.autoplay = !no_autoplay;
+  ReadValues(line, &options);
+  ClassifyOutput(outputs[0], &options);
+  RefuseMismatchedOptions(line, options);
+  return options;
+}
+
+int RenderMain(const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err, RenderOptions process) {
+  std::optional<RenderOptions> options;
+  try {
+    options = ParseRenderCommandLine(args, std::move(process), out);
+  } catch (const UsageError& error) {
+    err << "yule-render: " << error.message
+        << " (yule-render --help tells more)\n";
+    return kRenderUsage;
+  }
+  if (!options) return 0;
+  std::ostringstream closing;
+  const int code = Render(*options, closing, err);
+  if (!WriteClosingText(closing.str(), out, err) && code == 0) {
+    return kRenderFailed;
+  }
+  return code;
 }
 
 }  // namespace yule

@@ -1,37 +1,35 @@
 #ifndef YULE_RENDER_RENDER_MAIN_H_
 #define YULE_RENDER_RENDER_MAIN_H_
 
-#include <csignal>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "cli/command_line.h"
+#include "render/render_options.h"
 
 namespace yule {
-
-// What the render takes from its process.
-struct RenderEnvironment {
-  std::filesystem::path data_dir = ".";
-  bool out_is_terminal = false;
-  bool err_is_terminal = false;
-  std::string ffmpeg = "ffmpeg";
-  // Without --to, a show still running at this emulated time fails.
-  Nanos time_limit = 10 * 60 * kSecond;
-  const volatile std::sig_atomic_t* interrupt = nullptr;
-};
 
 // Exit codes of the render itself; any other code is the show's own.
 inline constexpr int kRenderFailed = 1;
 // 64 as in sysexits: apart from the show's own 2 for a missing file.
-inline constexpr int kRenderUsage = 64;
-inline constexpr int kRenderInterrupted = 130;
+inline constexpr int kRenderUsage = kUsageExit;
+// A render stopped by signal N exits with 128 + N.
+inline constexpr int kRenderSignalBase = 128;
 
-// yule-render [--keys SCRIPT] [--no-autoplay] [--from T] [--to T] OUTPUT
-// `args` without the program name. Returns the exit code.
+// yule-render [OPTIONS] OUTPUT (see --help). `args` without the program
+// name; `process` gives the fields that come from the process (terminals,
+// stop signals, time limit), and a data folder used when --data is not
+// given. Returns the exit code.
 int RenderMain(const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err, const RenderEnvironment& environment = {});
+               std::ostream& err, RenderOptions process = {});
+
+// The options of a command line, or UsageError; null after --help or
+// --version, printed on `out`. `process` as above.
+std::optional<RenderOptions> ParseRenderCommandLine(
+    const std::vector<std::string>& args, RenderOptions process,
+    std::ostream& out);
 
 }  // namespace yule
 

@@ -1,43 +1,71 @@
 #include "render/renderer.h"
 
 #include <optional>
+#include <streambuf>
 
 #include "platform/platform.h"
 #include "render/progress_bar.h"
 #include "sequence/run_show.h"
 
 namespace yule {
+namespace {
 
-RenderOutcome RenderShow(const RenderRun& run, FrameSink& sink,
+// Takes every character and keeps none, without ever failing.
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
-  ProgressBar progress(err, run.progress);
-  FileSystem files(run.data_dir);
-  RenderFrontEnd front_end(run.settings, files, sink, progress);
-  PlatformOptions options;
-  options.data_dir = run.data_dir;
+  const std::filesystem::path data_dir =
+      options.data_dir.empty() ? "." : options.data_dir;
+  ProgressBar progress(err, options.err_is_terminal);
+  // A long read of a data file stops on a signal as the clock does.
+  const DosFile::ReadCheck read_check = [&options] {
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      throw HostStop{};
+    }
+  };
+  FileSystem files(data_dir, read_check);
+  RenderFrontEnd front_end(options, files, sink, progress);
+  DiscardBuffer discard;
+  std::ostream discarded(&discard);
+  PlatformOptions platform_options;
+  platform_options.data_dir = data_dir;
   // A range end stops the show itself; without one, a show that waits for a
   // key forever must still end.
-  if (!run.settings.to) options.time_limit = run.time_limit;
-  options.out = &out;
-  options.err = &err;
-  options.out_is_terminal = run.out_is_terminal;
-  Platform platform(front_end, options);
+  if (!options.to) platform_options.time_limit = options.time_limit;
+  platform_options.out = options.quiet ? &discarded : &out;
+  platform_options.err = &err;
+  platform_options.out_is_terminal = !options.quiet && options.out_is_terminal;
+  platform_options.heap_budget = options.heap_budget;
+  platform_options.read_check = read_check;
+  Platform platform(front_end, platform_options);
 
   RenderOutcome outcome;
   try {
     outcome.exit_code = RunShow(platform);
     outcome.end = platform.now();
   } catch (const HostStop&) {
-    outcome.interrupted = front_end.interrupted();
-    outcome.stopped = !outcome.interrupted;
-    outcome.end = outcome.stopped ? *run.settings.to : platform.now();
+    // From the front end or from a file read: a caught signal wins over the
+    // end of the range.
+    outcome.interrupted_by =
+        options.stop != nullptr ? options.stop->raised() : 0;
+    outcome.stopped = outcome.interrupted_by == 0;
+    outcome.end = outcome.stopped ? *options.to : platform.now();
   } catch (...) {
     progress.Clear();
     throw;
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
-  if (outcome.exit_code == 0 && !outcome.interrupted) sink.Finish(outcome.end);
+  if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    sink.Finish(outcome.end);
+  }
   return outcome;
 }
 

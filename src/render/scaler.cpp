@@ -2,15 +2,7 @@
 
 #include <cstring>
 
-#include "platform/front_end.h"
-
 namespace yule {
-
-RgbPalette ExpandPalette(const PaletteTable& dac) {
-  RgbPalette rgb{};
-  for (std::size_t i = 0; i < dac.size(); ++i) rgb[i] = ExpandComponent(dac[i]);
-  return rgb;
-}
 
 void DoubleRow(const Page& pixels, int y, int x0, int x1,
                std::span<std::uint8_t> out) {

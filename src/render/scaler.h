@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/frame_image.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -13,8 +14,6 @@ namespace yule {
 // wide, rows repeated by nearest so that 200 rows fill 480.
 inline constexpr int kOutputWidth = 640;
 inline constexpr int kOutputHeight = 480;
-
-using RgbPalette = std::array<std::uint8_t, 768>;
 
 // The source row that output row `out_row` shows.
 constexpr int SourceRow(int out_row) {
@@ -25,9 +24,6 @@ constexpr int SourceRow(int out_row) {
 constexpr int FirstOutputRow(int y) {
   return (y * kOutputHeight + kScreenHeight - 1) / kScreenHeight;
 }
-
-// The DAC's 6-bit components as 8-bit levels.
-RgbPalette ExpandPalette(const PaletteTable& dac);
 
 // Source row `y`, columns [x0, x1), as indices two columns each into `out`
 // (2 * (x1 - x0) bytes).

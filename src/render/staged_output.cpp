@@ -24,8 +24,10 @@ mode_t CreationMode(mode_t requested) {
   return requested & ~mask;
 }
 
+// A short hidden name beside the output, so that any name the folder takes
+// leaves room for it.
 std::string Template(const fs::path& final_path) {
-  return final_path.string() + ".partial-XXXXXX";
+  return (final_path.parent_path() / ".yule-XXXXXX").string();
 }
 
 [[noreturn]] void Fail(const fs::path& path, const std::string& why) {
@@ -44,22 +46,44 @@ bool StagedOutput::IsFrameFolderEntry(const fs::path& name) {
   return true;
 }
 
+void StagedOutput::CheckFolderToReplace() const {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(final_, ec);
+  if (!fs::exists(status)) return;
+  if (fs::is_symlink(status)) {
+    Fail(final_, "is a symbolic link; give the folder itself");
+  }
+  if (!fs::is_directory(status)) Fail(final_, "not a folder");
+  struct stat folder {};
+  struct stat parent {};
+  const fs::path above =
+      final_.parent_path().empty() ? fs::path(".") : final_.parent_path();
+  if (stat(final_.c_str(), &folder) != 0 || stat(above.c_str(), &parent) != 0) {
+    Fail(final_, std::strerror(errno));
+  }
+  if (folder.st_dev != parent.st_dev || folder.st_ino == parent.st_ino) {
+    Fail(final_,
+         "is a mount point, which cannot be replaced; give a folder "
+         "inside it");
+  }
+  fs::directory_iterator entries(final_, ec);
+  if (ec) Fail(final_, ec.message());
+  for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+    // Only an earlier render's frames: regular files of frame names.
+    if (!entries->is_regular_file(ec) || entries->is_symlink(ec) ||
+        !IsFrameFolderEntry(entries->path())) {
+      Fail(final_,
+           "the folder holds other files than frames; give an empty or "
+           "new folder");
+    }
+  }
+  if (ec) Fail(final_, ec.message());
+}
+
 StagedOutput::StagedOutput(fs::path final_path, bool directory)
     : final_(std::move(final_path)), directory_(directory) {
   std::error_code ec;
-  if (directory_ && fs::exists(final_, ec)) {
-    if (!fs::is_directory(final_, ec)) Fail(final_, "not a folder");
-    fs::directory_iterator entries(final_, ec);
-    if (ec) Fail(final_, ec.message());
-    for (; entries != fs::directory_iterator(); entries.increment(ec)) {
-      if (!IsFrameFolderEntry(entries->path())) {
-        Fail(final_,
-             "the folder holds other files than frames; give an empty or "
-             "new folder");
-      }
-    }
-    if (ec) Fail(final_, ec.message());
-  }
+  if (directory_) CheckFolderToReplace();
   if (!directory_ && fs::is_directory(final_, ec)) Fail(final_, "is a folder");
   std::string name = Template(final_);
   if (directory_) {
@@ -72,6 +96,16 @@ StagedOutput::StagedOutput(fs::path final_path, bool directory)
     close(fd);
   }
   temporary_ = name;
+}
+
+std::string StagedOutput::NameOutput(std::string message) const {
+  const std::string temporary = temporary_.string();
+  if (temporary.empty()) return message;
+  for (std::size_t at = message.find(temporary); at != std::string::npos;
+       at = message.find(temporary, at + final_.string().size())) {
+    message.replace(at, temporary.size(), final_.string());
+  }
+  return message;
 }
 
 StagedOutput::~StagedOutput() {

@@ -6,12 +6,6 @@
 #include "platform/keyboard.h"
 
 namespace yule {
-namespace {
-
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
-
-}  // namespace
 
 LetterViewer::LetterViewer(Display& display) : display_(display) {}
 
@@ -130,7 +124,7 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
         code = platform.ReadKey();
       }
     }
-    if (code == kEnter) {
+    if (code == KeyCode::kEnter) {
       extended = true;
       code = ScanCode::kPgDn;
     }
@@ -140,7 +134,7 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
       RenderLetterPage(letter_page, first_line);
     }
     // Any code 27 ends the viewer, an extended one after its render.
-    if (code == kEsc) return;
+    if (code == KeyCode::kEsc) return;
   }
 }
 

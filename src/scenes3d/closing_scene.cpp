@@ -1,5 +1,7 @@
 #include "scenes3d/closing_scene.h"
 
+#include "sequence/scene_names.h"
+
 namespace yule {
 namespace {
 
@@ -22,7 +24,7 @@ void ClosingScene::RunClosingScene() {
   display_.screen.OpenPages();
   box_.RunBoxLoop();
   display_.screen.ClosePages();
-  platform.NotifyScene("greeting");
+  platform.NotifyScene(SceneName(Scene::kGreeting));
   display_.palette.SetColor(kGreetingColour, 63, 0, 0);
   display_.font.DrawText(kGreeting, kGreetingX, kGreetingY, kGreetingColour);
   platform.Delay(kGreetingPauseMs);

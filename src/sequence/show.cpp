@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "platform/keyboard.h"
+#include "sequence/scene_names.h"
+
 namespace yule {
 namespace {
 
@@ -10,8 +13,14 @@ constexpr std::size_t kFinaleLineLength = 255;
 }  // namespace
 
 bool IsQuitKey(std::uint8_t code, bool extended) {
-  if (code == 27 || code == 17 || code == 24) return true;
-  return extended && (code == 45 || code == 16 || code == 68);
+  // The second code of an extended key is tested against the plain codes
+  // too: Alt-W (scan code 17) and Alt-O (24) quit as well.
+  if (code == KeyCode::kEsc || code == KeyCode::kCtrlQ ||
+      code == KeyCode::kCtrlX) {
+    return true;
+  }
+  return extended && (code == ScanCode::kAltX || code == ScanCode::kAltQ ||
+                      code == ScanCode::kF10);
 }
 
 Show::Show(Platform& platform)
@@ -43,7 +52,7 @@ void Show::StartUp() {
 }
 
 void Show::PlayOpening() {
-  platform_.NotifyScene("tree");
+  platform_.NotifyScene(SceneName(Scene::kTree));
   screen_.EnterGraphicsMode();
   screen_.FillPage(screen_.VideoMemory(), 0);
   palette_.InstallTimerFade();
@@ -51,7 +60,7 @@ void Show::PlayOpening() {
   SceneBreak(0);
   pictures_.ZoomIn(230, 90, 60, 15, 200);
   SceneBreak(0);
-  platform_.NotifyScene("outline");
+  platform_.NotifyScene(SceneName(Scene::kOutline));
   outline_.InitOutline();
   SceneBreak(0);
   screen_.OpenPages();
@@ -65,17 +74,17 @@ void Show::PlayOpening() {
 }
 
 void Show::PlayMiddle() {
-  platform_.NotifyScene("pen");
+  platform_.NotifyScene(SceneName(Scene::kPen));
   pen_trail_.RunPenTrail();
   SceneBreak(2);
-  platform_.NotifyScene("banner");
+  platform_.NotifyScene(SceneName(Scene::kBanner));
   screen_.FillRect(300, 0, 319, 199, 0);
   banner_.RunGreetingsBanner();
   SceneBreak(2);
 }
 
 void Show::PlayLetter() {
-  platform_.NotifyScene("letter");
+  platform_.NotifyScene(SceneName(Scene::kLetter));
   palette_.SetColor(15, 63, 63, 63);
   font_.LoadFont("medieval.fnt");
   screen_.OpenPages();
@@ -93,10 +102,10 @@ void Show::PlayLetter() {
 }
 
 void Show::PlayClosing() {
-  platform_.NotifyScene("box");
+  platform_.NotifyScene(SceneName(Scene::kBox));
   screen_.FillPage(screen_.VideoMemory(), 0);
   closing_scene_.RunClosingScene();
-  platform_.NotifyScene("end");
+  platform_.NotifyScene(SceneName(Scene::kEnd));
   SceneBreak(2);
   platform_.Delay(500);
 }

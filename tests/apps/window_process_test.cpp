@@ -20,6 +20,7 @@
 
 #include "apps/x11_close.h"
 #include "apps/yule_process.h"
+#include "frame/frame_image.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
 #include "sequence/run_show.h"
@@ -224,13 +225,15 @@ TEST_F(WindowProcessTest,
   EXPECT_EQ(yule.out(), expected);
 }
 
-TEST_F(WindowProcessTest, SigtermEndsThroughTheClosingText) {
+TEST_F(WindowProcessTest, SigtermAndSighupEndThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());
-  YuleProcess yule(dir_.path());
-  ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
-  kill(yule.pid(), SIGTERM);
-  EXPECT_EQ(yule.Wait(milliseconds(5000)), 0) << yule.err();
-  EXPECT_EQ(yule.out(), expected);
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    YuleProcess yule(dir_.path());
+    ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
+    kill(yule.pid(), signal);
+    EXPECT_EQ(yule.Wait(milliseconds(5000)), 0) << signal << yule.err();
+    EXPECT_EQ(yule.out(), expected) << signal;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "frame/frame_image.h"
 #include "platform/front_end.h"
 #include "platform/sdl/view_layout.h"
 #include "sequence/run_show.h"

@@ -45,12 +45,24 @@ TEST(YuleAppTest, HelpAndVersionPrintAndExit) {
   EXPECT_EQ(version.out, std::string("yule ") + YULE_VERSION + "\n");
 }
 
+TEST(YuleAppTest, ABadCommandLineIsRefusedWithOneLine) {
+  testing::TempDir dir;
+  for (const std::string arguments :
+       {"extra-argument", "--frobnicate", "--data", "--data=nowhere",
+        "--data . --data .", "-"}) {
+    const Result result = RunYule("env -u DISPLAY", arguments, dir.path());
+    EXPECT_EQ(result.code, 64) << arguments;
+    EXPECT_EQ(result.out.rfind("yule: ", 0), 0u) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1)
+        << result.out;
+  }
+}
+
 TEST(YuleAppTest, WithoutADisplayItSaysSoAndPointsToTheRender) {
   testing::TempDir dir;
   dir.CopyAllData();
-  const Result result =
-      RunYule("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-              "extra-argument", dir.path());
+  const Result result = RunYule(
+      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "", dir.path());
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out.rfind("yule: cannot open a window (", 0), 0u)
       << result.out;

@@ -20,5 +20,14 @@ TEST(ScanCodeTest, EveryLetter) {
   EXPECT_EQ(ScanCode::Letter('A'), 0);
 }
 
+TEST(ScanCodeTest, TheNamedCodesAreTheirKeys) {
+  EXPECT_EQ(ScanCode::kAltQ, ScanCode::Letter('q'));
+  EXPECT_EQ(ScanCode::kAltX, ScanCode::Letter('x'));
+  EXPECT_EQ(KeyCode::kCtrlQ, KeyCode::Ctrl('q'));
+  EXPECT_EQ(KeyCode::kCtrlX, KeyCode::Ctrl('x'));
+  EXPECT_EQ(KeyCode::Ctrl('a'), 1);
+  EXPECT_EQ(KeyCode::Ctrl('z'), 26);
+}
+
 }  // namespace
 }  // namespace yule

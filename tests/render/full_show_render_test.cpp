@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "frame/frame_image.h"
 #include "platform/clock.h"
 #include "render/decoders.h"
 #include "render/gif_sink.h"
@@ -68,7 +69,7 @@ class FullShowRenderTest : public ::testing::Test {
     PngDirSink frames(show_->out.path() / "frames");
     GifSink gif(show_->out.path() / "show.gif", 0);
     RecordingSink recorder(frames, gif);
-    RenderRun run;
+    RenderOptions run;
     run.data_dir = show_->data.path();
     std::ostringstream out;
     std::ostringstream err;

@@ -151,11 +151,11 @@ TEST(RenderTimeLimitTest, AShowThatNeverEndsFailsAtTheTimeLimit) {
   TempDir data;
   data.CopyAllData();
   TempDir out;
-  RenderEnvironment environment;
-  environment.time_limit = 40 * kSecond;
+  RenderOptions process;
+  process.time_limit = 40 * kSecond;
   const auto result = RunRender(
       data.path(), {"--no-autoplay", (out.path() / "never.gif").string()},
-      environment);
+      process);
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.err.find("still running after 40 s of emulated time"),
             std::string::npos)

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -42,20 +46,47 @@ struct UsageCase {
 
 TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
   const std::string gif = Out("a.gif");
+  const std::string mp4 = Out("a.mp4");
+  const std::string frames = Out("frames/");
   const std::vector<UsageCase> cases = {
       {{}, "no output given"},
       {{Out("a.txt")}, "must end in .gif, .mp4 or .webm"},
       {{Out("noextension")}, "must end in"},
+      {{""}, "the output name is empty"},
       {{"--keys", "1:Bogus", gif},
        "key script item \"1:Bogus\": unknown key \"Bogus\""},
       {{"--keys", "1:Esc snow+2:Esc", gif},
        "key script item \"snow+2:Esc\": unknown scene"},
       {{"--keys"}, "--keys needs a value"},
+      {{gif, "--to"}, "--to needs a value"},
       {{"--from", "x", gif}, "--from \"x\": expected emulated seconds"},
       {{"--to", "-3", gif}, "--to \"-3\""},
       {{"--from", "3", "--to", "2", gif}, "--to must come after --from"},
       {{"--from", "3", "--to", "3", gif}, "--to must come after --from"},
+      {{"--keys", "1:Esc", "--keys", "2:Esc", gif},
+       "--keys is given more than once (\"1:Esc\" and \"2:Esc\")"},
+      {{"--from=1", "--from", "2", gif}, "--from is given more than once"},
+      {{"--to", "5", "--to=6", gif}, "--to is given more than once"},
+      {{"--data", Out(""), "--data", Out(""), gif},
+       "--data is given more than once"},
+      {{"--data", Out("nowhere"), gif}, "\": no such folder"},
+      {{"--fps", "0", mp4},
+       "--fps \"0\": expected a whole number from 1 to 70"},
+      {{"--fps=71", mp4}, "--fps \"71\": expected a whole number"},
+      {{"--fps", "0x10", mp4}, "--fps \"0x10\""},
+      {{"--fps", "35", "--fps", "35", mp4}, "--fps is given more than once"},
+      {{"--fps", "35", gif}, "--fps is for a video output"},
+      {{"--scale", "0", gif},
+       "--scale \"0\": expected a whole number from 1 to 8"},
+      {{"--scale", "9", gif}, "--scale \"9\""},
+      {{"--scale", "1.5", gif}, "--scale \"1.5\""},
+      {{"--scale", "1", frames}, "--scale is for a GIF or video output"},
+      {{"--loop", mp4}, "--loop is for a GIF output"},
+      {{"--loop", frames}, "--loop is for a GIF output"},
       {{"--frobnicate", gif}, "unknown option \"--frobnicate\""},
+      {{"--frobnicate=3", gif}, "unknown option \"--frobnicate=3\""},
+      {{"-x", gif}, "unknown option \"-x\""},
+      {{"--Keys", "1:Esc", gif}, "unknown option \"--Keys\""},
       {{gif, Out("b.gif")}, "more than one output"},
   };
   for (const UsageCase& c : cases) {
@@ -63,17 +94,30 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(result.code, kRenderUsage) << c.message;
     EXPECT_TRUE(result.err.starts_with("yule-render: ")) << result.err;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("usage: yule-render"), std::string::npos);
+    // One line.
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_EQ(result.out, "");
   }
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
-TEST_F(RenderMainTest, HelpGoesToStandardOutput) {
-  const auto result = RunRender(data_.path(), {"--help"});
-  EXPECT_EQ(result.code, 0);
-  EXPECT_TRUE(result.out.starts_with("usage: yule-render")) << result.out;
-  EXPECT_EQ(result.err, "");
+TEST_F(RenderMainTest, HelpAndVersionGoToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"},
+        {"-h"},
+        {"--keys", "1:Esc", "-h"},
+        {"--bogus", "--help"}}) {
+    const auto result = RunRender(data_.path(), args);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: yule-render [OPTIONS] OUTPUT\n"))
+        << result.out;
+    EXPECT_EQ(result.err, "");
+  }
+  const auto version = RunRender(data_.path(), {"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("yule-render ") + YULE_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
 TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
@@ -90,6 +134,27 @@ TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
   // The quit is taken at the next scene break; the show ends soon after.
   EXPECT_GT(total, 100);
   EXPECT_LT(total, 300);
+}
+
+TEST_F(RenderMainTest, QuietKeepsTheClosingTextOffStandardOutput) {
+  const auto quiet =
+      RunRender(data_.path(), {"--quiet", "--keys", "1:Alt-X", Out("q.gif")});
+  EXPECT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "");
+  const auto loud =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("l.gif")});
+  EXPECT_EQ(loud.out, "Bye\n");
+  // The output is the same either way.
+  EXPECT_EQ(ReadFileBytes(Out("q.gif")), ReadFileBytes(Out("l.gif")));
+  // A run-time error line still goes to standard error.
+  std::filesystem::remove(data_.path() / "FINALE.TXT");
+  const auto failed =
+      RunRender(data_.path(), {"--quiet", "--keys", "1:Alt-X", Out("f.gif")});
+  EXPECT_EQ(failed.code, 2);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_NE(failed.err.find("Runtime error 2: FINALE.TXT"), std::string::npos)
+      << failed.err;
 }
 
 TEST_F(RenderMainTest, RendersAreByteIdenticalFromRunToRun) {
@@ -186,7 +251,7 @@ TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
 }
 
 TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
-  RenderEnvironment terminal;
+  RenderOptions terminal;
   terminal.err_is_terminal = true;
   const auto shown =
       RunRender(data_.path(), {"--keys", "1:Alt-X", Out("a.gif")}, terminal);
@@ -199,21 +264,98 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
   EXPECT_EQ(quiet.err, "");
 }
 
-TEST_F(RenderMainTest, AnInterruptStopsTheRenderAndLeavesNoOutput) {
-  const volatile std::sig_atomic_t interrupted = 1;
-  RenderEnvironment environment;
-  environment.interrupt = &interrupted;
-  const auto result = RunRender(data_.path(), {Out("show.gif")}, environment);
-  EXPECT_EQ(result.code, 130);
-  EXPECT_EQ(result.err, "yule-render: interrupted\n");
+TEST_F(RenderMainTest, EveryStopSignalEndsTheRenderWith128PlusItAndNoOutput) {
+  for (const int signal : StopSignals::kSignals) {
+    StopSignals signals;
+    ASSERT_EQ(raise(signal), 0);
+    RenderOptions process;
+    process.stop = &signals;
+    for (const std::string name : {"show.gif", "frames/"}) {
+      const auto result = RunRender(data_.path(), {Out(name)}, process);
+      EXPECT_EQ(result.code, 128 + signal) << name;
+      EXPECT_EQ(result.err, "yule-render: interrupted by " +
+                                std::string(SignalName(signal)) + "\n");
+      EXPECT_EQ(result.out, "");
+    }
+    EXPECT_TRUE(FolderEntries(out_.path()).empty()) << SignalName(signal);
+  }
+}
+
+// A stream that fails every write, noting whether the output was in place
+// when the first write came.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(std::filesystem::path output)
+      : output_(std::move(output)) {}
+  bool output_was_there() const { return output_was_there_; }
+
+ protected:
+  int_type overflow(int_type) override { return Fail(); }
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    return Fail();
+  }
+
+ private:
+  int Fail() {
+    if (!written_) output_was_there_ = std::filesystem::exists(output_);
+    written_ = true;
+    return traits_type::eof();
+  }
+
+  std::filesystem::path output_;
+  bool written_ = false;
+  bool output_was_there_ = false;
+};
+
+TEST_F(RenderMainTest,
+       TheClosingTextComesAfterTheCommitAndAFailedWriteIsAnError) {
+  FailingOutput failing(Out("show.gif"));
+  std::ostream out(&failing);
+  std::ostringstream err;
+  RenderOptions process;
+  process.data_dir = data_.path();
+  EXPECT_EQ(
+      RenderMain({"--keys", "1:Alt-X", Out("show.gif")}, out, err, process), 1);
+  EXPECT_TRUE(failing.output_was_there());
+  EXPECT_TRUE(err.str().starts_with(
+      "yule-render: cannot write the closing text to standard output"))
+      << err.str();
+  EXPECT_TRUE(ReadGif(Out("show.gif")).has_value());
+}
+
+TEST_F(RenderMainTest, TheHeapBudgetGivesTheShowsOutOfMemoryEnd) {
+  const auto short_of_memory =
+      RunRender(data_.path(), {"--heap-budget", "2", Out("show.gif")});
+  EXPECT_EQ(short_of_memory.code, 203);
+  EXPECT_EQ(short_of_memory.err, "Runtime error 203: heap overflow\n");
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
+  const auto enough = RunRender(
+      data_.path(), {"--heap-budget", "20", "--keys", "1:Alt-X", Out("a.gif")});
+  EXPECT_EQ(enough.code, 0) << enough.err;
+  const auto bad =
+      RunRender(data_.path(), {"--heap-budget", "x", Out("b.gif")});
+  EXPECT_EQ(bad.code, kRenderUsage);
+  EXPECT_NE(bad.err.find("--heap-budget"), std::string::npos) << bad.err;
+}
+
+TEST_F(RenderMainTest, AHugeBadKeyItemIsCutInTheMessage) {
+  const std::string item = "1:" + std::string(131 * 1024, 'k') + "\x1b]0;x\a";
+  const auto result = RunRender(data_.path(), {"--keys", item, Out("a.gif")});
+  EXPECT_EQ(result.code, kRenderUsage);
+  EXPECT_TRUE(result.err.starts_with(
+      "yule-render: key script item \"1:" + std::string(38, 'k') + "... (" +
+      std::to_string(item.size()) + " bytes)\": unknown key \"" +
+      std::string(40, 'k') + "... ("))
+      << result.err.substr(0, 300);
+  EXPECT_LT(result.err.size(), 1000u);
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
 TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
-  RenderEnvironment environment;
-  environment.ffmpeg = "yule-test-no-such-program";
+  RenderOptions process;
+  process.ffmpeg = "yule-test-no-such-program";
   for (const std::string name : {"show.mp4", "show.webm"}) {
-    const auto result = RunRender(data_.path(), {Out(name)}, environment);
+    const auto result = RunRender(data_.path(), {Out(name)}, process);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("cannot run yule-test-no-such-program"),
               std::string::npos)

@@ -11,12 +11,12 @@ namespace yule::testing {
 
 RenderRunResult RunRender(const std::filesystem::path& data_dir,
                           const std::vector<std::string>& args,
-                          RenderEnvironment environment) {
+                          RenderOptions process) {
   std::ostringstream out;
   std::ostringstream err;
-  environment.data_dir = data_dir;
+  process.data_dir = data_dir;
   RenderRunResult result;
-  result.code = RenderMain(args, out, err, environment);
+  result.code = RenderMain(args, out, err, process);
   result.out = out.str();
   result.err = err.str();
   return result;

@@ -21,7 +21,7 @@ struct RenderRunResult {
 // yule-render as a library call, reading the show's files from `data_dir`.
 RenderRunResult RunRender(const std::filesystem::path& data_dir,
                           const std::vector<std::string>& args,
-                          RenderEnvironment environment = {});
+                          RenderOptions process = {});
 
 struct FrameRow {
   std::int64_t refresh = 0;

@@ -1,8 +1,11 @@
 #include "render/staged_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "render/decoders.h"
 #include "render/frame_sink.h"
@@ -28,8 +31,8 @@ TEST(StagedOutputTest, AFileAppearsOnlyAtTheCommit) {
   const fs::path final_path = dir.path() / "show.gif";
   StagedOutput output(final_path, false);
   EXPECT_EQ(output.temporary().parent_path(), dir.path());
-  EXPECT_TRUE(
-      output.temporary().filename().string().starts_with("show.gif.partial-"));
+  EXPECT_TRUE(output.temporary().filename().string().starts_with(".yule-"));
+  EXPECT_EQ(output.temporary().filename().string().size(), 12u);
   std::ofstream(output.temporary()) << "GIF89a";
   EXPECT_FALSE(fs::exists(final_path));
   output.Commit();
@@ -79,6 +82,104 @@ TEST(StagedOutputTest, AFolderWithOtherFilesIsRefusedBeforeAnythingIsWritten) {
   }
   EXPECT_EQ(EntryCount(dir.path()), 1);
   EXPECT_EQ(ReadFileBytes(folder / "notes.txt"), "keep");
+}
+
+// What a folder to be replaced holds that is not an earlier render's
+// frames: each refuses the replacement before anything is written, and
+// leaves the folder as it was.
+TEST(StagedOutputTest, OnlyRegularFramesMayBeReplaced) {
+  struct Case {
+    std::string name;
+    void (*make)(const fs::path& folder);
+  };
+  const Case cases[] = {
+      {"a subfolder named like a frame, with a file",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "000001.png");
+         std::ofstream(folder / "000001.png" / "holiday.jpg") << "keep";
+       }},
+      {"an empty subfolder named frames.tsv",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "frames.tsv");
+       }},
+      {"a symbolic link named like a frame",
+       [](const fs::path& folder) {
+         std::ofstream(folder.parent_path() / "elsewhere.png") << "keep";
+         fs::create_symlink(folder.parent_path() / "elsewhere.png",
+                            folder / "000002.png");
+       }},
+      {"a FIFO named like a frame",
+       [](const fs::path& folder) {
+         ASSERT_EQ(mkfifo((folder / "000003.png").c_str(), 0600), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "frames";
+    fs::create_directory(folder);
+    std::ofstream(folder / "000007.png") << "old";
+    c.make(folder);
+    const int before = EntryCount(folder);
+    try {
+      StagedOutput output(folder, true);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const RenderError& error) {
+      EXPECT_NE(error.message.find("other files than frames"),
+                std::string::npos)
+          << c.name << ": " << error.message;
+    }
+    EXPECT_EQ(EntryCount(folder), before) << c.name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "000007.png")));
+  }
+}
+
+TEST(StagedOutputTest, ALinkedOrMountedFolderIsRefusedBeforeTheRender) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "real");
+  std::ofstream(dir.path() / "real" / "000001.png") << "old";
+  fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+  const std::pair<fs::path, std::string> cases[] = {
+      {dir.path() / "link", "is a symbolic link"},
+      {"/", "is a mount point"},
+      {"/proc", "is a mount point"},
+  };
+  for (const auto& [folder, why] : cases) {
+    if (!fs::exists(folder)) continue;
+    try {
+      StagedOutput output(folder, true);
+      ADD_FAILURE() << folder << ": no error";
+    } catch (const RenderError& error) {
+      EXPECT_EQ(error.message.find(folder.string() + ": " + why), 0u)
+          << error.message;
+    }
+  }
+  EXPECT_EQ(EntryCount(dir.path()), 2);
+}
+
+TEST(StagedOutputTest, NamesOfTheLongestLegalLengthWork) {
+  TempDir dir;
+  for (const std::size_t length : {241u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".gif";
+    StagedOutput output(dir.path() / name, false);
+    std::ofstream(output.temporary()) << "GIF89a";
+    output.Commit();
+    EXPECT_EQ(ReadFileBytes(dir.path() / name), "GIF89a");
+    const fs::path folder = dir.path() / std::string(length, 'd');
+    StagedOutput frames(folder, true);
+    std::ofstream(frames.temporary() / "000001.png") << "png";
+    frames.Commit();
+    EXPECT_EQ(ReadFileBytes(folder / "000001.png"), "png");
+  }
+}
+
+TEST(StagedOutputTest, MessagesNameTheOutputNotTheTemporary) {
+  TempDir dir;
+  StagedOutput output(dir.path() / "show.gif", false);
+  const std::string temporary = output.temporary().string();
+  EXPECT_EQ(output.NameOutput(temporary + ": disk full; " + temporary),
+            (dir.path() / "show.gif").string() + ": disk full; " +
+                (dir.path() / "show.gif").string());
+  EXPECT_EQ(output.NameOutput("no name here"), "no name here");
 }
 
 TEST(StagedOutputTest, KnowsWhatAFrameFolderHolds) {

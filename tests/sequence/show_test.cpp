@@ -76,6 +76,28 @@ TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
   }
 }
 
+TEST(ShowTest, TheScenesStartAtTheirInstants) {
+  // Exact instants, so that a change of pace in one scene (a page pass, a
+  // key test) shows in every scene after it even where each scene's own
+  // checks still hold. The letter is left a second after it starts, so the
+  // letter's text does not move them.
+  TempDir dir;
+  dir.CopyAllData();
+  TestMachine machine(dir.path());
+  EscapeTheLetter(machine);
+  ASSERT_EQ(RunShow(*machine.platform), 0);
+  const std::vector<std::pair<std::string, Nanos>> want = {
+      {"tree", 0},
+      {"outline", 3'033'157'761},
+      {"pen", 17'493'852'105},
+      {"banner", 20'860'287'090},
+      {"letter", 22'359'168'957},
+      {"box", 23'359'188'957},
+      {"greeting", 26'140'211'588},
+      {"end", 29'092'703'078}};
+  EXPECT_EQ(machine.front_end.scenes(), want);
+}
+
 TEST(ShowTest, EveryAllocationThatFailsEndsWithHeapOverflow) {
   // The show allocates, in order: the tree picture, the outline's pages,
   // the banner's pages, the letter's pages and LetterPage, the box's pages,

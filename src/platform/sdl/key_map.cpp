@@ -10,22 +10,19 @@
 namespace yule {
 namespace {
 
-// Alt-1 .. Alt-9, Alt-0.
-constexpr std::uint8_t kAltDigitOne = 120;
-
 // A key with a fixed BIOS code whatever the modifiers, or nothing.
 std::optional<BiosKey> NamedKey(SDL_Keycode sym, bool num_lock) {
   switch (sym) {
     case SDLK_ESCAPE:
-      return BiosKey::Plain(27);
+      return BiosKey::Plain(KeyCode::kEsc);
     case SDLK_RETURN:
     case SDLK_RETURN2:
     case SDLK_KP_ENTER:
-      return BiosKey::Plain(13);
+      return BiosKey::Plain(KeyCode::kEnter);
     case SDLK_BACKSPACE:
-      return BiosKey::Plain(8);
+      return BiosKey::Plain(KeyCode::kBackspace);
     case SDLK_TAB:
-      return BiosKey::Plain(9);
+      return BiosKey::Plain(KeyCode::kTab);
     case SDLK_UP:
       return BiosKey::Extended(ScanCode::kUp);
     case SDLK_DOWN:
@@ -118,9 +115,9 @@ char KeyLetter(const SDL_Keysym& keysym) {
 
 std::optional<std::uint8_t> AltDigitScanCode(SDL_Keycode sym) {
   if (sym >= SDLK_1 && sym <= SDLK_9) {
-    return static_cast<std::uint8_t>(kAltDigitOne + (sym - SDLK_1));
+    return static_cast<std::uint8_t>(ScanCode::kAlt1 + (sym - SDLK_1));
   }
-  if (sym == SDLK_0) return static_cast<std::uint8_t>(kAltDigitOne + 9);
+  if (sym == SDLK_0) return static_cast<std::uint8_t>(ScanCode::kAlt1 + 9);
   return std::nullopt;
 }
 
@@ -200,8 +197,7 @@ KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
   }
   if (ctrl) {
     if (char letter = KeyLetter(keysym)) {
-      input.keys.push_back(
-          BiosKey::Plain(static_cast<std::uint8_t>(letter - 'a' + 1)));
+      input.keys.push_back(BiosKey::Plain(KeyCode::Ctrl(letter)));
     }
     return input;
   }

@@ -1,6 +1,6 @@
 #include "platform/sdl/renderer_view.h"
 
-#include "platform/frame_image.h"
+#include "frame/frame_image.h"
 
 namespace yule {
 

@@ -1,13 +1,9 @@
 #include "platform/sdl/screenshot.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <system_error>
-#include <vector>
 
-#include "platform/front_end.h"
-#include "render/indexed_png.h"
+#include "frame/indexed_png.h"
 
 namespace yule {
 
@@ -28,28 +24,8 @@ std::optional<std::filesystem::path> NextScreenshotPath(
 
 bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
                     const PaletteTable& dac, std::string* error) {
-  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(kScreenshotWidth) *
-                                   kScreenshotHeight);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    std::uint8_t* row = scaled.data() + static_cast<std::size_t>(y) *
-                                            kScreenshotScaleY *
-                                            kScreenshotWidth;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::uint8_t index = pixels[y * kScreenWidth + x];
-      for (int i = 0; i < kScreenshotScaleX; ++i) {
-        row[x * kScreenshotScaleX + i] = index;
-      }
-    }
-    for (int r = 1; r < kScreenshotScaleY; ++r) {
-      std::copy(row, row + kScreenshotWidth, row + r * kScreenshotWidth);
-    }
-  }
-  std::array<std::uint8_t, 768> palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    palette[i] = ExpandComponent(dac[i]);
-  }
-  return WriteIndexedPng(path, kScreenshotWidth, kScreenshotHeight, scaled,
-                         palette, error);
+  return WritePagePng(path, pixels, dac, kScreenshotScaleX, kScreenshotScaleY,
+                      error);
 }
 
 }  // namespace yule

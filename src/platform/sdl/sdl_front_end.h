@@ -6,8 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "host/stop_signals.h"
 #include "platform/front_end.h"
-#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/real_time_pacer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -20,8 +20,8 @@ class SdlFrontEnd : public FrontEnd {
   struct Options {
     // Where F12 puts its screenshots.
     std::filesystem::path screenshot_dir = ".";
-    // Quit signals end the show like closing the window; may be null.
-    const QuitSignals* signals = nullptr;
+    // A caught signal ends the show like closing the window; may be null.
+    const StopSignals* signals = nullptr;
     // Where screenshots and window failures are reported.
     std::ostream* err = &std::cerr;
   };

@@ -1,5 +1,6 @@
 #include "platform/sdl/surface_view.h"
 
+#include "frame/frame_image.h"
 #include "platform/front_end.h"
 
 namespace yule {

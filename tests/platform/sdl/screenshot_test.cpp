@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frame/frame_image.h"
 #include "support/test_machine.h"
 
 namespace yule {

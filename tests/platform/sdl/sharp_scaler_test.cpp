@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,10 +89,24 @@ TEST(SharpScalerTest, BlendsEachByteByItsWeight) {
   EXPECT_EQ(picture.at(10, 0), 0xFFFF0000u);
 }
 
-class SharpScalerLayoutTest : public ::testing::TestWithParam<ViewLayout> {};
+// A window size, named in test listings instead of dumping its bytes.
+struct WindowSize {
+  int width;
+  int height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* os) {
+  *os << size.width << "x" << size.height;
+}
+
+class SharpScalerLayoutTest : public ::testing::TestWithParam<WindowSize> {
+ protected:
+  const ViewLayout layout_ =
+      ViewLayout::Fit(GetParam().width, GetParam().height);
+};
 
 TEST_P(SharpScalerLayoutTest, DrawingTheChangeEqualsDrawingAll) {
-  const ViewLayout& layout = GetParam();
+  const ViewLayout& layout = layout_;
   std::mt19937 random(layout.width);
   std::uint32_t colours[256];
   Colours(colours);
@@ -121,7 +136,7 @@ TEST_P(SharpScalerLayoutTest, DrawingTheChangeEqualsDrawingAll) {
 }
 
 TEST_P(SharpScalerLayoutTest, OnePixelRedrawsItsBlockAndEdges) {
-  const ViewLayout& layout = GetParam();
+  const ViewLayout& layout = layout_;
   SharpScaler scaler(layout);
   Picture picture(layout);
   std::uint32_t colours[256];
@@ -147,15 +162,11 @@ TEST_P(SharpScalerLayoutTest, OnePixelRedrawsItsBlockAndEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SharpScalerLayoutTest,
-                         ::testing::Values(ViewLayout::Fit(960, 720),
-                                           ViewLayout::Fit(1920, 1080),
-                                           ViewLayout::Fit(320, 240),
-                                           ViewLayout::Fit(1001, 751),
-                                           ViewLayout::Fit(3840, 2160)),
-                         [](const ::testing::TestParamInfo<ViewLayout>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+                         ::testing::Values(WindowSize{960, 720},
+                                           WindowSize{1920, 1080},
+                                           WindowSize{320, 240},
+                                           WindowSize{1001, 751},
+                                           WindowSize{3840, 2160}));
 
 struct ChangeCase {
   std::vector<int> changed;  // pixel offsets

@@ -1,11 +1,15 @@
-#include "platform/frame_image.h"
+#include "frame/frame_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/front_end.h"
-
 namespace yule {
+
+RgbPalette ExpandPalette(const PaletteTable& dac) {
+  RgbPalette rgb{};
+  for (std::size_t i = 0; i < dac.size(); ++i) rgb[i] = ExpandComponent(dac[i]);
+  return rgb;
+}
 
 void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]) {
   for (int i = 0; i < 256; ++i) {
@@ -30,6 +34,26 @@ void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
                   sizeof(std::uint32_t) * kScreenWidth * scale_x);
     }
   }
+}
+
+bool ScalePage(const Page& pixels, int scale_x, int scale_y,
+               std::span<std::uint8_t> out) {
+  const std::size_t width = static_cast<std::size_t>(kScreenWidth) * scale_x;
+  if (scale_x < 1 || scale_y < 1 ||
+      out.size() != width * kScreenHeight * scale_y) {
+    return false;
+  }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::uint8_t* row = out.data() + y * scale_y * width;
+    const std::uint8_t* source = pixels.data() + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      std::memset(row + x * scale_x, source[x], scale_x);
+    }
+    for (int copy = 1; copy < scale_y; ++copy) {
+      std::memcpy(row + copy * width, row, width);
+    }
+  }
+  return true;
 }
 
 }  // namespace yule

@@ -1,10 +1,12 @@
-#ifndef YULE_RENDER_INDEXED_PNG_H_
-#define YULE_RENDER_INDEXED_PNG_H_
+#ifndef YULE_FRAME_INDEXED_PNG_H_
+#define YULE_FRAME_INDEXED_PNG_H_
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+
+#include "platform/types.h"
 
 namespace yule {
 
@@ -16,6 +18,12 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t, 768> palette_rgb8,
                      std::string* error);
 
+// One page in the DAC's colours (6-bit components) as an indexed PNG, each
+// pixel a block of scale_x by scale_y.
+bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
+                  const PaletteTable& dac, int scale_x, int scale_y,
+                  std::string* error);
+
 }  // namespace yule
 
-#endif  // YULE_RENDER_INDEXED_PNG_H_
+#endif  // YULE_FRAME_INDEXED_PNG_H_

@@ -1,4 +1,4 @@
-#include "render/indexed_png.h"
+#include "frame/indexed_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -79,6 +79,38 @@ TEST(IndexedPngTest, ReportsAFolderThatCannotBeWritten) {
   EXPECT_FALSE(WriteIndexedPng(dir.path() / "missing" / "x.png", 2, 2, pixels,
                                RampPalette(), &error));
   EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+}
+
+TEST(IndexedPngTest, APageIsWrittenEnlargedInTheDacColours) {
+  TempDir dir;
+  Page pixels{};
+  pixels[1] = 2;
+  PaletteTable dac{};
+  dac[6] = 63;
+  dac[7] = 32;
+  dac[8] = 0x41;  // masked to 1
+  std::string error;
+  const auto path = dir.path() / "page.png";
+  ASSERT_TRUE(WritePagePng(path, pixels, dac, 5, 6, &error)) << error;
+  const auto picture = ReadIndexedPng(path);
+  ASSERT_TRUE(picture.has_value());
+  ASSERT_EQ(picture->width, 1600);
+  ASSERT_EQ(picture->height, 1200);
+  EXPECT_EQ(picture->pixels[4], 0);
+  EXPECT_EQ(picture->pixels[5], 2);
+  EXPECT_EQ(picture->pixels[5 * 1600 + 9], 2);
+  EXPECT_EQ(picture->pixels[6 * 1600 + 5], 0);
+  EXPECT_EQ(picture->palette[6], 255);
+  EXPECT_EQ(picture->palette[7], 130);
+  EXPECT_EQ(picture->palette[8], 4);
+
+  const auto plain = dir.path() / "plain.png";
+  ASSERT_TRUE(WritePagePng(plain, pixels, dac, 1, 1, &error)) << error;
+  const auto unscaled = ReadIndexedPng(plain);
+  ASSERT_TRUE(unscaled.has_value());
+  EXPECT_EQ(unscaled->width, 320);
+  EXPECT_EQ(unscaled->pixels,
+            std::vector<std::uint8_t>(pixels.begin(), pixels.end()));
 }
 
 }  // namespace

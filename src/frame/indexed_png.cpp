@@ -1,10 +1,12 @@
-#include "render/indexed_png.h"
+#include "frame/indexed_png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "frame/frame_image.h"
 
 namespace yule {
 namespace {
@@ -95,6 +97,22 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   }
   if (error != nullptr) *error = path.string() + ": " + message;
   return false;
+}
+
+bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
+                  const PaletteTable& dac, int scale_x, int scale_y,
+                  std::string* error) {
+  const RgbPalette palette = ExpandPalette(dac);
+  const int width = kScreenWidth * scale_x;
+  const int height = kScreenHeight * scale_y;
+  if (scale_x == 1 && scale_y == 1) {
+    return WriteIndexedPng(path, width, height, pixels, palette, error);
+  }
+  std::vector<std::uint8_t> scaled(
+      scale_x < 1 || scale_y < 1 ? 0
+                                 : static_cast<std::size_t>(width) * height);
+  ScalePage(pixels, scale_x, scale_y, scaled);
+  return WriteIndexedPng(path, width, height, scaled, palette, error);
 }
 
 }  // namespace yule

@@ -1,0 +1,41 @@
+#ifndef YULE_FRAME_FRAME_IMAGE_H_
+#define YULE_FRAME_FRAME_IMAGE_H_
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/types.h"
+
+namespace yule {
+
+// A DAC component (6 bits) as an 8-bit colour level: c << 2 | c >> 4, so that
+// 63 is full white and 0 black.
+inline std::uint8_t ExpandComponent(std::uint8_t component) {
+  component &= 0x3F;
+  return static_cast<std::uint8_t>(component << 2 | component >> 4);
+}
+
+// 256 entries of 8-bit red, green and blue.
+using RgbPalette = std::array<std::uint8_t, 768>;
+
+// The DAC's 6-bit components as 8-bit levels.
+RgbPalette ExpandPalette(const PaletteTable& dac);
+
+// The 32-bit ARGB colours of the 256 DAC entries (6-bit components).
+void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]);
+
+// One page through the colour table into rows of `pitch` bytes, each pixel
+// repeated into a block of scale_x by scale_y texels.
+void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
+                int pitch, int scale_x = 1, int scale_y = 1);
+
+// One page as palette indices enlarged by whole factors: each pixel a block of
+// scale_x by scale_y, rows of 320 * scale_x bytes, into `out`. False, with
+// nothing written, unless `out` holds exactly 64000 * scale_x * scale_y bytes.
+bool ScalePage(const Page& pixels, int scale_x, int scale_y,
+               std::span<std::uint8_t> out);
+
+}  // namespace yule
+
+#endif  // YULE_FRAME_FRAME_IMAGE_H_

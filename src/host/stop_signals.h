@@ -1,0 +1,43 @@
+#ifndef YULE_HOST_STOP_SIGNALS_H_
+#define YULE_HOST_STOP_SIGNALS_H_
+
+#include <signal.h>
+
+#include <array>
+#include <string_view>
+
+namespace yule {
+
+// Catches, while alive, the signals that would otherwise end the process
+// (INT, TERM, HUP, QUIT, USR1, USR2, ALRM, PIPE), so that the program can end
+// in order: the window through its closing text, a render without leaving
+// partial output. The handlers are installed without SA_RESTART, so a call
+// blocked in the kernel returns with EINTR and the caller sees the stop.
+// After the first signal every one of them is back at its default action, so
+// a second signal ends the process at once; SIGPIPE alone is then ignored,
+// so that a write to a closed pipe fails with EPIPE and can be reported.
+// One object at a time.
+class StopSignals {
+ public:
+  static constexpr std::array<int, 8> kSignals = {
+      SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
+
+  StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  ~StopSignals();
+
+  // The first signal caught, or 0.
+  int raised() const;
+
+ private:
+  std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
+// The name of one of StopSignals::kSignals ("SIGINT"), "a signal" for any
+// other.
+std::string_view SignalName(int signal);
+
+}  // namespace yule
+
+#endif  // YULE_HOST_STOP_SIGNALS_H_
