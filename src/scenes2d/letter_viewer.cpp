@@ -112,7 +112,7 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
   LoadLetter(file_name);
   std::uint8_t first_line = 1;
   RenderLetterPage(letter_page, first_line);
-  // Polled without a pause: the snow moves on from the timer tick, and two
+  // Polled without a pause: the snow moves on from the timer tick, and eight
   // empty key tests in a row move the clock straight to the next event.
   for (;;) {
     std::uint8_t code = 0;
