@@ -1,6 +1,7 @@
 #include "render/letter_autoplay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "scenes2d/letter_viewer.h"
@@ -9,8 +10,6 @@ namespace yule {
 namespace {
 
 constexpr Nanos kPageTime = 4 * kSecond;
-// The viewer's page step; a page shows one line more.
-constexpr int kPageStep = 14;
 
 }  // namespace
 
@@ -18,22 +17,21 @@ int CountLetterLines(const FileSystem& files, std::string_view name) {
   int error = 0;
   std::unique_ptr<DosFile> file = files.Open(name, &error);
   if (!file) return 0;
-  TextReader reader(*file);
-  int lines = 0;
-  while (!reader.AtEnd() && lines < LetterViewer::kMaxLines) {
-    reader.ReadLine(0);
-    ++lines;
-  }
-  return lines;
+  return static_cast<int>(LetterViewer::ReadLetterLines(*file).size());
 }
 
 std::vector<std::pair<Nanos, BiosKey>> LetterAutoplay(int line_count) {
-  const int last_first = std::max(1, line_count - kPageStep);
+  const auto lines = static_cast<std::int16_t>(
+      std::clamp(line_count, 0, LetterViewer::kMaxLines));
   std::vector<std::pair<Nanos, BiosKey>> keys;
   Nanos at = kPageTime;
-  for (int first = 1; first < last_first; at += kPageTime) {
+  // Page down as the viewer pages until a page down would not move it.
+  for (std::uint8_t first = 1;; at += kPageTime) {
+    const std::uint8_t next =
+        LetterViewer::NextFirstLine(first, ScanCode::kPgDn, lines);
+    if (next == first) break;
     keys.emplace_back(at, BiosKey::Extended(ScanCode::kPgDn));
-    first = std::min(first + kPageStep, last_first);
+    first = next;
   }
   keys.emplace_back(at, BiosKey::Plain(KeyCode::kEsc));
   return keys;

@@ -14,19 +14,25 @@ void LetterViewer::SetLetterColours() {
   display_.palette.SetColor(kGreen, 0, 63, 0);
 }
 
+std::vector<std::string> LetterViewer::ReadLetterLines(DosFile& file) {
+  TextReader reader(file);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd() && static_cast<int>(lines.size()) < kMaxLines) {
+    std::string line = reader.ReadLine(kReadLength);
+    if (line.size() > kShownLength) line.resize(kShownLength);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 void LetterViewer::LoadLetter(std::string_view file_name) {
   // A missing file ends the program here, with SnowTick hooked; the halt
   // puts the timer vector back itself.
   std::unique_ptr<DosFile> file = display_.platform.OpenOrHalt(file_name);
-  TextReader reader(*file);
+  std::vector<std::string> lines = ReadLetterLines(*file);
   for (std::string& line : letter_lines_) line.clear();
-  letter_line_count_ = 0;
-  while (!reader.AtEnd() && letter_line_count_ < kMaxLines) {
-    std::string line = reader.ReadLine(kReadLength);
-    if (line.size() > kShownLength) line.resize(kShownLength);
-    letter_lines_[letter_line_count_] = std::move(line);
-    ++letter_line_count_;
-  }
+  std::move(lines.begin(), lines.end(), letter_lines_.begin());
+  letter_line_count_ = static_cast<std::int16_t>(lines.size());
 }
 
 std::string_view LetterViewer::LetterLine(int number) const {
@@ -61,7 +67,7 @@ void LetterViewer::RenderLetterPage(Page& letter_page,
                                     std::uint8_t first_line) {
   Screen& screen = display_.screen;
   screen.FillPage(letter_page, 0);
-  for (int r = 0; r <= letter_page_size_; ++r) {
+  for (int r = 0; r <= kPageStep; ++r) {
     DrawLetterLine(letter_page, LetterLine(first_line + r), kLeft,
                    static_cast<std::int16_t>(kLinePitch * (r + 1)));
   }
@@ -73,18 +79,15 @@ void LetterViewer::RenderLetterPage(Page& letter_page,
   ++renders_;
 }
 
-std::uint8_t LetterViewer::LastFirst() const {
-  return static_cast<std::uint8_t>(
-      std::max(letter_line_count_ - letter_page_size_, 1));
-}
-
 std::uint8_t LetterViewer::NextFirstLine(std::uint8_t first_line,
-                                         std::uint8_t scan) const {
+                                         std::uint8_t scan,
+                                         std::int16_t line_count) {
   // Signed 16-bit comparisons of the unsigned 8-bit first line and page size.
   const std::int16_t first = first_line;
-  const std::int16_t size = letter_page_size_;
-  const std::int16_t last_start =
-      static_cast<std::int16_t>(letter_line_count_ - size);
+  const std::int16_t size = kPageStep;
+  const std::int16_t last_start = static_cast<std::int16_t>(line_count - size);
+  const auto last_first =
+      static_cast<std::uint8_t>(std::max<int>(last_start, 1));
   switch (scan) {
     case ScanCode::kUp:
       return first > 1 ? static_cast<std::uint8_t>(first - 1) : first_line;
@@ -96,11 +99,11 @@ std::uint8_t LetterViewer::NextFirstLine(std::uint8_t first_line,
     case ScanCode::kPgDn:
       return first + size <= last_start
                  ? static_cast<std::uint8_t>(first + size)
-                 : LastFirst();
+                 : last_first;
     case ScanCode::kHome:
       return 1;
     case ScanCode::kEnd:
-      return LastFirst();
+      return last_first;
     default:
       return first_line;
   }
@@ -112,8 +115,9 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
   LoadLetter(file_name);
   std::uint8_t first_line = 1;
   RenderLetterPage(letter_page, first_line);
-  // Polled without a pause: the snow moves on from the timer tick, and eight
-  // empty key tests in a row move the clock straight to the next event.
+  // Polled without a pause: the snow moves on from the timer tick, and a
+  // run of empty key tests (Platform::kPollingLoopTests) moves the clock
+  // straight to the next event.
   for (;;) {
     std::uint8_t code = 0;
     bool extended = false;
@@ -130,7 +134,7 @@ void LetterViewer::RunLetterViewer(std::string_view file_name,
     }
     // Every extended key renders, also one the table does not move by.
     if (extended) {
-      first_line = NextFirstLine(first_line, code);
+      first_line = NextFirstLine(first_line, code, letter_line_count_);
       RenderLetterPage(letter_page, first_line);
     }
     // Any code 27 ends the viewer, an extended one after its render.

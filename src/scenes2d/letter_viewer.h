@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/display.h"
+#include "platform/dos_file.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -24,6 +26,8 @@ class LetterViewer {
   static constexpr std::uint8_t kRed = 4;
   static constexpr std::int16_t kLeft = 5;
   static constexpr int kLinePitch = 12;
+  // A page shows kPageStep + 1 lines; a page step moves kPageStep lines.
+  static constexpr std::uint8_t kPageStep = 14;
 
   explicit LetterViewer(Display& display);
   LetterViewer(const LetterViewer&) = delete;
@@ -34,6 +38,14 @@ class LetterViewer {
   // letter_page. The pages must be open.
   void RunLetterViewer(std::string_view file_name, Page& letter_page);
 
+  // The letter's lines as the viewer loads them: at most kMaxLines, each
+  // read up to kReadLength bytes and shown up to kShownLength.
+  static std::vector<std::string> ReadLetterLines(DosFile& file);
+  // The first line shown after the extended key `scan` on a letter of
+  // `line_count` lines; keys without a move keep `first_line`.
+  static std::uint8_t NextFirstLine(std::uint8_t first_line, std::uint8_t scan,
+                                    std::int16_t line_count);
+
   void LoadLetter(std::string_view file_name);
   void RenderLetterPage(Page& letter_page, std::uint8_t first_line);
   void DrawLetterLine(Page& letter_page, std::string_view text, std::int16_t x,
@@ -42,21 +54,15 @@ class LetterViewer {
   std::int16_t letter_line_count() const { return letter_line_count_; }
   // Line `number` (1 .. 200) of the letter; empty past the letter's end.
   std::string_view LetterLine(int number) const;
-  // A page shows page_size + 1 lines; a page step moves page_size lines.
-  std::uint8_t letter_page_size() const { return letter_page_size_; }
 
   // What the last render showed, and how many renders there were.
   std::uint8_t rendered_first_line() const { return rendered_first_line_; }
   int renders() const { return renders_; }
 
  private:
-  std::uint8_t LastFirst() const;
-  std::uint8_t NextFirstLine(std::uint8_t first_line, std::uint8_t scan) const;
-
   Display& display_;
   std::array<std::string, kMaxLines> letter_lines_;
   std::int16_t letter_line_count_ = 0;
-  std::uint8_t letter_page_size_ = 14;
   std::uint8_t rendered_first_line_ = 0;
   int renders_ = 0;
 };
