@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/data_folder.h"
 #include "cli/yule_command_line.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
@@ -54,14 +55,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const yule::DataFolder data = yule::ChooseDataFolder(command_line->data_dir);
+  yule::WarnOfMissingFiles("yule", data.folder, std::cerr);
   yule::PlatformOptions options;
-  options.data_dir =
-      command_line->data_dir.empty() ? "." : command_line->data_dir;
+  options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
   try {
     yule::Platform platform(front_end, options);
-    return yule::RunShow(platform);
+    const int code = yule::RunShow(platform);
+    if (yule::IsFileError(code)) {
+      std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
+    }
+    return code;
   } catch (const std::bad_alloc&) {
     std::cerr << "yule: out of memory\n";
     return 1;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/data_folder.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
@@ -154,7 +155,9 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
                                     const fs::path& path) {
   switch (options.kind) {
     case OutputKind::kGif:
-      return std::make_unique<GifSink>(path, options.from);
+      return std::make_unique<GifSink>(
+          path, GifSink::Options{options.from, OutputSize(options.scale),
+                                 options.loop});
     case OutputKind::kMp4:
       return std::make_unique<VideoSink>(path, VideoSink::Format::kMp4,
                                          options.ffmpeg);
@@ -170,7 +173,8 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
 // Renders into the staged output and commits it; the closing text goes to
 // `closing`. The exit code.
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
-               std::ostream& closing, std::ostream& err) {
+               const DataFolder& data, std::ostream& closing,
+               std::ostream& err) {
   std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
   if (outcome.interrupted_by != 0) {
@@ -178,7 +182,12 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
         << "\n";
     return kRenderSignalBase + outcome.interrupted_by;
   }
-  if (outcome.exit_code != 0) return outcome.exit_code;
+  if (outcome.exit_code != 0) {
+    if (IsFileError(outcome.exit_code)) {
+      err << "yule-render: " << DescribeDataFolder(data) << "\n";
+    }
+    return outcome.exit_code;
+  }
   if (sink->frames_written() == 0) {
     throw RenderError{
         "nothing to write: no frame of the show lies between "
@@ -190,12 +199,12 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
 }
 
 // RenderInto with every failure reported on `err`. The exit code.
-int Render(const RenderOptions& options, std::ostream& closing,
-           std::ostream& err) {
+int Render(const RenderOptions& options, const DataFolder& data,
+           std::ostream& closing, std::ostream& err) {
   try {
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
     try {
-      return RenderInto(staged, options, closing, err);
+      return RenderInto(staged, options, data, closing, err);
     } catch (RenderError& error) {
       error.message = staged.NameOutput(std::move(error.message));
       throw;
@@ -273,8 +282,11 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kRenderUsage;
   }
   if (!options) return 0;
+  const DataFolder data = ChooseDataFolder(options->data_dir);
+  options->data_dir = data.folder;
+  WarnOfMissingFiles("yule-render", data.folder, err);
   std::ostringstream closing;
-  const int code = Render(*options, closing, err);
+  const int code = Render(*options, data, closing, err);
   if (!WriteClosingText(closing.str(), out, err) && code == 0) {
     return kRenderFailed;
   }

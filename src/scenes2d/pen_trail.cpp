@@ -66,7 +66,7 @@ PenTrail::PenTrail(Display& display) : display_(display) {}
 
 void PenTrail::RunPenTrail() {
   InitPenTrail();
-  state_ = 0;
+  state_ = kWave;
   do {
     TakeStep();
   } while (state_ != kFinished && !display_.platform.KeyPressed());
@@ -78,77 +78,72 @@ void PenTrail::InitPenTrail() {
   angle_ = -180;
   mark_drawn_ = false;
   ring_.fill(kStartPoint);
-  pen_x_ = ring_[head_].x;
-  pen_y_ = ring_[head_].y;
+  PenToHead();
   for (const PenColour& c : kPenColours) {
     display_.palette.SetColor(c.entry, c.red, c.green, c.blue);
   }
 }
 
+// The loops turn 4 degrees a step; the rise waits twice as long.
+const PenTrail::PieceStep PenTrail::kPieceSteps[kFinished] = {
+    {0, kStepWait, &PenTrail::AdvanceWave, &PenTrail::WaveEnded},
+    {0, kRiseWait, &PenTrail::AdvanceRiseStep, &PenTrail::RiseEnded},
+    {4, kStepWait, &PenTrail::AdvanceRightLoop, &PenTrail::RightLoopEnded},
+    {0, kStepWait, &PenTrail::AdvanceBar, &PenTrail::BarEnded},
+    {4, kStepWait, &PenTrail::AdvanceLeftLoop, &PenTrail::LeftLoopEnded},
+    {0, kStepWait, &PenTrail::AdvanceDrop, &PenTrail::DropEnded},
+};
+
 void PenTrail::TakeStep() {
-  Platform& platform = display_.platform;
-  switch (state_) {
-    case 0:
-      PenStep();
-      platform.Delay(kStepWait);
-      AdvanceWave();
-      if (pen_x_ == 165 && pen_y_ == 147) {
-        pen_x_ = 168;
-        rise_started_ = false;
-        state_ = 1;
-      }
-      break;
-    case 1:
-      PenStep();
-      platform.Delay(kRiseWait);
-      AdvanceRise();
-      // The first step adds two points; the segment between them is never
-      // drawn.
-      if (!rise_started_) {
-        rise_started_ = true;
-        AdvanceRise();
-      }
-      if (pen_x_ > 175) state_ = 2;
-      break;
-    case 2:
-      angle_ = I16(angle_ + 4);
-      PenStep();
-      platform.Delay(kStepWait);
-      AdvanceRightLoop();
-      if (angle_ > 90) {
-        angle_ = 90;
-        pen_x_ = ring_[head_].x;
-        pen_y_ = ring_[head_].y;
-        bar_start_ = pen_x_;
-        state_ = 3;
-      }
-      break;
-    case 3:
-      PenStep();
-      platform.Delay(kStepWait);
-      AdvanceBar();
-      if (ring_[head_].x <= bar_start_ - 35) state_ = 4;
-      break;
-    case 4:
-      angle_ = I16(angle_ + 4);
-      PenStep();
-      platform.Delay(kStepWait);
-      AdvanceLeftLoop();
-      if (angle_ > 360) {
-        pen_x_ = ring_[head_].x;
-        pen_y_ = ring_[head_].y;
-        state_ = 5;
-      }
-      break;
-    case 5:
-      PenStep();
-      platform.Delay(kStepWait);
-      AdvanceDrop();
-      if (pen_x_ > 190) state_ = kFinished;
-      break;
-    default:
-      break;
+  if (state_ < kWave || state_ >= kFinished) return;
+  const PieceStep& step = kPieceSteps[state_];
+  angle_ = I16(angle_ + step.turn);
+  PenStep();
+  display_.platform.Delay(step.wait);
+  (this->*step.advance)();
+  if ((this->*step.ended)()) state_ = I16(state_ + 1);
+}
+
+void PenTrail::AdvanceRiseStep() {
+  AdvanceRise();
+  // The first step adds two points; the segment between them is never
+  // drawn.
+  if (!rise_started_) {
+    rise_started_ = true;
+    AdvanceRise();
   }
+}
+
+bool PenTrail::WaveEnded() {
+  if (pen_x_ != 165 || pen_y_ != 147) return false;
+  pen_x_ = 168;
+  rise_started_ = false;
+  return true;
+}
+
+bool PenTrail::RiseEnded() { return pen_x_ > 175; }
+
+bool PenTrail::RightLoopEnded() {
+  if (angle_ <= 90) return false;
+  angle_ = 90;
+  PenToHead();
+  bar_start_ = pen_x_;
+  return true;
+}
+
+bool PenTrail::BarEnded() { return ring_[head_].x <= bar_start_ - 35; }
+
+bool PenTrail::LeftLoopEnded() {
+  if (angle_ <= 360) return false;
+  PenToHead();
+  return true;
+}
+
+bool PenTrail::DropEnded() { return pen_x_ > 190; }
+
+void PenTrail::PenToHead() {
+  pen_x_ = ring_[head_].x;
+  pen_y_ = ring_[head_].y;
 }
 
 void PenTrail::PenLine(std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -172,11 +167,11 @@ void PenTrail::PenSegment(std::int16_t x1, std::int16_t y1, std::int16_t x2,
     }
     return;
   }
-  if (state_ == 1) {
+  if (state_ == kRise) {
     x2 = I16(x2 + 1);
     y2 = I16(y2 + 1);
   }
-  const bool diagonal = state_ == 1 || state_ == 5;
+  const bool diagonal = state_ == kRise || state_ == kDrop;
   for (int k = -2; k <= 2; ++k) {
     const int dx = diagonal ? k : 0;
     PenLine(I16(x1 + dx), I16(y1 + k), I16(x2 + dx), I16(y2 + k),

@@ -20,7 +20,17 @@ struct PenPoint {
 class PenTrail {
  public:
   static constexpr int kRingSize = 193;
-  static constexpr std::int16_t kFinished = 6;
+  // The pieces of the path in drawing order; the pen's state is the piece
+  // it draws, kFinished after the last.
+  enum Piece : std::int16_t {
+    kWave,
+    kRise,
+    kRightLoop,
+    kBar,
+    kLeftLoop,
+    kDrop,
+    kFinished
+  };
 
   explicit PenTrail(Display& display);
 
@@ -29,8 +39,8 @@ class PenTrail {
   void RunPenTrail();
 
   void InitPenTrail();
-  // One step of the current piece: its preparation, PenStep, the wait, the
-  // advance and the end test.
+  // One step of the current piece: its turn, PenStep, the wait, the advance
+  // and the end test.
   void TakeStep();
 
   void PenLine(std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -59,6 +69,26 @@ class PenTrail {
   bool PenMarkDrawn() const { return mark_drawn_; }
 
  private:
+  // One piece's step: the angle's turn before it, the wait after PenStep,
+  // the advance, and the end test, which sets up the next piece.
+  struct PieceStep {
+    std::int16_t turn;
+    int wait;
+    void (PenTrail::*advance)();
+    bool (PenTrail::*ended)();
+  };
+  static const PieceStep kPieceSteps[kFinished];
+
+  void AdvanceRiseStep();
+  bool WaveEnded();
+  bool RiseEnded();
+  bool RightLoopEnded();
+  bool BarEnded();
+  bool LeftLoopEnded();
+  bool DropEnded();
+  // Moves the pen to the newest point of the ring.
+  void PenToHead();
+
   // Moves both indices on and returns the slot of the new head.
   PenPoint& NextSlot();
 
@@ -68,7 +98,7 @@ class PenTrail {
   std::uint8_t tail_ = 0;
   std::int16_t pen_x_ = 0;
   std::int16_t pen_y_ = 0;
-  std::int16_t state_ = 0;
+  std::int16_t state_ = kWave;
   std::int16_t angle_ = -180;
   std::int16_t bar_start_ = 0;
   bool rise_started_ = false;

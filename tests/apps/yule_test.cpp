@@ -19,10 +19,10 @@ struct Result {
 
 // Runs yule in `dir` with `environment` before it, output and errors joined.
 Result RunYule(const std::string& environment, const std::string& arguments,
-               const std::filesystem::path& dir) {
+               const std::filesystem::path& dir,
+               const std::string& program = YULE_BINARY_DIR "/yule") {
   const std::string command = "cd '" + dir.string() + "' && " + environment +
-                              " '" + YULE_BINARY_DIR + "/yule' " + arguments +
-                              " 2>&1";
+                              " '" + program + "' " + arguments + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -56,6 +56,50 @@ TEST(YuleAppTest, ABadCommandLineIsRefusedWithOneLine) {
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1)
         << result.out;
   }
+}
+
+TEST(YuleAppTest, AMissingFileIsWarnedOfAndTheFolderIsTold) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) GTEST_SKIP() << "no DISPLAY";
+  testing::TempDir data;
+  data.CopyAllData();
+  std::filesystem::remove(data.path() / "TREEPIC.IMG");
+  const std::string folder = data.path().string();
+  testing::TempDir elsewhere;
+  const Result result = RunYule("SDL_AUDIODRIVER=dummy",
+                                "--data '" + folder + "'", elsewhere.path());
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(result.out,
+            "yule: warning: TREEPIC.IMG is missing from " + folder +
+                ": the show will stop at the zoom into the tree (scene tree)\n"
+                "Runtime error 2: TREEPIC.IMG: file not found\n"
+                "yule: the show's files were read from " +
+                folder + " (given with --data)\n");
+}
+
+TEST(YuleAppTest, FromAFolderWithoutDataItSaysWhereItLooked) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) GTEST_SKIP() << "no DISPLAY";
+  // A copy away from its build tree, with no installed folder beside it.
+  testing::TempDir place;
+  std::filesystem::create_directory(place.path() / "bin");
+  std::filesystem::copy_file(std::string(YULE_BINARY_DIR) + "/yule",
+                             place.path() / "bin/yule");
+  testing::TempDir empty;
+  const Result result = RunYule("SDL_AUDIODRIVER=dummy", "", empty.path(),
+                                (place.path() / "bin/yule").string());
+  EXPECT_EQ(result.code, 2);
+  const std::string here = empty.path().string();
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 6)
+      << result.out;
+  EXPECT_TRUE(result.out.starts_with("yule: warning: TREEPIC.IMG is missing"))
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      "Runtime error 2: TREEPIC.IMG: file not found\n"
+      "yule: the show's files were read from " +
+      here + " (looked in " + here + " and " +
+      (place.path() / "share/yule").string() + "; --data DIR names another)\n"))
+      << result.out;
 }
 
 TEST(YuleAppTest, WithoutADisplayItSaysSoAndPointsToTheRender) {

@@ -1,0 +1,123 @@
+#include "cli/data_folder.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <system_error>
+
+namespace yule {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RequiredFile {
+  std::string_view name;
+  std::string_view stops;  // what stops on it, with its scene name
+};
+
+// The show's required files in the order it reads them; the font is
+// optional (the ROM font stands in).
+constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
+    {"TREEPIC.IMG", "the zoom into the tree (scene tree)"},
+    {"LETTER.TXT", "the letter (scene letter)"},
+    {"EARTH3.IMG", "the gift box (scene box)"},
+    {"FINALE.TXT", "the closing text (scene end)"},
+}};
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool HoldsFile(const fs::path& folder, std::string_view name) {
+  std::error_code ec;
+  const fs::path file = folder / name;
+  return fs::is_regular_file(file, ec) && access(file.c_str(), R_OK) == 0;
+}
+
+// The running executable's folder, or empty when it cannot be told.
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : executable.parent_path();
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+DataPlaces DefaultDataPlaces() {
+  DataPlaces places;
+  std::error_code ec;
+  places.current = fs::current_path(ec);
+  if (ec) places.current = ".";
+  const fs::path executable_folder = ExecutableFolder();
+  if (executable_folder.empty()) return places;
+  places.installed =
+      (executable_folder / YULE_INSTALLED_DATA_FROM_BIN).lexically_normal();
+  // A build tree's programs stand in its top folder.
+  if (SameFolder(executable_folder, YULE_BUILD_DIR)) {
+    places.source = fs::path(YULE_SOURCE_DATA_DIR);
+  }
+  return places;
+}
+
+DataFolder FindDataFolder(const DataPlaces& places) {
+  DataFolder data;
+  data.tried.push_back(places.current);
+  if (HoldsFile(places.current, kRequiredFiles[0].name)) {
+    data.folder = places.current;
+    return data;
+  }
+  for (const auto& place : {places.installed, places.source}) {
+    if (!place) continue;
+    data.tried.push_back(*place);
+    if (IsFolder(*place)) {
+      data.folder = *place;
+      return data;
+    }
+  }
+  data.folder = places.current;
+  return data;
+}
+
+DataFolder ChooseDataFolder(const fs::path& given) {
+  if (!given.empty()) return DataFolder{given, {}};
+  return FindDataFolder(DefaultDataPlaces());
+}
+
+std::string DescribeDataFolder(const DataFolder& data) {
+  std::string line = "the show's files were read from " + data.folder.string();
+  if (data.tried.empty()) return line + " (given with --data)";
+  line += " (looked in ";
+  for (std::size_t i = 0; i < data.tried.size(); ++i) {
+    if (i > 0) line += i + 1 == data.tried.size() ? " and " : ", ";
+    line += data.tried[i].string();
+  }
+  return line + "; --data DIR names another)";
+}
+
+bool IsFileError(int exit_code) { return exit_code > 0 && exit_code < 200; }
+
+std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
+  std::vector<std::string> warnings;
+  for (const RequiredFile& file : kRequiredFiles) {
+    if (HoldsFile(folder, file.name)) continue;
+    warnings.push_back(std::string(file.name) + " is missing from " +
+                       folder.string() + ": the show will stop at " +
+                       std::string(file.stops));
+  }
+  return warnings;
+}
+
+void WarnOfMissingFiles(std::string_view program, const fs::path& folder,
+                        std::ostream& err) {
+  for (const std::string& warning : MissingFileWarnings(folder)) {
+    err << program << ": warning: " << warning << '\n';
+  }
+}
+
+}  // namespace yule

@@ -1,0 +1,60 @@
+#ifndef YULE_CLI_DATA_FOLDER_H_
+#define YULE_CLI_DATA_FOLDER_H_
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yule {
+
+// Where a front end may find the show's files, in the order it looks.
+struct DataPlaces {
+  // The current folder: used when it holds TREEPIC.IMG.
+  std::filesystem::path current;
+  // share/yule beside the executable's bin/, so a moved install still
+  // finds its own files.
+  std::optional<std::filesystem::path> installed;
+  // The source tree's data/, for a build that was never installed.
+  std::optional<std::filesystem::path> source;
+};
+
+// The places of this process: its current folder and its executable.
+DataPlaces DefaultDataPlaces();
+
+// The folder the show reads its files from, and how it was chosen.
+struct DataFolder {
+  std::filesystem::path folder;
+  // The folders looked at, in order; empty when the folder was given.
+  std::vector<std::filesystem::path> tried;
+};
+
+// The first of: the current folder if it holds TREEPIC.IMG, the installed
+// folder, the source tree's folder (each if it exists); else the current
+// folder.
+DataFolder FindDataFolder(const DataPlaces& places);
+
+// The given folder, or the one found when `given` is empty.
+DataFolder ChooseDataFolder(const std::filesystem::path& given);
+
+// The line a front end adds after a run-time error of a file: which folder
+// was read and which were tried. Without a newline.
+std::string DescribeDataFolder(const DataFolder& data);
+
+// True for an exit code that reports a failed file.
+bool IsFileError(int exit_code);
+
+// One warning line for each required file missing from `folder`, naming
+// the scene that will stop on it; none when all are there.
+std::vector<std::string> MissingFileWarnings(
+    const std::filesystem::path& folder);
+
+// The warnings, each as "PROGRAM: warning: ...", on `err`.
+void WarnOfMissingFiles(std::string_view program,
+                        const std::filesystem::path& folder, std::ostream& err);
+
+}  // namespace yule
+
+#endif  // YULE_CLI_DATA_FOLDER_H_
