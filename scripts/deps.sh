@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
           libcli11-dev libavcodec-dev libavformat-dev libavutil-dev
-          libswscale-dev)
+          libswscale-dev libstb-dev libimagequant-dev libfreetype-dev)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick)
+             imagemagick fonts-dejavu-core)
 fi
 
 missing=()

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "render/frame_sink.h"
 
@@ -83,8 +84,13 @@ GifWriter::GifWriter(const std::filesystem::path& path) : path_(path) {
   }
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned workers = cores > 1 ? std::min(kMaxWorkers, cores - 1) : 0;
-  for (unsigned i = 0; i < workers; ++i)
-    workers_.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < workers; ++i) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // short of threads or memory: fewer workers, or inline
+    }
+  }
 }
 
 GifWriter::~GifWriter() {
