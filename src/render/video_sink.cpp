@@ -1,12 +1,5 @@
 #include "render/video_sink.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -20,9 +13,9 @@ namespace {
 constexpr AVRational kRefreshPeriod{359200, 25175000};
 constexpr AVRational kRefreshRate{25175000, 359200};
 
-std::string AvError(int code) {
+std::string AvError(const AvLibrary& av, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  av.av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -33,19 +26,19 @@ constexpr unsigned kMaxThreads = 4;
 // quality that hides the blocks of a 256-colour picture; VP9 in its quick
 // mode tuned for drawn pictures, its rows on several threads, at a quality
 // that keeps the show under 3.3 MB.
-AVDictionary* EncoderSettings(VideoSink::Format format) {
+AVDictionary* EncoderSettings(const AvLibrary& av, VideoSink::Format format) {
   AVDictionary* settings = nullptr;
   if (format == VideoSink::Format::kMp4) {
-    av_dict_set(&settings, "preset", "veryfast", 0);
-    av_dict_set(&settings, "crf", "18", 0);
+    av.av_dict_set(&settings, "preset", "veryfast", 0);
+    av.av_dict_set(&settings, "crf", "18", 0);
   } else {
-    av_dict_set(&settings, "deadline", "realtime", 0);
-    av_dict_set(&settings, "cpu-used", "6", 0);
-    av_dict_set(&settings, "tune-content", "screen", 0);
-    av_dict_set(&settings, "crf", "34", 0);
-    av_dict_set(&settings, "b", "0", 0);
-    av_dict_set(&settings, "row-mt", "1", 0);
-    av_dict_set(&settings, "tile-columns", "1", 0);
+    av.av_dict_set(&settings, "deadline", "realtime", 0);
+    av.av_dict_set(&settings, "cpu-used", "6", 0);
+    av.av_dict_set(&settings, "tune-content", "screen", 0);
+    av.av_dict_set(&settings, "crf", "34", 0);
+    av.av_dict_set(&settings, "b", "0", 0);
+    av.av_dict_set(&settings, "row-mt", "1", 0);
+    av.av_dict_set(&settings, "tile-columns", "1", 0);
   }
   return settings;
 }
@@ -57,8 +50,9 @@ VideoSink::VideoSink(const std::filesystem::path& path, Options options)
       options_(options),
       rgb_(static_cast<std::size_t>(options.size.width()) *
            options.size.height() * 3) {
+  av_ = std::make_unique<AvLibrary>();
   // Failures come back as our own messages, not as library chatter.
-  av_log_set_level(AV_LOG_QUIET);
+  av_->av_log_set_level(AV_LOG_QUIET);
   try {
     OpenEncoder();
     OpenOutput(path);
@@ -71,30 +65,32 @@ VideoSink::VideoSink(const std::filesystem::path& path, Options options)
 VideoSink::~VideoSink() { Release(); }
 
 void VideoSink::Release() {
-  if (format_ != nullptr && format_->pb != nullptr) avio_closep(&format_->pb);
-  avformat_free_context(format_);
+  if (!av_) return;
+  if (format_ != nullptr && format_->pb != nullptr)
+    av_->avio_closep(&format_->pb);
+  av_->avformat_free_context(format_);
   format_ = nullptr;
-  avcodec_free_context(&codec_);
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
-  sws_freeContext(sws_);
+  av_->avcodec_free_context(&codec_);
+  av_->av_frame_free(&frame_);
+  av_->av_packet_free(&packet_);
+  av_->sws_freeContext(sws_);
   sws_ = nullptr;
 }
 
 void VideoSink::OpenEncoder() {
   const bool mp4 = options_.format == Format::kMp4;
-  Check(avformat_alloc_output_context2(&format_, nullptr, mp4 ? "mp4" : "webm",
-                                       nullptr),
+  Check(av_->avformat_alloc_output_context2(&format_, nullptr,
+                                            mp4 ? "mp4" : "webm", nullptr),
         "set up the container");
   const char* name = mp4 ? "libx264" : "libvpx-vp9";
-  const AVCodec* codec = avcodec_find_encoder_by_name(name);
+  const AVCodec* codec = av_->avcodec_find_encoder_by_name(name);
   if (codec == nullptr) {
     throw RenderError{path_.string() + ": this libavcodec has no " +
                       std::string(name) + " encoder"};
   }
-  codec_ = avcodec_alloc_context3(codec);
-  packet_ = av_packet_alloc();
-  frame_ = av_frame_alloc();
+  codec_ = av_->avcodec_alloc_context3(codec);
+  packet_ = av_->av_packet_alloc();
+  frame_ = av_->av_frame_alloc();
   if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) {
     throw RenderError{path_.string() + ": out of memory"};
   }
@@ -114,9 +110,9 @@ void VideoSink::OpenEncoder() {
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) {
     codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   }
-  AVDictionary* settings = EncoderSettings(options_.format);
-  const int opened = avcodec_open2(codec_, codec, &settings);
-  av_dict_free(&settings);
+  AVDictionary* settings = EncoderSettings(*av_, options_.format);
+  const int opened = av_->avcodec_open2(codec_, codec, &settings);
+  av_->av_dict_free(&settings);
   Check(opened, "start the encoder");
 
   frame_->format = codec_->pix_fmt;
@@ -124,34 +120,34 @@ void VideoSink::OpenEncoder() {
   frame_->height = codec_->height;
   frame_->color_range = codec_->color_range;
   frame_->colorspace = codec_->colorspace;
-  Check(av_frame_get_buffer(frame_, 0), "allocate a frame");
-  sws_ = sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24,
-                        codec_->width, codec_->height, AV_PIX_FMT_YUV420P,
-                        SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
-                        nullptr);
+  Check(av_->av_frame_get_buffer(frame_, 0), "allocate a frame");
+  sws_ = av_->sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24,
+                             codec_->width, codec_->height, AV_PIX_FMT_YUV420P,
+                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
+                             nullptr);
   if (sws_ == nullptr) {
     throw RenderError{path_.string() + ": cannot convert to yuv420p"};
   }
 }
 
 void VideoSink::OpenOutput(const std::filesystem::path& path) {
-  stream_ = avformat_new_stream(format_, nullptr);
+  stream_ = av_->avformat_new_stream(format_, nullptr);
   if (stream_ == nullptr) throw RenderError{path_.string() + ": out of memory"};
   stream_->time_base = codec_->time_base;
-  Check(avcodec_parameters_from_context(stream_->codecpar, codec_),
+  Check(av_->avcodec_parameters_from_context(stream_->codecpar, codec_),
         "set up the stream");
   // "file:" keeps any name a plain file name, never a protocol.
   const std::string url = "file:" + path.string();
-  Check(avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE), "create");
+  Check(av_->avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE), "create");
   // The index goes to the front in a second pass, which reopens the file.
-  av_freep(&format_->url);
-  format_->url = av_strdup(url.c_str());
+  av_->av_freep(&format_->url);
+  format_->url = av_->av_strdup(url.c_str());
   AVDictionary* muxer = nullptr;
   if (options_.format == Format::kMp4) {
-    av_dict_set(&muxer, "movflags", "+faststart", 0);
+    av_->av_dict_set(&muxer, "movflags", "+faststart", 0);
   }
-  const int written = avformat_write_header(format_, &muxer);
-  av_dict_free(&muxer);
+  const int written = av_->avformat_write_header(format_, &muxer);
+  av_->av_dict_free(&muxer);
   Check(written, "write the header");
 }
 
@@ -182,8 +178,8 @@ void VideoSink::Finish(Nanos end) {
     if (end_pts > last_pts_) Encode(end_pts);
   }
   Encode(-1);
-  Check(av_write_trailer(format_), "finish");
-  Check(avio_closep(&format_->pb), "write");
+  Check(av_->av_write_trailer(format_), "finish");
+  Check(av_->avio_closep(&format_->pb), "write");
 }
 
 void VideoSink::FillUpTo(Nanos time) {
@@ -197,23 +193,23 @@ void VideoSink::FillUpTo(Nanos time) {
 void VideoSink::Convert(const Frame& frame) {
   ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), options_.size, rgb_);
   // The encoder may still hold the last frame's buffer.
-  Check(av_frame_make_writable(frame_), "allocate a frame");
+  Check(av_->av_frame_make_writable(frame_), "allocate a frame");
   const std::uint8_t* source[1] = {rgb_.data()};
   const int stride[1] = {options_.size.width() * 3};
-  sws_scale(sws_, source, stride, 0, options_.size.height(), frame_->data,
-            frame_->linesize);
+  av_->sws_scale(sws_, source, stride, 0, options_.size.height(), frame_->data,
+                 frame_->linesize);
 }
 
 void VideoSink::Encode(std::int64_t pts) {
   if (pts >= 0) frame_->pts = pts;
-  Check(avcodec_send_frame(codec_, pts >= 0 ? frame_ : nullptr), "encode");
+  Check(av_->avcodec_send_frame(codec_, pts >= 0 ? frame_ : nullptr), "encode");
   for (;;) {
-    const int received = avcodec_receive_packet(codec_, packet_);
+    const int received = av_->avcodec_receive_packet(codec_, packet_);
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
     Check(received, "encode");
-    av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    av_->av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
     packet_->stream_index = stream_->index;
-    Check(av_interleaved_write_frame(format_, packet_), "write");
+    Check(av_->av_interleaved_write_frame(format_, packet_), "write");
   }
   if (pts < 0) return;
   last_pts_ = pts;
@@ -223,7 +219,7 @@ void VideoSink::Encode(std::int64_t pts) {
 void VideoSink::Check(int result, const char* what) const {
   if (result >= 0) return;
   throw RenderError{path_.string() + ": cannot " + what + ": " +
-                    AvError(result)};
+                    AvError(*av_, result)};
 }
 
 }  // namespace yule

@@ -7,15 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "render/av_library.h"
 #include "render/frame_sink.h"
 #include "render/scaler.h"
-
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
-struct SwsContext;
 
 namespace yule {
 
@@ -57,6 +51,7 @@ class VideoSink : public FrameSink {
 
   std::filesystem::path path_;
   Options options_;
+  std::unique_ptr<AvLibrary> av_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   AVStream* stream_ = nullptr;
