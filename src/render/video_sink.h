@@ -9,7 +9,7 @@
 
 #include "render/av_library.h"
 #include "render/frame_sink.h"
-#include "render/scaler.h"
+#include "frame/frame_image.h"
 
 namespace yule {
 
