@@ -7,7 +7,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
           libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core)
+             imagemagick ffmpeg fonts-dejavu-core clang libclang-rt-14-dev)
 fi
 
 missing=()
