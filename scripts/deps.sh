@@ -11,7 +11,7 @@ web_packages=(emscripten binaryen)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
-             nodejs npm)
+             nodejs npm clang libclang-rt-14-dev)
 elif [[ "${1:-play}" == web ]]; then
   packages=(cmake make "${web_packages[@]}")
 fi
