@@ -4,12 +4,13 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
+          libavcodec-dev libavformat-dev libavutil-dev libswscale-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core "${web_packages[@]}" chromium
+             imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev)
 elif [[ "${1:-play}" == web ]]; then
   packages=(cmake make "${web_packages[@]}")
