@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes LETTER.TXT and FINALE.TXT, and the preview of the letter's page.
 
 Both are DOS text: every line ends in CR LF. The letter ends with one
@@ -20,6 +20,14 @@ from PIL import Image
 
 LETTER = """\
 Dear friends, near and far,
+
+(PgDn or Enter turns a page,
+PgUp turns back, Down and Up
+move a line, Home and End go
+to the first and last page.
+Press Esc when you are done:
+the show goes on, and there
+is a present waiting.)
 
 Another year has whirled by
 like a sledge on fresh snow,
@@ -54,14 +62,6 @@ Our resolutions, as ever:
 fewer bugs, more biscuits,
 and to answer letters like
 this one before March.
-
-To turn the pages, use the
-cursor keys: Up and Down go
-one line, PgUp and PgDn (or
-Enter) a page, Home and End
-leap to the first and last.
-Press Esc when you are done:
-there is a present waiting.
 
 May your lights never tangle,
 your batteries never go flat

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Rebuilds every generated file from its sources, in a scratch copy of the
+# committed tree, and checks that each comes out byte-identical to the
+# committed one. The tools and what they make are listed in
+# data/tools/rebuild.list. The icon needs yule-render: $YULE_RENDER, else
+# build/yule-render.
+# Usage: scripts/rebuild-data.sh    (exit 77 when the tools' packages are
+# missing: scripts/deps.sh tools installs them)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export YULE_RENDER="${YULE_RENDER:-$root/build/yule-render}"
+
+if ! "$root/scripts/deps.sh" tools --check; then
+  echo "rebuild-data: the data tools' packages are missing" \
+       "(scripts/deps.sh tools)" >&2
+  exit 77
+fi
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+git -C "$root" ls-files -z | (cd "$root" && xargs -0 cp --parents -t "$scratch")
+
+status=0
+while read -r tool outputs; do
+  [[ -z "$tool" || "$tool" == \#* ]] && continue
+  if ! "$scratch/data/tools/$tool" > "$scratch/tool.log" 2>&1; then
+    echo "rebuild-data: $tool failed:" >&2
+    cat "$scratch/tool.log" >&2
+    status=1
+    continue
+  fi
+  for output in $outputs; do
+    if cmp -s "$scratch/$output" "$root/$output"; then
+      echo "same: $output"
+    else
+      echo "rebuild-data: $output differs from the committed file" \
+           "(rebuilt by data/tools/$tool)" >&2
+      status=1
+    fi
+  done
+done < "$root/data/tools/rebuild.list"
+exit "$status"
