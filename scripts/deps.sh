@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev)
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
 if [[ "${1:-play}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg)
+             imagemagick ffmpeg fonts-dejavu-core)
 fi
 
 missing=()

@@ -15,8 +15,35 @@ void Console::Clear() {
 
 void Console::WriteLine(std::string_view cp437) {
   lines_.emplace_back(cp437);
-  out_ << Cp437ToUtf8(cp437) << '\n';
+  out_ << ScreenText(cp437) << '\n';
   out_.flush();
+}
+
+std::string Console::ScreenText(std::string_view cp437) {
+  constexpr char kCr = 0x0D;
+  constexpr char kLf = 0x0A;
+  constexpr std::size_t kColumns = 80;
+  std::string out;
+  std::size_t column = 0;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= cp437.size(); ++i) {
+    if (i < cp437.size() && cp437[i] != kCr && cp437[i] != kLf) {
+      column = (column + 1) % kColumns;
+      continue;
+    }
+    out += Cp437ToUtf8(cp437.substr(from, i - from));
+    from = i + 1;
+    if (i == cp437.size()) break;
+    if (cp437[i] == kCr) {
+      out += '\r';
+      column = 0;
+    } else {
+      // The cursor goes down a row and keeps its column.
+      out += '\n';
+      out.append(column, ' ');
+    }
+  }
+  return out;
 }
 
 void Console::WriteError(std::string_view text) {

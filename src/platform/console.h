@@ -21,6 +21,11 @@ class Console {
   void WriteError(std::string_view text);
 
   const std::vector<std::string>& lines() const { return lines_; }
+
+  // A line as the DOS screen of 80 columns shows it, in UTF-8: every byte
+  // its glyph but CR (back to column 0) and LF (down one row, the column
+  // kept).
+  static std::string ScreenText(std::string_view cp437);
   const std::vector<std::string>& errors() const { return errors_; }
   int clears() const { return clears_; }
 

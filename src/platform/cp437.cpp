@@ -6,6 +6,16 @@
 namespace yule {
 namespace {
 
+// Unicode code points of the glyphs that bytes 0..31 show on the DOS screen
+// (0 is blank).
+constexpr std::array<std::uint16_t, 32> kCp437Low = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr std::uint16_t kHouse = 0x2302;  // what 127 shows
+
 // Unicode code points of bytes 128..255 of code page 437.
 constexpr std::array<std::uint16_t, 128> kCp437Upper = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA,
@@ -40,13 +50,18 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 
 }  // namespace
 
+std::uint32_t Cp437Glyph(std::uint8_t byte) {
+  if (byte < 0x20) return kCp437Low[byte];
+  if (byte == 0x7F) return kHouse;
+  if (byte < 0x80) return byte;
+  return kCp437Upper[byte - 0x80];
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (char c : cp437) {
-    auto byte = static_cast<std::uint8_t>(c);
-    AppendUtf8(out, byte < 0x80 ? byte : kCp437Upper[byte - 0x80]);
-  }
+  for (char c : cp437)
+    AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
   return out;
 }
 

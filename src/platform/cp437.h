@@ -8,7 +8,12 @@
 
 namespace yule {
 
-// DOS text (code page 437) as UTF-8, byte for byte.
+// The code point of the glyph that `byte` shows on the DOS screen: control
+// codes too (3 is a heart, 127 a house, 0 blank), so that no byte of a text
+// reaches a terminal as a control.
+std::uint32_t Cp437Glyph(std::uint8_t byte);
+
+// DOS text (code page 437) as UTF-8, byte for byte, each byte its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
 
 // The code page 437 byte that types this code point: printable ASCII as it

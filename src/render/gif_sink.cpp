@@ -1,10 +1,9 @@
 #include "render/gif_sink.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace yule {
 namespace {
@@ -12,74 +11,94 @@ namespace {
 constexpr std::int64_t kMinDelay = 2;
 constexpr std::int64_t kMaxDelay = 65535;  // the field's 16 bits
 constexpr Nanos kCentisecond = 10 * kMillisecond;
+constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
-bool SameColour(const PaletteTable& a, std::uint8_t ia, const PaletteTable& b,
-                std::uint8_t ib) {
-  return std::memcmp(&a[ia * 3], &b[ib * 3], 3) == 0;
+using PackedColours = std::array<std::uint32_t, 256>;
+
+PackedColours Pack(const PaletteTable& dac) {
+  PackedColours colours;
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = static_cast<std::uint32_t>(dac[3 * i]) << 16 |
+                 static_cast<std::uint32_t>(dac[3 * i + 1]) << 8 |
+                 dac[3 * i + 2];
+  }
+  return colours;
 }
 
-// The rectangle [x0, x1) x [y0, y1) of pixels whose colour differs; empty
-// (x1 == 0) when the two look alike.
-struct Rect {
-  int x0 = kScreenWidth, y0 = kScreenHeight, x1 = 0, y1 = 0;
-};
+void AddSpan(ScreenRect& rect, int y, int x0, int x1) {
+  rect.x0 = std::min(rect.x0, x0);
+  rect.x1 = std::max(rect.x1, x1);
+  rect.y0 = std::min(rect.y0, y);
+  rect.y1 = std::max(rect.y1, y + 1);
+}
 
-Rect ChangedRect(const Page& old_pixels, const PaletteTable& old_dac,
-                 const Page& new_pixels, const PaletteTable& new_dac) {
-  Rect rect;
-  const bool same_dac = old_dac == new_dac;
+// The pixels whose colour differs between the two pictures.
+ScreenRect ChangedRect(const Page& old_pixels, const PaletteTable& old_dac,
+                       const Page& new_pixels, const PaletteTable& new_dac) {
+  ScreenRect rect;
+  if (old_dac == new_dac) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::uint8_t* a = old_pixels.data() + y * kScreenWidth;
+      const std::uint8_t* b = new_pixels.data() + y * kScreenWidth;
+      if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+      int first = 0;
+      while (a[first] == b[first]) ++first;
+      int last = kScreenWidth - 1;
+      while (a[last] == b[last]) --last;
+      AddSpan(rect, y, first, last + 1);
+    }
+    return rect;
+  }
+  const PackedColours from = Pack(old_dac);
+  const PackedColours to = Pack(new_dac);
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint8_t* a = old_pixels.data() + y * kScreenWidth;
     const std::uint8_t* b = new_pixels.data() + y * kScreenWidth;
-    if (same_dac && std::memcmp(a, b, kScreenWidth) == 0) continue;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (a[x] == b[x] && same_dac) continue;
-      if (SameColour(old_dac, a[x], new_dac, b[x])) continue;
-      rect.x0 = std::min(rect.x0, x);
-      rect.x1 = std::max(rect.x1, x + 1);
-      rect.y0 = std::min(rect.y0, y);
-      rect.y1 = std::max(rect.y1, y + 1);
-    }
+    int first = 0;
+    while (first < kScreenWidth && from[a[first]] == to[b[first]]) ++first;
+    if (first == kScreenWidth) continue;
+    int last = kScreenWidth - 1;
+    while (from[a[last]] == to[b[last]]) --last;
+    AddSpan(rect, y, first, last + 1);
   }
   return rect;
 }
 
-}  // namespace
-
-GifSink::GifSink(const std::filesystem::path& path, Nanos origin)
-    : path_(path), origin_(origin), line_(kOutputWidth) {
-  int error = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &error);
-  if (gif_ == nullptr) {
-    throw RenderError{path.string() +
-                      ": cannot create: " + GifErrorString(error)};
-  }
-  EGifSetGifVersion(gif_, true);
-  Check(EGifPutScreenDesc(gif_, kOutputWidth, kOutputHeight, 8, 0, nullptr),
-        "screen");
+ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+          std::max(a.y1, b.y1)};
 }
 
-GifSink::~GifSink() {
-  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+}  // namespace
+
+GifSink::GifSink(const std::filesystem::path& path, Options options)
+    : path_(path), options_(options), writer_(path) {
+  writer_.PutScreen(options_.size.width(), options_.size.height(),
+                    options_.loop);
 }
 
 std::int64_t GifSink::Centis(Nanos time) const {
-  return (time - origin_ + kCentisecond / 2) / kCentisecond;
+  return (time - options_.origin + kCentisecond / 2) / kCentisecond;
 }
 
 void GifSink::Write(const Frame& frame, std::string_view) {
   if (!frame.changed) return;
-  if (has_pending_ &&
-      ChangedRect(pending_->pixels, pending_->dac, frame.pixels, frame.dac)
-              .x1 == 0) {
-    return;
+  if (has_pending_) {
+    const ScreenRect rect =
+        ChangedRect(pending_->pixels, pending_->dac, frame.pixels, frame.dac);
+    if (rect.empty()) return;
+    const std::int64_t start = Centis(frame.time);
+    if (start - pending_start_ >= kMinDelay) {
+      Emit(start - pending_start_);
+      pending_start_ = start;
+      rect_ = rect;
+    } else {
+      // Closer than the shortest delay: the later picture takes the place.
+      rect_ = Union(rect_, rect);
+    }
+  } else {
+    rect_ = kWholeScreen;
   }
-  const std::int64_t start = has_pending_ ? Centis(frame.time) : 0;
-  if (has_pending_ && start - pending_start_ >= kMinDelay) {
-    Emit(start - pending_start_);
-    pending_start_ = start;
-  }
-  // Closer than the shortest delay: the later picture takes the place.
   pending_->pixels = frame.pixels;
   pending_->dac = frame.dac;
   has_pending_ = true;
@@ -90,71 +109,148 @@ void GifSink::Finish(Nanos end) {
     Emit(std::max<std::int64_t>(Centis(end) - pending_start_, 1));
     has_pending_ = false;
   }
-  int error = 0;
-  GifFileType* gif = gif_;
-  gif_ = nullptr;
-  if (EGifCloseFile(gif, &error) != GIF_OK) {
-    throw RenderError{path_.string() +
-                      ": cannot write: " + GifErrorString(error)};
-  }
+  writer_.Close();
 }
 
 void GifSink::Emit(std::int64_t delay) {
-  Rect rect{0, 0, kScreenWidth, kScreenHeight};
-  if (has_shown_) {
-    rect = ChangedRect(shown_->pixels, shown_->dac, pending_->pixels,
-                       pending_->dac);
-    // Merging can lead back to what is shown: a one-pixel frame keeps time.
-    if (rect.x1 == 0) rect = {0, 0, 1, 1};
+  Usage usage;
+  const std::size_t painted = MarkPainted(usage);
+  if (painted > 0) {
+    PutRect(std::min(delay, kMaxDelay), usage, painted < painted_.size());
+  } else {
+    // Merging led back to what is shown: a transparent pixel keeps time.
+    PutStill(std::min(delay, kMaxDelay));
   }
-  PutImage(*pending_, rect.x0, rect.y0, rect.x1, rect.y1,
-           std::min(delay, kMaxDelay));
-  // Longer than one delay can say: repeat one unchanged pixel.
+  // Longer than one delay can say: more transparent pixels.
   for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay) {
-    PutImage(*pending_, 0, 0, 1, 1, std::min(delay, kMaxDelay));
+    PutStill(std::min(delay, kMaxDelay));
   }
   std::swap(shown_, pending_);
   has_shown_ = true;
 }
 
-void GifSink::PutImage(const Look& look, int x0, int y0, int x1, int y1,
-                       std::int64_t delay) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(delay);
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  const std::size_t length = EGifGCBToExtension(&control, extension);
-  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
-                         extension),
-        "frame delay");
+std::size_t GifSink::MarkPainted(Usage& usage) {
+  const int width = rect_.x1 - rect_.x0;
+  painted_.resize(static_cast<std::size_t>(width) * (rect_.y1 - rect_.y0));
+  const bool same_dac = !has_shown_ || shown_->dac == pending_->dac;
+  const PackedColours from = Pack(shown_->dac);
+  const PackedColours to = Pack(pending_->dac);
+  std::size_t count = 0;
+  std::uint8_t* flag = painted_.data();
+  for (int y = rect_.y0; y < rect_.y1; ++y) {
+    const std::uint8_t* a = shown_->pixels.data() + y * kScreenWidth;
+    const std::uint8_t* b = pending_->pixels.data() + y * kScreenWidth;
+    for (int x = rect_.x0; x < rect_.x1; ++x, ++flag) {
+      const bool paint =
+          !has_shown_ || (same_dac ? a[x] != b[x] : from[a[x]] != to[b[x]]);
+      *flag = paint;
+      usage.painted[b[x]] = usage.painted[b[x]] || paint;
+      usage.all[b[x]] = true;
+      count += paint;
+    }
+  }
+  return count;
+}
 
-  const RgbPalette rgb = ExpandPalette(look.dac);
-  GifColorType colours[256];
+GifSink::Choice GifSink::MakeChoice(const Usage& usage,
+                                    const RgbPalette& colours,
+                                    bool some_clear) {
+  Choice choice;
+  int count = 0;
+  auto entry_of = [&](int i) {
+    int entry = 0;
+    while (entry < count &&
+           std::memcmp(&choice.table[3 * entry], &colours[3 * i], 3) != 0) {
+      ++entry;
+    }
+    return entry;
+  };
   for (int i = 0; i < 256; ++i) {
-    colours[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+    if (!usage.painted[i]) continue;
+    const int entry = entry_of(i);
+    if (entry == count) {
+      std::memcpy(&choice.table[3 * count++], &colours[3 * i], 3);
+    }
+    choice.map[i] = static_cast<std::uint8_t>(entry);
   }
-  ColorMapObject* map = GifMakeMapObject(256, colours);
-  if (map == nullptr) throw RenderError{path_.string() + ": out of memory"};
-  const int top = FirstOutputRow(y0);
-  const int bottom = FirstOutputRow(y1);
-  const int result = EGifPutImageDesc(gif_, 2 * x0, top, 2 * (x1 - x0),
-                                      bottom - top, false, map);
-  GifFreeMapObject(map);
-  Check(result, "frame");
-  const int width = 2 * (x1 - x0);
-  for (int r = top; r < bottom; ++r) {
-    DoubleRow(look.pixels, SourceRow(r), x0, x1, line_);
-    Check(EGifPutLine(gif_, line_.data(), width), "pixels");
+  if (some_clear && count < 256) choice.clear = count++;
+  if (count > 128) {
+    // Codes are 8 bits wide either way: the palette as it stands, which
+    // many images share and which may become the global table.
+    choice.table = colours;
+    choice.clear.reset();
+    for (int i = 0; i < 256; ++i) {
+      choice.map[i] = static_cast<std::uint8_t>(i);
+      if (!usage.painted[i] && some_clear && !choice.clear) choice.clear = i;
+    }
+    count = 256;
   }
+  choice.entries = std::max(
+      2, static_cast<int>(std::bit_ceil(static_cast<unsigned>(count))));
+  return choice;
+}
+
+GifImage GifSink::Rasterize(std::int64_t delay, const Choice& choice) const {
+  const OutputSize size = options_.size;
+  const int scale = size.scale();
+  const int width = rect_.x1 - rect_.x0;
+  GifImage image;
+  image.left = scale * rect_.x0;
+  image.top = size.FirstRow(rect_.y0);
+  image.width = scale * width;
+  image.height = size.FirstRow(rect_.y1) - image.top;
+  image.delay = static_cast<int>(delay);
+  image.table.assign(choice.table.begin(),
+                     choice.table.begin() + 3 * choice.entries);
+  if (choice.clear)
+    image.transparent = static_cast<std::uint8_t>(*choice.clear);
+  const std::uint8_t clear = image.transparent.value_or(0);
+  const std::size_t out_width = static_cast<std::size_t>(image.width);
+  image.pixels.resize(out_width * image.height);
+  for (int r = 0; r < image.height; ++r) {
+    const int y = size.SourceRow(image.top + r);
+    std::uint8_t* out = image.pixels.data() + r * out_width;
+    if (r > 0 && size.SourceRow(image.top + r - 1) == y) {
+      std::memcpy(out, out - out_width, out_width);
+      continue;
+    }
+    const std::uint8_t* row = pending_->pixels.data() + y * kScreenWidth;
+    const std::uint8_t* flag = painted_.data() + (y - rect_.y0) * width;
+    for (int x = 0; x < width; ++x, out += scale) {
+      const std::uint8_t value =
+          !choice.clear || flag[x] ? choice.map[row[rect_.x0 + x]] : clear;
+      std::memset(out, value, scale);
+    }
+  }
+  return image;
+}
+
+void GifSink::PutRect(std::int64_t delay, const Usage& usage, bool some_clear) {
+  const RgbPalette colours = ExpandPalette(pending_->dac);
+  // Unchanged pixels left transparent, or painted over when that makes
+  // longer runs: the writer keeps the smaller.
+  std::vector<GifImage> candidates;
+  candidates.push_back(
+      Rasterize(delay, MakeChoice(usage, colours, some_clear)));
+  if (some_clear) {
+    Usage all{usage.all, usage.all};
+    candidates.push_back(Rasterize(delay, MakeChoice(all, colours, false)));
+  }
+  writer_.PutImage(std::move(candidates));
   ++frames_;
 }
 
-void GifSink::Check(int result, const char* what) {
-  if (result == GIF_OK) return;
-  throw RenderError{path_.string() + ": cannot write the " + what + ": " +
-                    GifErrorString(gif_->Error)};
+void GifSink::PutStill(std::int64_t delay) {
+  GifImage image;
+  image.width = 1;
+  image.height = 1;
+  image.delay = static_cast<int>(delay);
+  image.transparent = 0;
+  image.pixels = {0};
+  std::vector<GifImage> candidates;
+  candidates.push_back(std::move(image));
+  writer_.PutImage(std::move(candidates));
+  ++frames_;
 }
 
 }  // namespace yule

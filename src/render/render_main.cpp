@@ -155,7 +155,9 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
                                     const fs::path& path) {
   switch (options.kind) {
     case OutputKind::kGif:
-      return std::make_unique<GifSink>(path, options.from);
+      return std::make_unique<GifSink>(
+          path, GifSink::Options{options.from, OutputSize(options.scale),
+                                 options.loop});
     case OutputKind::kMp4:
       return std::make_unique<VideoSink>(path, VideoSink::Format::kMp4,
                                          options.ffmpeg);

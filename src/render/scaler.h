@@ -10,29 +10,37 @@
 
 namespace yule {
 
-// GIF and video show the 320x200 screen at 4:3: every pixel two columns
-// wide, rows repeated by nearest so that 200 rows fill 480.
-inline constexpr int kOutputWidth = 640;
-inline constexpr int kOutputHeight = 480;
+// GIF and video show the 320x200 screen at 4:3 and a whole factor N: every
+// pixel N columns wide, rows repeated by nearest so that 200 rows fill
+// N * 240.
+class OutputSize {
+ public:
+  explicit constexpr OutputSize(int scale = 2) : scale_(scale) {}
 
-// The source row that output row `out_row` shows.
-constexpr int SourceRow(int out_row) {
-  return out_row * kScreenHeight / kOutputHeight;
-}
+  constexpr int scale() const { return scale_; }
+  constexpr int width() const { return kScreenWidth * scale_; }
+  constexpr int height() const { return 240 * scale_; }
+  // The source row that output row `out_row` shows.
+  constexpr int SourceRow(int out_row) const {
+    return out_row * kScreenHeight / height();
+  }
+  // The first output row that shows source row `y` (0 .. 200).
+  constexpr int FirstRow(int y) const {
+    return (y * height() + kScreenHeight - 1) / kScreenHeight;
+  }
 
-// The first output row that shows source row `y` (0 .. 200).
-constexpr int FirstOutputRow(int y) {
-  return (y * kOutputHeight + kScreenHeight - 1) / kScreenHeight;
-}
+ private:
+  int scale_;
+};
 
-// Source row `y`, columns [x0, x1), as indices two columns each into `out`
-// (2 * (x1 - x0) bytes).
-void DoubleRow(const Page& pixels, int y, int x0, int x1,
-               std::span<std::uint8_t> out);
+// Source row `y`, columns [x0, x1), as indices `scale` columns each into
+// `out` (scale * (x1 - x0) bytes).
+void WidenRow(const Page& pixels, int y, int x0, int x1, int scale,
+              std::span<std::uint8_t> out);
 
-// The whole screen as 640x480 RGB, row after row, into `rgb`
-// (640 * 480 * 3 bytes).
-void ScaleToRgb(const Page& pixels, const RgbPalette& palette,
+// The whole screen as RGB at `size`, row after row, into `rgb`
+// (width * height * 3 bytes).
+void ScaleToRgb(const Page& pixels, const RgbPalette& palette, OutputSize size,
                 std::span<std::uint8_t> rgb);
 
 }  // namespace yule

@@ -69,7 +69,7 @@ std::vector<std::string> VideoSink::Arguments(const std::string& program,
 
 VideoSink::VideoSink(const std::filesystem::path& path, Format format,
                      const std::string& program)
-    : program_(program), rgb_(kOutputWidth * kOutputHeight * 3) {
+    : program_(program), rgb_(OutputSize{}.width() * OutputSize{}.height() * 3) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     throw RenderError{"cannot make a pipe to " + program + ": " +
@@ -108,7 +108,7 @@ VideoSink::~VideoSink() {
 
 void VideoSink::Write(const Frame& frame, std::string_view) {
   if (frame.changed || frames_ == 0) {
-    ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), rgb_);
+    ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), OutputSize{}, rgb_);
   }
   WriteAll(rgb_.data(), rgb_.size());
   ++frames_;

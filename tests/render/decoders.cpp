@@ -91,9 +91,11 @@ std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
     image.width = saved.ImageDesc.Width;
     image.height = saved.ImageDesc.Height;
     GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
     if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
       image.delay = control.DelayTime;
       image.disposal = control.DisposalMode;
+      image.transparent = control.TransparentColor;
     }
     const ColorMapObject* map = saved.ImageDesc.ColorMap;
     image.local_palette = map != nullptr;
@@ -104,7 +106,7 @@ std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
         const int cy = image.top + y;
         if (cx >= gif->SWidth || cy >= gif->SHeight) continue;
         const int index = saved.RasterBits[y * image.width + x];
-        if (index >= map->ColorCount) continue;
+        if (index >= map->ColorCount || index == image.transparent) continue;
         const GifColorType colour = map->Colors[index];
         std::uint8_t* out = &canvas[(cy * gif->SWidth + cx) * 3];
         out[0] = colour.Red;

@@ -32,6 +32,7 @@ struct GifImage {
   int height = 0;
   int delay = 0;  // centiseconds
   int disposal = 0;
+  int transparent = -1;  // the index that leaves the canvas as it is
   bool local_palette = false;
 };
 

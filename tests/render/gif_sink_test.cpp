@@ -78,10 +78,7 @@ TEST(GifSinkTest, FramesHoldTheChangedRectangleAndTheirDelays) {
   EXPECT_EQ(full.delay, 10);
   EXPECT_EQ(second.delay, 15);
   EXPECT_EQ(third.delay, 75);
-  for (const GifImage& image : gif->images) {
-    EXPECT_EQ(image.disposal, 1);
-    EXPECT_TRUE(image.local_palette);
-  }
+  for (const GifImage& image : gif->images) EXPECT_EQ(image.disposal, 1);
   // Colour 7 of the DAC is (7, 1, 56) in 6 bits: 28, 4, 227 in 8 bits.
   const std::uint8_t* pixel = &canvases[2][(48 * 640 + 20) * 3];
   EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2]}),
@@ -193,8 +190,75 @@ TEST(GifSinkTest, AStillLongerThanOneDelayIsSplit) {
   ASSERT_EQ(gif->images.size(), 3u);
   EXPECT_EQ(gif->images[0].delay, 65535);
   EXPECT_EQ(gif->images[1].delay, 65535);
-  EXPECT_EQ(gif->images[1].width, 2);
+  EXPECT_EQ(gif->images[1].width, 1);
+  EXPECT_EQ(gif->images[1].transparent, 0);
   EXPECT_EQ(TotalDelay(*gif), 140000);
+}
+
+TEST(GifSinkTest, UnchangedPixelsInsideTheRectangleStayTransparent) {
+  TempDir dir;
+  const auto path = dir.path() / "holes.gif";
+  auto picture = std::make_unique<Picture>();
+  {
+    GifSink sink(path, 0);
+    picture->Write(sink, 0);
+    // Two corners of a rectangle change; the pixels between them do not.
+    picture->pixels[10 * 320 + 10] = 5;
+    picture->pixels[30 * 320 + 50] = 5;
+    picture->Write(sink, 100 * kMillisecond);
+    sink.Finish(200 * kMillisecond);
+  }
+  std::vector<std::uint8_t> last;
+  auto gif = ReadGif(path, [&](const GifImage&, auto canvas) {
+    last.assign(canvas.begin(), canvas.end());
+  });
+  ASSERT_TRUE(gif.has_value());
+  ASSERT_EQ(gif->images.size(), 2u);
+  const GifImage& second = gif->images[1];
+  EXPECT_EQ((std::vector<int>{second.left, second.top, second.width}),
+            (std::vector<int>{20, 24, 82}));
+  EXPECT_GE(second.transparent, 0);
+  // Colour 5 is (5, 1, 58): 20, 4, 235 in 8 bits; the middle keeps colour
+  // 0, (0, 0, 63).
+  EXPECT_EQ(last[(24 * 640 + 20) * 3], 20);
+  EXPECT_EQ(last[(72 * 640 + 100) * 3 + 2], 235);
+  EXPECT_EQ(last[(48 * 640 + 60) * 3 + 2], 255);
+  EXPECT_EQ(last[(48 * 640 + 60) * 3], 0);
+}
+
+TEST(GifSinkTest, ANewPaletteBringsItsOwnTableAndTheLoopRepeats) {
+  TempDir dir;
+  const auto path = dir.path() / "fade.gif";
+  auto picture = std::make_unique<Picture>();
+  for (int i = 0; i < kPageSize; ++i) picture->pixels[i] = i % 251;
+  {
+    GifSink sink(path, GifSink::Options{0, OutputSize(1), true});
+    picture->Write(sink, 0);
+    // Ten rows of many colours: the first palette serves them.
+    for (int i = 0; i < 3200; ++i) picture->pixels[i] = (i + 3) % 251;
+    picture->Write(sink, 100 * kMillisecond);
+    // Colour 7 changes: every pixel of that colour is repainted.
+    picture->dac[3 * 7] = 0;
+    picture->Write(sink, 200 * kMillisecond);
+    sink.Finish(400 * kMillisecond);
+  }
+  std::vector<std::uint8_t> last;
+  auto gif = ReadGif(path, [&](const GifImage&, auto canvas) {
+    last.assign(canvas.begin(), canvas.end());
+  });
+  ASSERT_TRUE(gif.has_value());
+  EXPECT_TRUE(gif->loop_extension);
+  EXPECT_EQ(gif->width, 320);
+  EXPECT_EQ(gif->height, 240);
+  ASSERT_EQ(gif->images.size(), 3u);
+  EXPECT_FALSE(gif->images[0].local_palette);
+  EXPECT_FALSE(gif->images[1].local_palette);
+  EXPECT_TRUE(gif->images[2].local_palette);
+  // Pixel 4 of row 0 has colour 7, now (0, 1, 56); pixel 5 keeps colour 8,
+  // (8, 2, 55).
+  EXPECT_EQ(last[4 * 3], 0);
+  EXPECT_EQ(last[4 * 3 + 2], 227);
+  EXPECT_EQ(last[5 * 3], 32);
 }
 
 TEST(GifSinkTest, AFolderThatCannotBeWrittenIsReported) {

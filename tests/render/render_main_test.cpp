@@ -136,6 +136,31 @@ TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
   EXPECT_LT(total, 300);
 }
 
+TEST_F(RenderMainTest, LoopAndScaleShapeTheGif) {
+  const struct {
+    std::vector<std::string> options;
+    int width, height;
+    bool loop;
+  } cases[] = {{{}, 640, 480, false},
+               {{"--loop"}, 640, 480, true},
+               {{"--scale", "1"}, 320, 240, false},
+               {{"--scale=3", "--loop"}, 960, 720, true}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--keys", "1:Alt-X", "--to", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Out("shape.gif"));
+    const auto result = RunRender(data_.path(), args);
+    ASSERT_EQ(result.code, 0) << result.err;
+    auto gif = ReadGif(Out("shape.gif"));
+    ASSERT_TRUE(gif.has_value());
+    EXPECT_EQ(gif->width, c.width);
+    EXPECT_EQ(gif->height, c.height);
+    EXPECT_EQ(gif->loop_extension, c.loop);
+    ASSERT_FALSE(gif->images.empty());
+    EXPECT_EQ(gif->images[0].width, c.width);
+  }
+}
+
 TEST_F(RenderMainTest, QuietKeepsTheClosingTextOffStandardOutput) {
   const auto quiet =
       RunRender(data_.path(), {"--quiet", "--keys", "1:Alt-X", Out("q.gif")});

@@ -45,6 +45,32 @@ TEST(ShowTest, PlaysToTheEndAndPrintsTheClosingText) {
                                       "letter", "box", "greeting", "end"}));
 }
 
+// Terminal control sequences in the closing text show as the DOS screen
+// shows their bytes, and an LF alone moves down a row in the same column.
+TEST(ShowTest, TheClosingTextCannotDriveTheTerminal) {
+  struct Case {
+    std::string finale;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\x1b]0;owned\x07title\r\n", "\u2190]0;owned\u2022title\n"},
+      {"\x1b[?1049h\r\n", "\u2190[?1049h\n"},
+      {std::string("\x03 and \x7f\x00!\r\n", 11), "\u2665 and \u2302 !\n"},
+      {"one\ntwo\nthree\r\n", "one\n   two\n      three\n"},
+      {"cr\rlf\n\r\n", "cr\nlf\n  \n"},
+      {std::string(85, 'a') + "\nb\r\n", std::string(85, 'a') + "\n     b\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.CopyAllData();
+    dir.Write("FINALE.TXT", c.finale);
+    TestMachine machine(dir.path());
+    machine.front_end.ScheduleKey(kSecond, BiosKey::Plain(27));
+    EXPECT_EQ(RunShow(*machine.platform), 0);
+    EXPECT_EQ(machine.out.str(), c.shown) << c.finale;
+  }
+}
+
 TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
   // The gift box returns on the key, then the show leaves at the break after
   // the greeting.

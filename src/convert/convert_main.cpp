@@ -1,0 +1,229 @@
+#include "convert/convert_main.h"
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "convert/convert_error.h"
+#include "convert/file_io.h"
+#include "convert/font_converter.h"
+#include "convert/glyph_sheet.h"
+#include "convert/greeting.h"
+#include "convert/picture_converter.h"
+#include "convert/text_converter.h"
+#include "convert/texture_converter.h"
+
+namespace yule::convert {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kExitSoftware = 70;
+
+// Everything the verbs' options fill in.
+struct Settings {
+  fs::path in;
+  fs::path out;
+  bool no_dither = false;
+  std::string focus;
+  int width = 0;
+  int size = 0;
+  fs::path sheet;
+  GreetingOptions greeting;
+};
+
+std::optional<FocusPoint> ParseFocus(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  FocusPoint point;
+  std::size_t comma = text.find(',');
+  try {
+    std::size_t used_x = 0;
+    std::size_t used_y = 0;
+    point.x = std::stoi(text.substr(0, comma), &used_x);
+    point.y = std::stoi(text.substr(comma + 1), &used_y);
+    if (comma != std::string::npos && used_x == comma &&
+        used_y == text.size() - comma - 1 && point.x >= 0 && point.y >= 0)
+      return point;
+  } catch (const std::exception&) {
+  }
+  throw ConvertError(kExitUsage,
+                     "--focus wants X,Y in the source picture's "
+                     "pixels, not " +
+                         text);
+}
+
+// The show's own data: installed beside the program, or the source tree's
+// when the program runs from its build folder.
+fs::path DefaultOwnData() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path bin = program.parent_path();
+  for (const fs::path& candidate :
+       {bin / "../share/yule", bin.parent_path() / "data"}) {
+    if (fs::exists(candidate / "LETTER.TXT", error))
+      return candidate.lexically_normal();
+  }
+  return bin / "../share/yule";
+}
+
+void Say(std::ostream& out, std::ostream& err, const Report& report) {
+  for (const std::string& note : report.notes) out << note << "\n";
+  for (const std::string& warning : report.warnings)
+    err << "yule-convert: warning: " << warning << "\n";
+}
+
+void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+                 Report& report) {
+  WriteFileAtomically(path, bytes);
+  report.notes.push_back("wrote " + path.string() + " (" +
+                         std::to_string(bytes.size()) + " bytes)");
+}
+
+using Action = std::function<void(Report&)>;
+
+CLI::App* AddVerb(CLI::App& app, const std::string& name,
+                  const std::string& what, const std::string& out_name,
+                  Settings& s) {
+  CLI::App* verb = app.add_subcommand(name, what);
+  verb->add_option("IN", s.in, "the file to convert")->required();
+  verb->add_option("OUT", s.out, out_name)->required();
+  return verb;
+}
+
+void AddVerbs(CLI::App& app, Settings& s,
+              std::map<CLI::App*, Action>& actions) {
+  CLI::App* picture =
+      AddVerb(app, "picture",
+              "A photo or drawing (PNG, JPEG, GIF, BMP) as the opening "
+              "picture TREEPIC.IMG",
+              "the picture file to write", s);
+  picture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  picture->add_option("--focus", s.focus,
+                      "X,Y: the point of the source the zoom ends on");
+  actions[picture] = [&s](Report& report) {
+    PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
+    WriteOutput(s.out, converter.Convert(s.in, report), report);
+  };
+
+  CLI::App* texture = AddVerb(
+      app, "texture",
+      "A map of a globe (twice as wide as high) as its texture EARTH3.IMG",
+      "the texture file to write", s);
+  texture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  actions[texture] = [&s](Report& report) {
+    WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
+                report);
+  };
+
+  CLI::App* font =
+      AddVerb(app, "font",
+              "A TrueType, OpenType, BDF, PCF or PSF font as the letter's "
+              "font medieval.fnt",
+              "the font file to write", s);
+  font->add_option("--size", s.size, "pixel size of an outline font")
+      ->check(CLI::Range(4, 64));
+  font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
+  actions[font] = [&s](Report& report) {
+    const GlyphTable glyphs = FontConverter({s.size}).Convert(s.in, report);
+    WriteOutput(s.out, FontFileBytes(glyphs), report);
+    if (s.sheet.empty()) return;
+    WriteGlyphSheet(glyphs, s.sheet);
+    report.notes.push_back("wrote " + s.sheet.string());
+  };
+
+  for (bool letter : {true, false}) {
+    CLI::App* text = AddVerb(
+        app, letter ? "letter" : "finale",
+        letter ? "A UTF-8 text as the letter LETTER.TXT, word-wrapped"
+               : "A UTF-8 text as the closing text FINALE.TXT, word-wrapped",
+        "the text file to write", s);
+    const int widest =
+        letter ? TextConverter::kLetterWidth : TextConverter::kFinaleWidth;
+    text->add_option("--width", s.width, "characters a line")
+        ->check(CLI::Range(1, widest));
+    actions[text] = [&s, letter, widest](Report& report) {
+      TextOptions options{s.width > 0 ? s.width : widest, letter,
+                          letter ? TextConverter::kLetterLines : 0};
+      WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
+    };
+  }
+}
+
+void AddGreeting(CLI::App& app, Settings& s,
+                 std::map<CLI::App*, Action>& actions) {
+  GreetingOptions& g = s.greeting;
+  CLI::App* greeting = app.add_subcommand(
+      "greeting",
+      "A whole greeting folder in one step; the show's own files stand in "
+      "for what is not given");
+  greeting->add_option("DIR", s.out, "the folder to write")->required();
+  greeting->add_option("--picture", g.picture, "the opening picture")
+      ->required();
+  greeting->add_option("--letter", g.letter, "the letter (UTF-8 text)");
+  greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
+  greeting->add_option("--texture", g.texture, "a map for the globe");
+  greeting->add_option("--font", g.font, "a font for the letter");
+  greeting->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  greeting->add_option("--focus", s.focus,
+                       "X,Y: the point of the picture the zoom ends on");
+  greeting->add_option("--data", g.own_data,
+                       "the folder of the show's own files");
+  actions[greeting] = [&s](Report& report) {
+    s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
+    if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
+    const Greeting greeting(s.greeting);
+    const std::vector<Greeting::File> files = greeting.Build(report);
+    Greeting::WriteFolder(s.out, files);
+    std::string names;
+    for (const Greeting::File& file : files) names += " " + file.name;
+    report.notes.push_back("wrote " + s.out.string() + ":" + names);
+  };
+}
+
+int Run(const std::map<CLI::App*, Action>& actions, std::ostream& out,
+        std::ostream& err) {
+  Report report;
+  try {
+    for (const auto& [verb, action] : actions) {
+      if (verb->parsed()) action(report);
+    }
+  } catch (const ConvertError& error) {
+    Say(out, err, report);
+    err << "yule-convert: " << error.what() << "\n";
+    return error.code();
+  } catch (const std::exception& error) {
+    err << "yule-convert: " << error.what() << "\n";
+    return kExitSoftware;
+  }
+  Say(out, err, report);
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunConvert(int argc, const char* const* argv, std::ostream& out,
+               std::ostream& err) {
+  CLI::App app(
+      "yule-convert: turns pictures, fonts and texts into the show's files");
+  app.name("yule-convert");
+  app.require_subcommand(1, 1);
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+  Settings settings;
+  std::map<CLI::App*, Action> actions;
+  AddVerbs(app, settings, actions);
+  AddGreeting(app, settings, actions);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& success) {
+    out << app.help();
+    return kExitOk;
+  } catch (const CLI::ParseError& error) {
+    err << "yule-convert: " << error.what()
+        << " (yule-convert --help tells more)\n";
+    return kExitUsage;
+  }
+  return Run(actions, out, err);
+}
+
+}  // namespace yule::convert

@@ -1,0 +1,70 @@
+#include "convert/cp437_encoder.h"
+
+#include <stdexcept>
+
+namespace yule::convert {
+
+std::string Utf8Of(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+Cp437Encoder::Cp437Encoder()
+    : exact_(iconv_open("CP437", "UTF-8")),
+      near_(iconv_open("CP437//TRANSLIT", "UTF-8")),
+      locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+  if (exact_ == reinterpret_cast<iconv_t>(-1) ||
+      near_ == reinterpret_cast<iconv_t>(-1))
+    throw std::runtime_error("iconv has no code page 437");
+}
+
+Cp437Encoder::~Cp437Encoder() {
+  if (locale_ != nullptr) freelocale(locale_);
+  iconv_close(exact_);
+  iconv_close(near_);
+}
+
+bool Cp437Encoder::Run(iconv_t cd, const std::string& utf8, std::string& out) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string in = utf8;
+  char buffer[32];
+  char* in_ptr = in.data();
+  std::size_t in_left = in.size();
+  char* out_ptr = buffer;
+  std::size_t out_left = sizeof buffer;
+  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) ==
+          static_cast<std::size_t>(-1) ||
+      in_left != 0)
+    return false;
+  out.assign(buffer, out_ptr);
+  return !out.empty();
+}
+
+Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
+  const std::string utf8 = Utf8Of(code_point);
+  Result result;
+  if (Run(exact_, utf8, result.bytes)) return result;
+  result.exact = false;
+  const locale_t previous =
+      locale_ != nullptr ? uselocale(locale_) : static_cast<locale_t>(nullptr);
+  if (!Run(near_, utf8, result.bytes)) result.bytes = "?";
+  if (previous != nullptr) uselocale(previous);
+  return result;
+}
+
+}  // namespace yule::convert

@@ -1,0 +1,44 @@
+#ifndef YULE_CONVERT_CP437_ENCODER_H_
+#define YULE_CONVERT_CP437_ENCODER_H_
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <cstdint>
+#include <string>
+
+namespace yule::convert {
+
+// Turns Unicode characters into code page 437 through iconv: a character
+// the code page has becomes its byte, another one its transliteration
+// (ł becomes l, € becomes EUR), and one without any becomes '?'.
+class Cp437Encoder {
+ public:
+  struct Result {
+    std::string bytes;
+    bool exact = true;
+  };
+
+  Cp437Encoder();
+  Cp437Encoder(const Cp437Encoder&) = delete;
+  Cp437Encoder& operator=(const Cp437Encoder&) = delete;
+  ~Cp437Encoder();
+
+  Result Encode(char32_t code_point);
+
+ private:
+  static bool Run(iconv_t cd, const std::string& utf8, std::string& out);
+
+  iconv_t exact_;
+  iconv_t near_;
+  // Transliteration follows the locale's tables: C.UTF-8's, whatever the
+  // user's locale is, so that the output does not depend on it.
+  locale_t locale_;
+};
+
+// The UTF-8 bytes of one code point.
+std::string Utf8Of(char32_t code_point);
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_CP437_ENCODER_H_

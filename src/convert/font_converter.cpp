@@ -1,0 +1,202 @@
+#include "convert/font_converter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert/cp437_table.h"
+#include "convert/file_io.h"
+#include "convert/psf_font.h"
+#include "display/rom_font_table.h"
+
+namespace yule::convert {
+namespace {
+
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+constexpr int kLargestSize = 40;
+
+struct FreeTypeDelete {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+// Glyphs found so far, and which codes they cover.
+struct Filling {
+  GlyphTable glyphs{};
+  int found = 0;
+  void Clear(int code) {
+    std::fill_n(glyphs.begin() + 16 * code, 16, std::uint8_t{0});
+  }
+  GlyphCell Cell(int code) {
+    ++found;
+    Clear(code);
+    return GlyphCell(glyphs.data() + 16 * code);
+  }
+};
+
+void FillFromPsf(const PsfFont& font, const std::string& name,
+                 Filling& filling) {
+  if (font.width > 8 || font.height > 16) {
+    throw ConvertError(kExitDataErr, name + " has " +
+                                         std::to_string(font.width) + "x" +
+                                         std::to_string(font.height) +
+                                         " glyphs; the show's cell is 8x16");
+  }
+  const int top = (16 - font.height) / 2;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t cp = Cp437Glyph(code);
+    if (cp == 0) continue;
+    int glyph = code;
+    if (!font.glyph_of.empty()) {
+      auto it = font.glyph_of.find(cp);
+      glyph = it == font.glyph_of.end() ? -1 : it->second;
+    }
+    if (glyph < 0 || glyph >= static_cast<int>(font.glyphs.size())) continue;
+    GlyphCell cell = filling.Cell(code);
+    for (int y = 0; y < font.height; ++y)
+      for (int x = 0; x < font.width; ++x)
+        if (font.Ink(glyph, x, y)) cell.Set(x, top + y);
+  }
+}
+
+bool Ink(const FT_Bitmap& bitmap, int x, int y) {
+  const unsigned char* row =
+      bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+    return row[x / 8] & (0x80 >> (x % 8));
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;
+  return false;
+}
+
+// The glyph's ink from one glyph slot; `origin_y` is the cell row of the
+// baseline, and an outline glyph is centred in the cell's width.
+void Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  const int width = static_cast<int>(bitmap.width);
+  const int left = centre ? (8 - width) / 2 : slot->bitmap_left;
+  const int top = origin_y - slot->bitmap_top;
+  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
+    for (int x = 0; x < width; ++x)
+      if (Ink(bitmap, x, y)) cell.Set(left + x, top + y);
+}
+
+struct Layout {
+  int origin_y = 0;
+  bool fits = false;
+};
+
+// Where the baseline goes for the letters and digits at this pixel size,
+// and whether they all fit the cell.
+Layout MeasureSize(FT_Face face, int pixel_size) {
+  if (FT_Set_Pixel_Sizes(face, 0, pixel_size) != 0) return {};
+  int widest = 0;
+  int top = -1000;
+  int bottom = 1000;
+  for (char32_t c = 0x21; c < 0x7F; ++c) {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0 ||
+        FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+      continue;
+    const FT_GlyphSlot slot = face->glyph;
+    widest = std::max(widest, static_cast<int>(slot->bitmap.width));
+    top = std::max(top, slot->bitmap_top);
+    bottom = std::min(bottom,
+                      slot->bitmap_top - static_cast<int>(slot->bitmap.rows));
+  }
+  if (top < bottom) return {};
+  const int height = top - bottom;
+  return {top + std::max(0, (16 - height) / 2), widest <= 8 && height <= 16};
+}
+
+int BestSize(FT_Face face) {
+  for (int size = kLargestSize; size > 4; --size)
+    if (MeasureSize(face, size).fits) return size;
+  return 5;
+}
+
+// A bitmap font: its strike nearest 16 rows from below, its baseline as
+// its cell has it, the cell centred in 16 rows.
+int SelectStrike(FT_Face face) {
+  int best = 0;
+  for (int i = 1; i < face->num_fixed_sizes; ++i) {
+    const int h = face->available_sizes[i].height;
+    const int b = face->available_sizes[best].height;
+    if ((h <= 16 && (b > 16 || h > b)) || (b > 16 && h < b)) best = i;
+  }
+  FT_Select_Size(face, best);
+  const int height = face->available_sizes[best].height;
+  const int ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+  return std::max(0, (16 - height) / 2) + ascent;
+}
+
+void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
+                      const std::string& name, const FontOptions& options,
+                      Filling& filling, Report& report) {
+  FT_Library raw_library = nullptr;
+  if (FT_Init_FreeType(&raw_library) != 0)
+    throw ConvertError(kExitDataErr, "FreeType cannot start");
+  std::unique_ptr<FT_LibraryRec_, FreeTypeDelete> library(raw_library);
+  FT_Face raw_face = nullptr;
+  if (FT_New_Memory_Face(library.get(), bytes.data(),
+                         static_cast<FT_Long>(bytes.size()), 0,
+                         &raw_face) != 0) {
+    throw ConvertError(kExitDataErr,
+                       name +
+                           " is not a font (TrueType, OpenType, BDF, PCF "
+                           "or PSF)");
+  }
+  std::unique_ptr<FT_FaceRec_, FreeTypeDelete> face(raw_face);
+  const bool unicode = FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) == 0;
+  if (!unicode && face->num_charmaps > 0)
+    FT_Set_Charmap(face.get(), face->charmaps[0]);
+  const bool outline = FT_IS_SCALABLE(face.get());
+  int origin_y = 0;
+  if (outline) {
+    const int size =
+        options.pixel_size > 0 ? options.pixel_size : BestSize(face.get());
+    origin_y = MeasureSize(face.get(), size).origin_y;
+    report.notes.push_back(name + ": drawn at " + std::to_string(size) +
+                           " pixels");
+  } else if (face->num_fixed_sizes > 0) {
+    origin_y = SelectStrike(face.get());
+  }
+  const FT_Int32 flags =
+      FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);
+  for (int code = 0; code < 256; ++code) {
+    const char32_t cp = Cp437Glyph(code);
+    if (cp == 0) continue;
+    const FT_UInt index = FT_Get_Char_Index(
+        face.get(), unicode ? cp : static_cast<char32_t>(code));
+    if (index == 0 || FT_Load_Glyph(face.get(), index, flags) != 0) continue;
+    Draw(face->glyph, origin_y, outline, filling.Cell(code));
+  }
+}
+
+}  // namespace
+
+GlyphTable FontConverter::Convert(const std::filesystem::path& source,
+                                  Report& report) const {
+  const std::string name = source.string();
+  const std::vector<std::uint8_t> bytes = ReadInputFile(source, kMaxFontBytes);
+  Filling filling;
+  filling.glyphs = kRomFontTable;
+  if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {
+    FillFromPsf(*psf, name, filling);
+  } else {
+    FillFromFreeType(bytes, name, options_, filling, report);
+  }
+  if (filling.found == 0)
+    throw ConvertError(kExitDataErr, name + " has no glyphs for code page 437");
+  for (int code = 0; code < 256; ++code)
+    if (Cp437Glyph(code) == 0) filling.Clear(code);
+  report.notes.push_back(name + ": " + std::to_string(filling.found) +
+                         " of 253 characters; the others keep the built-in "
+                         "glyphs");
+  return filling.glyphs;
+}
+
+}  // namespace yule::convert

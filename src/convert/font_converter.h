@@ -1,0 +1,33 @@
+#ifndef YULE_CONVERT_FONT_CONVERTER_H_
+#define YULE_CONVERT_FONT_CONVERTER_H_
+
+#include <filesystem>
+
+#include "convert/convert_error.h"
+#include "convert/glyph_table.h"
+
+namespace yule::convert {
+
+struct FontOptions {
+  int pixel_size = 0;  // 0: the largest whose letters fit the 8x16 cell
+};
+
+// The 256 glyphs of code page 437 from a TrueType, OpenType, BDF or PCF
+// font (through FreeType) or a PSF console font. An outline font is hinted
+// for monochrome at its pixel size; a bitmap font keeps its own cell. A
+// character the font lacks keeps the built-in table's glyph.
+class FontConverter {
+ public:
+  explicit FontConverter(FontOptions options) : options_(options) {}
+
+  // Throws ConvertError(kExitDataErr) for a file that is no font, or a
+  // font without any glyph for code page 437.
+  GlyphTable Convert(const std::filesystem::path& source, Report& report) const;
+
+ private:
+  FontOptions options_;
+};
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_FONT_CONVERTER_H_

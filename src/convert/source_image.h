@@ -1,0 +1,44 @@
+#ifndef YULE_CONVERT_SOURCE_IMAGE_H_
+#define YULE_CONVERT_SOURCE_IMAGE_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace yule::convert {
+
+// An opaque 8-bit RGB image, row after row.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel
+
+  const std::uint8_t* Pixel(int x, int y) const {
+    return rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+  }
+};
+
+// A rectangle of a source image in its own pixels (fractions allowed).
+struct SourceRect {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// Decodes a PNG, JPEG, GIF (first frame), BMP, TGA or PNM file; transparent
+// pixels are laid over black. Throws ConvertError: kExitNoInput when the
+// file cannot be read, kExitDataErr when it is no picture, is damaged or is
+// smaller than min_width x min_height.
+RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
+                         int min_height);
+
+// The rectangle of the source resampled to width x height, in linear light.
+// Columns wrap around when wrap_columns is set (a map of a globe).
+RgbImage Resample(const RgbImage& source, const SourceRect& rect, int width,
+                  int height, bool wrap_columns);
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_SOURCE_IMAGE_H_

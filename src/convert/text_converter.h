@@ -1,0 +1,45 @@
+#ifndef YULE_CONVERT_TEXT_CONVERTER_H_
+#define YULE_CONVERT_TEXT_CONVERTER_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/convert_error.h"
+
+namespace yule::convert {
+
+struct TextOptions {
+  int width = 30;          // lines are word-wrapped to this many characters
+  bool ctrl_z_end = true;  // end the file with a Ctrl-Z byte
+  int shown_lines = 0;     // lines the show reads (0: all)
+};
+
+// The letter and the closing text: UTF-8 (LF, CR LF or CR line ends, an
+// optional byte order mark) in, DOS text in code page 437 out, every line
+// ending in CR LF. Tabs become spaces to the next multiple of 8; other
+// control characters are dropped; characters the code page lacks become
+// their nearest, each reported with its line and column.
+class TextConverter {
+ public:
+  static constexpr int kLetterWidth = 30;
+  static constexpr int kLetterLines = 200;
+  static constexpr int kFinaleWidth = 79;
+
+  explicit TextConverter(TextOptions options) : options_(options) {}
+
+  // Throws ConvertError(kExitDataErr) for text that is not UTF-8.
+  std::vector<std::uint8_t> Convert(const std::filesystem::path& source,
+                                    Report& report) const;
+  // Splits a line at spaces into lines of at most `width` characters; a
+  // word longer than that is cut.
+  static std::vector<std::string> Wrap(std::string line, int width);
+
+ private:
+  TextOptions options_;
+};
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_TEXT_CONVERTER_H_

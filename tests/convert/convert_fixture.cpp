@@ -1,0 +1,71 @@
+#include "convert/convert_fixture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "convert/convert_main.h"
+
+namespace yule::testing {
+
+void WriteRgbPng(const std::filesystem::path& path, int width, int height,
+                 const std::function<Rgb(int x, int y)>& pixel) {
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(3) * width * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = pixel(x, y);
+      std::uint8_t* p =
+          rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
+    throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ConvertRun RunConvertWith(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"yule-convert"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  ConvertRun run;
+  run.code =
+      convert::RunConvert(static_cast<int>(argv.size()), argv.data(), out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Rgb ShownColour(const std::vector<std::uint8_t>& picture_file, int entry) {
+  auto level = [&](int c) {
+    const std::uint8_t v = picture_file[3 * entry + c] & 0x3F;
+    return static_cast<std::uint8_t>(v << 2 | v >> 4);
+  };
+  return {level(0), level(1), level(2)};
+}
+
+}  // namespace yule::testing

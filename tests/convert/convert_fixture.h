@@ -1,0 +1,43 @@
+#ifndef YULE_TESTS_CONVERT_CONVERT_FIXTURE_H_
+#define YULE_TESTS_CONVERT_CONVERT_FIXTURE_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yule::testing {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Writes a width x height RGB PNG with libpng; `pixel` gives each colour.
+void WriteRgbPng(const std::filesystem::path& path, int width, int height,
+                 const std::function<Rgb(int x, int y)>& pixel);
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
+
+struct ConvertRun {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+// yule-convert as a library call with these arguments after its name.
+ConvertRun RunConvertWith(const std::vector<std::string>& args);
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder);
+
+// The colour the display shows for a palette entry of a picture file.
+Rgb ShownColour(const std::vector<std::uint8_t>& picture_file, int entry);
+
+}  // namespace yule::testing
+
+#endif  // YULE_TESTS_CONVERT_CONVERT_FIXTURE_H_

@@ -1,0 +1,204 @@
+#include "convert/font_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/convert_fixture.h"
+#include "display/rom_font_table.h"
+#include "render/decoders.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using testing::TempDir;
+
+constexpr char kDejaVuMono[] =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// A BDF font of 8x16 cells, baseline 4 rows above the cell's bottom, with
+// the given glyphs: (code point, the 16 row bytes).
+std::string Bdf(const std::vector<std::pair<int, std::vector<int>>>& glyphs) {
+  std::string text =
+      "STARTFONT 2.1\nFONT "
+      "-fixture-cell-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+      "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES "
+      "4\nFONT_ASCENT 12\n"
+      "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING "
+      "\"1\"\nENDPROPERTIES\n"
+      "CHARS " +
+      std::to_string(glyphs.size()) + "\n";
+  for (const auto& [code_point, rows] : glyphs) {
+    text += "STARTCHAR u" + std::to_string(code_point) + "\nENCODING " +
+            std::to_string(code_point) +
+            "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
+    for (int row : rows) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", row);
+      text += std::string(hex) + "\n";
+    }
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
+}
+
+std::vector<int> Rows(int from, int step) {
+  std::vector<int> rows;
+  for (int r = 0; r < 16; ++r) rows.push_back((from + step * r) & 0xFF);
+  return rows;
+}
+
+std::vector<std::uint8_t> Glyph(const convert::GlyphTable& table, int code) {
+  return {table.begin() + 16 * code, table.begin() + 16 * code + 16};
+}
+
+std::vector<std::uint8_t> AsBytes(const std::vector<int>& rows) {
+  return {rows.begin(), rows.end()};
+}
+
+TEST(FontConverterTest, BdfCellsGoToTheirCodePage437CodesAndPlayInTheShow) {
+  TempDir dir;
+  dir.Write("cells.bdf",
+            Bdf({{'A', Rows(1, 3)}, {0xE9, Rows(7, 5)}, {0x263A, Rows(9, 1)}}));
+  const auto run =
+      testing::RunConvertWith({"font", (dir.path() / "cells.bdf").string(),
+                               (dir.path() / "medieval.fnt").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("3 of 253 characters"), std::string::npos) << run.out;
+
+  testing::TestDisplay t(dir.path());
+  t.font.LoadFont("medieval.fnt");
+  const FontTable& glyphs = t.font.Glyphs();
+  auto glyph = [&](int code) {
+    return std::vector<std::uint8_t>(glyphs.begin() + 16 * code,
+                                     glyphs.begin() + 16 * code + 16);
+  };
+  EXPECT_EQ(glyph('A'), AsBytes(Rows(1, 3)));
+  EXPECT_EQ(glyph(0x82), AsBytes(Rows(7, 5)));  // é
+  EXPECT_EQ(glyph(1), AsBytes(Rows(9, 1)));     // the smiling face
+  // What the font lacks keeps the built-in glyph; 0, the space and 255 are
+  // blank.
+  EXPECT_EQ(glyph('B'),
+            std::vector<std::uint8_t>(kRomFontTable.begin() + 16 * 'B',
+                                      kRomFontTable.begin() + 16 * 'B' + 16));
+  for (int blank : {0, 32, 255})
+    EXPECT_EQ(glyph(blank), std::vector<std::uint8_t>(16, 0));
+  const std::vector<std::uint8_t> file =
+      testing::FileBytes(dir.path() / "medieval.fnt");
+  ASSERT_EQ(file.size(), 8192u);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 32 * 'A' + 16,
+                                      file.begin() + 32 * 'A' + 32),
+            std::vector<std::uint8_t>(16, 0));
+}
+
+std::vector<std::uint8_t> Psf2(bool table) {
+  std::vector<std::uint8_t> bytes = {0x72,
+                                     0xB5,
+                                     0x4A,
+                                     0x86,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     32,
+                                     0,
+                                     0,
+                                     0,
+                                     static_cast<std::uint8_t>(table),
+                                     0,
+                                     0,
+                                     0,
+                                     2,
+                                     0,
+                                     0,
+                                     0,
+                                     16,
+                                     0,
+                                     0,
+                                     0,
+                                     16,
+                                     0,
+                                     0,
+                                     0,
+                                     8,
+                                     0,
+                                     0,
+                                     0};
+  bytes.insert(bytes.end(), 16, 0x18);
+  bytes.insert(bytes.end(), 16, 0x81);
+  if (table)
+    bytes.insert(bytes.end(),
+                 {'A', 0xFF, 0xC3, 0xA9, 0xFE, 'e', 0xCC, 0x81, 0xFF});
+  return bytes;
+}
+
+TEST(FontConverterTest, PsfGlyphsFollowTheirUnicodeTableOrTheirPlaces) {
+  TempDir dir;
+  dir.Write("table.psf", Psf2(true));
+  convert::Report report;
+  const convert::GlyphTable mapped =
+      convert::FontConverter({}).Convert(dir.path() / "table.psf", report);
+  EXPECT_EQ(Glyph(mapped, 'A'), std::vector<std::uint8_t>(16, 0x18));
+  EXPECT_EQ(Glyph(mapped, 0x82), std::vector<std::uint8_t>(16, 0x81));
+
+  // Version 1, 8 rows, no table: glyph n is code n, centred in 16 rows.
+  std::vector<std::uint8_t> psf1 = {0x36, 0x04, 0, 8};
+  for (int g = 0; g < 256; ++g)
+    psf1.insert(psf1.end(), 8, static_cast<std::uint8_t>(g));
+  dir.Write("plain.psf", psf1);
+  const convert::GlyphTable placed =
+      convert::FontConverter({}).Convert(dir.path() / "plain.psf", report);
+  std::vector<std::uint8_t> b(16, 0);
+  std::fill(b.begin() + 4, b.begin() + 12, 'B');
+  EXPECT_EQ(Glyph(placed, 'B'), b);
+}
+
+TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
+  if (!std::filesystem::exists(kDejaVuMono))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  TempDir dir;
+  const auto run = testing::RunConvertWith(
+      {"font", kDejaVuMono, (dir.path() / "m.fnt").string(), "--sheet",
+       (dir.path() / "sheet.png").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("253 of 253 characters"), std::string::npos)
+      << run.out;
+  const std::vector<std::uint8_t> file =
+      testing::FileBytes(dir.path() / "m.fnt");
+  auto ink_rows = [&](const std::vector<std::uint8_t>& f, int code) {
+    std::pair<int, int> rows{-1, -1};
+    for (int r = 0; r < 16; ++r) {
+      if (f[32 * code + r] == 0) continue;
+      if (rows.first < 0) rows.first = r;
+      rows.second = r;
+    }
+    return rows;
+  };
+  for (int code = '!'; code <= '~'; ++code)
+    EXPECT_GE(ink_rows(file, code).first, 0) << code;
+  // Letters share a baseline; descenders go below it, inside the cell.
+  EXPECT_EQ(ink_rows(file, 'x').second, ink_rows(file, 'H').second);
+  EXPECT_GT(ink_rows(file, 'g').second, ink_rows(file, 'x').second);
+  EXPECT_LE(ink_rows(file, 'g').second, 15);
+  const int tall = ink_rows(file, 'H').second - ink_rows(file, 'H').first;
+
+  ASSERT_EQ(
+      testing::RunConvertWith(
+          {"font", kDejaVuMono, (dir.path() / "s.fnt").string(), "--size", "9"})
+          .code,
+      0);
+  const std::vector<std::uint8_t> small =
+      testing::FileBytes(dir.path() / "s.fnt");
+  EXPECT_LT(ink_rows(small, 'H').second - ink_rows(small, 'H').first, tall);
+
+  const auto sheet = testing::ReadIndexedPng(dir.path() / "sheet.png");
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->width, 435);
+  EXPECT_EQ(sheet->height, 819);
+}
+
+}  // namespace
+}  // namespace yule

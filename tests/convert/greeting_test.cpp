@@ -1,0 +1,119 @@
+#include "convert/greeting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "convert/convert_fixture.h"
+#include "render/decoders.h"
+#include "render/render_runner.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using testing::Rgb;
+using testing::TempDir;
+
+Rgb Stripes(int x, int y) {
+  return {static_cast<std::uint8_t>((x / 40) % 2 ? 230 : 20),
+          static_cast<std::uint8_t>(y / 2),
+          static_cast<std::uint8_t>((x * 3 + y) % 256)};
+}
+
+const std::vector<std::string> kShowFiles = {
+    "EARTH3.IMG", "FINALE.TXT", "LETTER.TXT", "TREEPIC.IMG", "medieval.fnt"};
+
+TEST(GreetingTest, FolderOfConvertedAndOwnFilesPlaysAsAGifOpeningOnThePicture) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 800, 600, Stripes);
+  dir.Write("letter.txt", "Hello from us,\nwith love.\n");
+  const std::filesystem::path folder = dir.path() / "greeting";
+  const auto run =
+      testing::RunConvertWith({"greeting", folder.string(), "--picture",
+                               (dir.path() / "photo.png").string(), "--letter",
+                               (dir.path() / "letter.txt").string(), "--data",
+                               testing::DataDir().string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("wrote " + folder.string() + ":"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(testing::Entries(folder), kShowFiles);
+  const std::string letter = "Hello from us,\r\nwith love.\r\n\x1A";
+  EXPECT_EQ(testing::FileBytes(folder / "LETTER.TXT"),
+            std::vector<std::uint8_t>(letter.begin(), letter.end()));
+  for (const char* own : {"EARTH3.IMG", "FINALE.TXT", "medieval.fnt"})
+    EXPECT_EQ(testing::FileBytes(folder / own),
+              testing::FileBytes(testing::DataDir() / own))
+        << own;
+
+  const std::vector<std::uint8_t> picture =
+      testing::FileBytes(folder / "TREEPIC.IMG");
+  const std::filesystem::path gif = dir.path() / "greeting.gif";
+  const auto render = testing::RunRender(folder, {"--to", "1", gif.string()});
+  ASSERT_EQ(render.code, 0) << render.err;
+  // The show opens on a cleared screen for a moment; the first frame after
+  // it is the whole picture, one column to the left, with screen column
+  // 319 in colour 0.
+  std::vector<std::vector<std::uint8_t>> canvases;
+  const auto summary = testing::ReadGif(
+      gif, [&](const testing::GifImage&, std::span<const std::uint8_t> canvas) {
+        canvases.emplace_back(canvas.begin(), canvas.end());
+      });
+  ASSERT_TRUE(summary);
+  ASSERT_GE(canvases.size(), 2u);
+  EXPECT_TRUE(std::all_of(canvases[0].begin(), canvases[0].end(),
+                          [](std::uint8_t v) { return v == 0; }));
+  EXPECT_LE(summary->images[0].delay, 3);
+  ASSERT_EQ(summary->width, 640);
+  ASSERT_EQ(summary->height, 480);
+  const std::vector<std::uint8_t>& first = canvases[1];
+  for (int canvas_y = 0; canvas_y < 480; ++canvas_y) {
+    const int y = canvas_y * 200 / 480;
+    for (int x = 0; x < 320; ++x) {
+      const int entry = x < 319 ? picture[768 + y * 320 + x + 1] : 0;
+      const Rgb expected = testing::ShownColour(picture, entry);
+      const std::uint8_t* p =
+          first.data() + 3 * (static_cast<std::size_t>(canvas_y) * 640 + 2 * x);
+      ASSERT_EQ((Rgb{p[0], p[1], p[2]}), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(GreetingTest, ExistingFolderKeepsOtherFilesAndGetsTheFiveWhole) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
+  const std::filesystem::path folder = dir.path() / "g";
+  std::filesystem::create_directory(folder);
+  dir.Write("g/notes.txt", "mine");
+  dir.Write("g/LETTER.TXT", "an older letter");
+  const auto run =
+      testing::RunConvertWith({"greeting", folder.string(), "--picture",
+                               (dir.path() / "photo.png").string(), "--data",
+                               testing::DataDir().string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<std::string> expected = kShowFiles;
+  expected.push_back("notes.txt");
+  EXPECT_EQ(testing::Entries(folder), expected);
+  EXPECT_EQ(testing::FileBytes(folder / "LETTER.TXT"),
+            testing::FileBytes(testing::DataDir() / "LETTER.TXT"));
+}
+
+TEST(GreetingTest, MissingOwnFilesAreRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
+  std::filesystem::create_directory(dir.path() / "empty");
+  const auto run =
+      testing::RunConvertWith({"greeting", (dir.path() / "g").string(),
+                               "--picture", (dir.path() / "photo.png").string(),
+                               "--data", (dir.path() / "empty").string()});
+  EXPECT_EQ(run.code, 66);
+  EXPECT_NE(run.err.find("EARTH3.IMG"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--data"), std::string::npos) << run.err;
+  EXPECT_EQ(testing::Entries(dir.path()),
+            (std::vector<std::string>{"empty", "photo.png"}));
+}
+
+}  // namespace
+}  // namespace yule

@@ -1,0 +1,197 @@
+#include "convert/picture_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "convert/convert_fixture.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using convert::PictureConverter;
+using convert::SourceRect;
+using testing::Rgb;
+using testing::TempDir;
+
+std::uint8_t Expand(int six) {
+  return static_cast<std::uint8_t>(six << 2 | six >> 4);
+}
+
+// 180 colours that the display can show exactly, all different.
+Rgb FreeColour(int k) {
+  return {Expand(k % 64), Expand((k * 7 + k / 64) % 64),
+          Expand(10 + 20 * (k / 64))};
+}
+
+Rgb Pattern(int x, int y) { return FreeColour((x * 7 + y * 13 + x * y) % 180); }
+
+convert::RgbImage Image(int width, int height) {
+  return {
+      width, height,
+      std::vector<std::uint8_t>(static_cast<std::size_t>(3) * width * height)};
+}
+
+TEST(PictureConverterTest, ScreenSizedPngOfFreeColoursComesBackPixelIdentical) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "in.png", 320, 200, Pattern);
+  const auto run =
+      testing::RunConvertWith({"picture", (dir.path() / "in.png").string(),
+                               (dir.path() / "OUT.IMG").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::vector<std::uint8_t> file =
+      testing::FileBytes(dir.path() / "OUT.IMG");
+  ASSERT_EQ(file.size(), 768u + 64000u);
+  const std::vector<std::uint8_t> free = PictureConverter::FreeEntries();
+  ASSERT_EQ(free.size(), 180u);
+  const std::set<int> allowed(free.begin(), free.end());
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int entry = file[768 + y * 320 + x];
+      ASSERT_TRUE(allowed.count(entry))
+          << "entry " << entry << " at " << x << "," << y;
+      ASSERT_EQ(testing::ShownColour(file, entry), Pattern(x, y))
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(testing::ShownColour(file, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(testing::ShownColour(file, 255), (Rgb{255, 255, 255}));
+  EXPECT_NE(run.out.find("wrote " + (dir.path() / "OUT.IMG").string()),
+            std::string::npos);
+}
+
+TEST(PictureConverterTest, OutputLoadsAndZoomsInTheShow) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "in.png", 640, 480, [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x / 3),
+               static_cast<std::uint8_t>(y / 2), 90};
+  });
+  ASSERT_EQ(
+      testing::RunConvertWith({"picture", (dir.path() / "in.png").string(),
+                               (dir.path() / "TREEPIC.IMG").string()})
+          .code,
+      0);
+  const std::vector<std::uint8_t> file =
+      testing::FileBytes(dir.path() / "TREEPIC.IMG");
+  testing::TestDisplay t(dir.path());
+  int frames = 0;
+  t.pictures.set_zoom_frame_observer(
+      [&](const Pictures::ZoomRect&) { ++frames; });
+  t.pictures.LoadPicture("TREEPIC.IMG");
+  ASSERT_TRUE(std::equal(file.begin() + 768, file.end(),
+                         t.pictures.PictureBuffer()->begin()));
+  t.pictures.ZoomIn(230, 90, 60, 15, 200);
+  EXPECT_EQ(frames, 15);
+  EXPECT_FALSE(t.pictures.has_picture());
+  // Entry 0, which the zoom leaves in screen column 319, is black.
+  EXPECT_EQ(t.platform.VideoMemory()[319], 0);
+  EXPECT_EQ(testing::ShownColour(file, 0), (Rgb{0, 0, 0}));
+}
+
+struct CropCase {
+  int width;
+  int height;
+  SourceRect expected;
+};
+
+TEST(PictureConverterTest, CropsToTheMonitorsShapeAroundTheMiddle) {
+  const CropCase cases[] = {
+      {640, 480, {0, 0, 640, 480}},           // 4:3 fills the screen
+      {1600, 900, {200, 0, 1200, 900}},       // wide: the sides go
+      {1000, 1000, {0, 125, 1000, 750}},      // square: top and bottom go
+      {320, 200, {0, 0, 320, 200}},           // screen pixels as they are
+      {640, 400, {53.333, 0, 533.333, 400}},  // 16:10 photo: square pixels
+  };
+  const PictureConverter converter({});
+  for (const CropCase& c : cases) {
+    const SourceRect crop = converter.Crop(Image(c.width, c.height));
+    EXPECT_NEAR(crop.left, c.expected.left, 0.01) << c.width << "x" << c.height;
+    EXPECT_NEAR(crop.top, c.expected.top, 0.01) << c.width << "x" << c.height;
+    EXPECT_NEAR(crop.width, c.expected.width, 0.01)
+        << c.width << "x" << c.height;
+    EXPECT_NEAR(crop.height, c.expected.height, 0.01)
+        << c.width << "x" << c.height;
+  }
+}
+
+TEST(PictureConverterTest, FocusLandsInTheMiddleOfTheZoomsLastFrame) {
+  const double zoom_x =
+      (PictureConverter::kZoomLeft + PictureConverter::kZoomRight + 1) / 2.0;
+  const double zoom_y =
+      (PictureConverter::kZoomTop + PictureConverter::kZoomBottom + 1) / 2.0;
+  for (const convert::FocusPoint focus :
+       {convert::FocusPoint{800, 450}, {1000, 300}, {600, 500}, {1100, 420}}) {
+    const SourceRect crop =
+        PictureConverter({true, focus}).Crop(Image(1600, 900));
+    const double x = (focus.x + 0.5 - crop.left) / crop.width * 320;
+    const double y = (focus.y + 0.5 - crop.top) / crop.height * 200;
+    EXPECT_NEAR(x, zoom_x, 0.01) << focus.x << "," << focus.y;
+    EXPECT_NEAR(y, zoom_y, 0.01) << focus.x << "," << focus.y;
+    EXPECT_NEAR(crop.width / crop.height, 4.0 / 3.0, 1e-9);
+    EXPECT_GE(crop.left, 0);
+    EXPECT_LE(crop.left + crop.width, 1600 + 1e-9);
+  }
+  // At a corner the crop keeps half the picture's width and stays inside.
+  const SourceRect corner =
+      PictureConverter({true, {{0, 0}}}).Crop(Image(1600, 900));
+  EXPECT_NEAR(corner.width, 600, 0.01);
+  EXPECT_EQ(corner.left, 0);
+  EXPECT_EQ(corner.top, 0);
+}
+
+TEST(PictureConverterTest, FlatCloseUpWarnsAndDetailedOneDoesNot) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "flat.png", 400, 300, [](int, int) {
+    return Rgb{20, 40, 160};
+  });
+  testing::WriteRgbPng(dir.path() / "busy.png", 400, 300, [](int x, int y) {
+    return ((x / 4 + y / 4) % 2) ? Rgb{250, 250, 250} : Rgb{10, 10, 10};
+  });
+  const auto flat =
+      testing::RunConvertWith({"picture", (dir.path() / "flat.png").string(),
+                               (dir.path() / "a.img").string()});
+  EXPECT_EQ(flat.code, 0);
+  EXPECT_NE(flat.err.find("warning: the zoom ends on a nearly flat part"),
+            std::string::npos)
+      << flat.err;
+  EXPECT_NE(flat.out.find("the opening zoom ends on (268, 126)-(361, 197)"),
+            std::string::npos)
+      << flat.out;
+  const auto busy =
+      testing::RunConvertWith({"picture", (dir.path() / "busy.png").string(),
+                               (dir.path() / "b.img").string()});
+  EXPECT_EQ(busy.code, 0);
+  EXPECT_EQ(busy.err, "");
+}
+
+TEST(PictureConverterTest, NoDitherGivesEveryRowOfAGradientTheSameEntries) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "ramp.png", 640, 480, [](int x, int) {
+    return Rgb{static_cast<std::uint8_t>(x * 255 / 639),
+               static_cast<std::uint8_t>(x % 256),
+               static_cast<std::uint8_t>(255 - x * 255 / 639)};
+  });
+  auto rows_alike = [&](const std::vector<std::string>& flags) {
+    std::vector<std::string> args = {"picture",
+                                     (dir.path() / "ramp.png").string(),
+                                     (dir.path() / "R.IMG").string()};
+    args.insert(args.end(), flags.begin(), flags.end());
+    EXPECT_EQ(testing::RunConvertWith(args).code, 0);
+    const std::vector<std::uint8_t> file =
+        testing::FileBytes(dir.path() / "R.IMG");
+    for (int y = 1; y < 200; ++y)
+      if (!std::equal(file.begin() + 768, file.begin() + 768 + 320,
+                      file.begin() + 768 + 320 * y))
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(rows_alike({"--no-dither"}));
+  EXPECT_FALSE(rows_alike({}));
+}
+
+}  // namespace
+}  // namespace yule

@@ -1,0 +1,210 @@
+// yule-render as a process: closed and broken standard streams, signals in
+// the middle of a render, a real memory limit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/stop_signals.h"
+#include "render/decoders.h"
+#include "render/render_runner.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using testing::FolderEntries;
+using testing::ReadFileBytes;
+using testing::ReadGif;
+using testing::TempDir;
+
+enum class Stdout { kFile, kClosed, kBrokenPipe };
+
+fs::path Program() { return fs::path(YULE_BINARY_DIR) / "yule-render"; }
+
+// yule-render started in `dir`; standard error goes to dir/err.txt and
+// standard output as `mode` says (dir/out.txt for a file).
+class RenderChild {
+ public:
+  RenderChild(const fs::path& dir, const std::vector<std::string>& args,
+              Stdout mode, std::optional<rlim_t> memory = std::nullopt)
+      : dir_(dir) {
+    int pipe_ends[2] = {-1, -1};
+    if (mode == Stdout::kBrokenPipe && pipe(pipe_ends) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) Exec(args, mode, pipe_ends, memory);
+    // No reader is left on the pipe.
+    if (pipe_ends[0] >= 0) close(pipe_ends[0]);
+    if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  }
+  RenderChild(const RenderChild&) = delete;
+  RenderChild& operator=(const RenderChild&) = delete;
+  ~RenderChild() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+  // The exit code (128 + N when killed by signal N), or nothing after
+  // `timeout`.
+  std::optional<int> Wait(milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!status_ && std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ =
+            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        std::this_thread::sleep_for(milliseconds(2));
+      }
+    }
+    return status_;
+  }
+  std::string err() const { return ReadFileBytes(dir_ / "err.txt"); }
+
+ private:
+  [[noreturn]] void Exec(const std::vector<std::string>& args, Stdout mode,
+                         const int pipe_ends[2], std::optional<rlim_t> memory) {
+    if (chdir(dir_.c_str()) != 0) _exit(126);
+    const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, 2) != 2) _exit(126);
+    close(err);
+    if (mode == Stdout::kFile) {
+      const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || dup2(out, 1) != 1) _exit(126);
+      close(out);
+    } else if (mode == Stdout::kClosed) {
+      close(0);
+      close(1);
+    } else {
+      if (dup2(pipe_ends[1], 1) != 1) _exit(126);
+      close(pipe_ends[0]);
+      close(pipe_ends[1]);
+    }
+    if (memory) {
+      const rlimit limit{*memory, *memory};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv;
+    const std::string program = Program().string();
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) {
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+
+  fs::path dir_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+class RenderProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Program())) GTEST_SKIP() << "not built";
+    dir_.CopyAllData();
+    dir_.Write("FINALE.TXT", "Bye\r\n");
+  }
+  fs::path Path(const std::string& name) const { return dir_.path() / name; }
+
+  TempDir dir_;
+};
+
+TEST_F(RenderProcessTest, ClosedStandardStreamsKeepTheClosingTextOutOfTheGif) {
+  RenderChild render(dir_.path(), {"--keys", "1:Alt-X", "show.gif"},
+                     Stdout::kClosed);
+  EXPECT_EQ(render.Wait(milliseconds(60000)), 0) << render.err();
+  const std::string gif = ReadFileBytes(Path("show.gif"));
+  EXPECT_EQ(gif.find("Bye"), std::string::npos);
+  ASSERT_FALSE(gif.empty());
+  EXPECT_EQ(gif.back(), ';');  // the GIF trailer ends the file
+  EXPECT_TRUE(ReadGif(Path("show.gif")).has_value());
+  EXPECT_EQ(render.err(), "");
+}
+
+TEST_F(RenderProcessTest, AClosedReaderCostsTheClosingTextNotTheRender) {
+  RenderChild render(dir_.path(), {"--keys", "1:Alt-X", "show.gif"},
+                     Stdout::kBrokenPipe);
+  EXPECT_EQ(render.Wait(milliseconds(60000)), 1);
+  EXPECT_EQ(render.err(),
+            "yule-render: cannot write the closing text to standard output: "
+            "Broken pipe\n");
+  EXPECT_TRUE(ReadGif(Path("show.gif")).has_value());
+}
+
+// Each signal in the middle of a render of PNG frames: once the temporary
+// folder holds frames, the signal ends the render with 128 + N and nothing
+// is left.
+TEST_F(RenderProcessTest, EveryStopSignalMidRenderLeavesNothing) {
+  fs::create_directory(Path("out"));
+  for (const int signal : StopSignals::kSignals) {
+    RenderChild render(dir_.path(), {"out/frames/"}, Stdout::kFile);
+    bool sent = false;
+    const auto end = std::chrono::steady_clock::now() + milliseconds(60000);
+    while (!sent && std::chrono::steady_clock::now() < end) {
+      for (const std::string& entry : FolderEntries(Path("out"))) {
+        std::error_code ec;
+        if (!fs::is_empty(Path("out") / entry, ec) && !ec) sent = true;
+      }
+      if (!sent) std::this_thread::sleep_for(milliseconds(1));
+    }
+    ASSERT_TRUE(sent) << SignalName(signal);
+    kill(render.pid(), signal);
+    EXPECT_EQ(render.Wait(milliseconds(60000)), 128 + signal)
+        << SignalName(signal);
+    EXPECT_EQ(render.err(), "yule-render: interrupted by " +
+                                std::string(SignalName(signal)) + "\n");
+    EXPECT_TRUE(FolderEntries(Path("out")).empty()) << SignalName(signal);
+  }
+}
+
+// Under a real limit on the address space the render either succeeds or
+// ends with a clear out-of-memory line, never a crash, and leaves nothing.
+TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+  int out_of_memory = 0;
+  for (rlim_t kib = 5000; kib <= 12000; kib += 250) {
+    RenderChild render(dir_.path(), {"--keys", "1:Alt-X", "show.gif"},
+                       Stdout::kFile, kib * 1024);
+    const std::optional<int> code = render.Wait(milliseconds(60000));
+    ASSERT_TRUE(code.has_value());
+    if (*code == 127 || render.err().find("error while loading") == 0) {
+      continue;  // too little to start at all
+    }
+    if (*code == 0) {
+      EXPECT_TRUE(ReadGif(Path("show.gif")).has_value()) << kib;
+      fs::remove(Path("show.gif"));
+    } else if (*code == 203) {
+      EXPECT_EQ(render.err(), "Runtime error 203: heap overflow\n") << kib;
+    } else {
+      EXPECT_EQ(*code, 1) << kib << ": " << render.err();
+      EXPECT_EQ(render.err(), "yule-render: out of memory\n") << kib;
+      ++out_of_memory;
+    }
+    for (const std::string& entry : FolderEntries(dir_.path())) {
+      EXPECT_FALSE(entry.starts_with(".yule-")) << kib;
+    }
+  }
+  EXPECT_GT(out_of_memory, 0);
+}
+
+}  // namespace
+}  // namespace yule
