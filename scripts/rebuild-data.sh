@@ -23,6 +23,10 @@ git -C "$root" ls-files -z | (cd "$root" && xargs -0 cp --parents -t "$scratch")
 status=0
 while read -r tool outputs; do
   [[ -z "$tool" || "$tool" == \#* ]] && continue
+  if ! "$scratch/data/tools/$tool" --help > /dev/null 2>&1; then
+    echo "rebuild-data: $tool --help failed" >&2
+    status=1
+  fi
   if ! "$scratch/data/tools/$tool" > "$scratch/tool.log" 2>&1; then
     echo "rebuild-data: $tool failed:" >&2
     cat "$scratch/tool.log" >&2
