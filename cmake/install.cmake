@@ -55,3 +55,13 @@ in a bow, a golden banner, a letter under falling snow and a gift box that\n\
 opens on a spinning globe, on an emulated DOS PC with a VGA card: yule plays\n\
 it in a window, yule-render writes it as a GIF, a video or PNG frames.")
 include(CPack)
+
+# The install test runs both.
+set_property(SOURCE tests/install/install_test.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS YULE_CMAKE_COMMAND="${CMAKE_COMMAND}"
+                      YULE_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}")
+if(BUILD_TESTING)
+  add_test(NAME DataRebuild COMMAND ${CMAKE_SOURCE_DIR}/scripts/rebuild-data.sh)
+  set_tests_properties(DataRebuild PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "YULE_RENDER=$<TARGET_FILE:yule-render>;${YULE_TEST_ENVIRONMENT}")
+endif()

@@ -16,7 +16,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
           libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
 if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core "${tools[@]}")
+             imagemagick ffmpeg fonts-dejavu-core man-db desktop-file-utils
+             bash-completion dpkg-dev "${tools[@]}")
 elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 fi
