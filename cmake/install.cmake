@@ -63,5 +63,5 @@ set_property(SOURCE tests/install/install_test.cpp APPEND PROPERTY
 if(BUILD_TESTING)
   add_test(NAME DataRebuild COMMAND ${CMAKE_SOURCE_DIR}/scripts/rebuild-data.sh)
   set_tests_properties(DataRebuild PROPERTIES SKIP_RETURN_CODE 77
-    ENVIRONMENT "YULE_RENDER=$<TARGET_FILE:yule-render>;${YULE_TEST_ENVIRONMENT}")
+    ENVIRONMENT "YULE_BUILD=${CMAKE_BINARY_DIR};${YULE_TEST_ENVIRONMENT}")
 endif()

@@ -2,13 +2,13 @@
 # Rebuilds every generated file from its sources, in a scratch copy of the
 # committed tree, and checks that each comes out byte-identical to the
 # committed one. The tools and what they make are listed in
-# data/tools/rebuild.list. The icon needs yule-render: $YULE_RENDER, else
-# build/yule-render.
+# data/tools/rebuild.list. The tools take yule-convert and yule-render from
+# the build folder $YULE_BUILD (else build/), seen in the copy as build/.
 # Usage: scripts/rebuild-data.sh    (exit 77 when the tools' packages are
 # missing: scripts/deps.sh tools installs them)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export YULE_RENDER="${YULE_RENDER:-$root/build/yule-render}"
+build="${YULE_BUILD:-$root/build}"
 
 if ! "$root/scripts/deps.sh" tools --check; then
   echo "rebuild-data: the data tools' packages are missing" \
@@ -19,6 +19,8 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 git -C "$root" ls-files -z | (cd "$root" && xargs -0 cp --parents -t "$scratch")
+rm -rf "$scratch/build"
+ln -s "$build" "$scratch/build"
 
 status=0
 while read -r tool outputs; do

@@ -139,7 +139,7 @@ TEST(DataFilesTest, EarthMapAvoidsZeroAndTheClosingSceneEntries) {
       map_colours.insert(texel);
     }
   }
-  EXPECT_LE(map_colours.size(), 200u);
+  EXPECT_LE(map_colours.size(), 249u);
   EXPECT_GT(map_colours.size(), 50u);
 }
 

@@ -60,10 +60,8 @@ def main():
     data_dir = os.path.dirname(tools_dir)
     repo_dir = os.path.dirname(data_dir)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--render", default=os.environ.get(
-        "YULE_RENDER", os.path.join(repo_dir, "build", "yule-render")),
-        help="the yule-render program (default: $YULE_RENDER, else "
-             "build/yule-render)")
+    parser.add_argument("--render",
+                        default=os.path.join(repo_dir, "build", "yule-render"))
     parser.add_argument("--data-dir", default=data_dir)
     parser.add_argument("--out", default=os.path.join(data_dir, "icons",
                                                       "yule.png"))

@@ -12,15 +12,21 @@ medieval_glyphs.py; accented letters are built from their base letter and a
 hand-drawn mark. Every code the face lacks (control pictures, box drawing,
 Greek, symbols) comes from the built-in Unifont table of make_rom_font.py.
 
+The glyphs are written as a BDF font of 8x16 cells (data/sources/medieval.bdf,
+by Unicode character), which `yule-convert font` then turns into the font
+file, the way it does for anyone's font.
+
 The result is a Modified Version under the SIL OFL 1.1
 (data/OFL-blankenburg.txt) and does not carry the original's name.
 
-Usage: make_medieval_font.py [--face TTF] [--hex UNIFONT_HEX]
+Usage: make_medieval_font.py [--face TTF] [--hex UNIFONT_HEX] [--bdf BDF]
                              [--out FNT] [--sheet PNG]
+                             [--convert YULE_CONVERT]
 """
 
 import argparse
 import os
+import subprocess
 import sys
 import unicodedata
 
@@ -151,12 +157,35 @@ def build_font(face_path, hex_path):
     return glyphs
 
 
-def write_font(glyphs, path):
-    data = bytearray()
-    for rows in glyphs:
-        data += bytes(rows) + bytes(16)
-    with open(path, "wb") as out:
-        out.write(data)
+COPYRIGHT = ("Copyright (c) 2009 by Peter Wiegel (Blankenburg, modified); "
+             "other glyphs " + make_rom_font.UNIFONT_COPYRIGHT +
+             " (GNU Unifont); SIL Open Font License 1.1")
+
+
+def write_bdf(glyphs, path):
+    """The 253 glyphs that show a character, as 8x16 BDF cells whose
+    baseline lies under row BASELINE_ROW."""
+    ascent = BASELINE_ROW + 1
+    descent = CELL_ROWS - ascent
+    codes = [code for code in range(256) if code not in (0, 32, 255)]
+    lines = [
+        "STARTFONT 2.1",
+        "FONT -yule-medieval-medium-r-normal--16-160-75-75-c-80-iso10646-1",
+        "SIZE 16 75 75", f"FONTBOUNDINGBOX 8 16 0 -{descent}",
+        "STARTPROPERTIES 5", f'COPYRIGHT "{COPYRIGHT}"',
+        f"FONT_ASCENT {ascent}", f"FONT_DESCENT {descent}",
+        'CHARSET_REGISTRY "ISO10646"', 'CHARSET_ENCODING "1"',
+        "ENDPROPERTIES", f"CHARS {len(codes)}"]
+    for code in codes:
+        code_point = make_rom_font.cp437_code_point(code)
+        lines += [f"STARTCHAR U+{code_point:04X}", f"ENCODING {code_point}",
+                  "SWIDTH 500 0", "DWIDTH 8 0", f"BBX 8 16 0 -{descent}",
+                  "BITMAP"]
+        lines += [f"{row:02X}" for row in glyphs[code]]
+        lines.append("ENDCHAR")
+    lines.append("ENDFONT")
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
 
 
 def write_sheet(glyphs, path, scale=3):
@@ -168,8 +197,13 @@ def write_sheet(glyphs, path, scale=3):
 def main():
     tools_dir = os.path.dirname(os.path.abspath(__file__))
     data_dir = os.path.dirname(tools_dir)
+    root = os.path.dirname(data_dir)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--face", default=DEFAULT_FACE)
+    parser.add_argument("--bdf", default=os.path.join(
+        data_dir, "sources", "medieval.bdf"))
+    parser.add_argument("--convert",
+                        default=os.path.join(root, "build", "yule-convert"))
     parser.add_argument("--hex", default=make_rom_font.DEFAULT_HEX)
     parser.add_argument("--out", default=os.path.join(data_dir,
                                                       "medieval.fnt"))
@@ -177,7 +211,8 @@ def main():
         data_dir, "previews", "font-sheet.png"))
     args = parser.parse_args()
     glyphs = build_font(args.face, args.hex)
-    write_font(glyphs, args.out)
+    write_bdf(glyphs, args.bdf)
+    subprocess.run([args.convert, "font", args.bdf, args.out], check=True)
     if args.sheet:
         write_sheet(glyphs, args.sheet)
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/data_folder.h"
 #include "convert/convert_error.h"
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
@@ -53,18 +54,16 @@ std::optional<FocusPoint> ParseFocus(const std::string& text) {
                          text);
 }
 
-// The show's own data: installed beside the program, or the source tree's
-// when the program runs from its build folder.
+// The show's own files: the installed ones, or the source tree's for a
+// build that was never installed. The current folder is not looked at: it
+// may be a greeting of someone else's.
 fs::path DefaultOwnData() {
+  const DataPlaces places = DefaultDataPlaces();
   std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  const fs::path bin = program.parent_path();
-  for (const fs::path& candidate :
-       {bin / "../share/yule", bin.parent_path() / "data"}) {
-    if (fs::exists(candidate / "LETTER.TXT", error))
-      return candidate.lexically_normal();
+  for (const auto& place : {places.installed, places.source}) {
+    if (place && fs::exists(*place / "LETTER.TXT", error)) return *place;
   }
-  return bin / "../share/yule";
+  return places.installed.value_or("share/yule");
 }
 
 void Say(std::ostream& out, std::ostream& err, const Report& report) {

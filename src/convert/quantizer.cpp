@@ -1,6 +1,7 @@
 #include "convert/quantizer.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <memory>
 
@@ -39,6 +40,9 @@ std::vector<liq_color> ToRgba(const RgbImage& image) {
 
 IndexedImage Quantize(const RgbImage& image,
                       std::span<const std::uint8_t> entries, bool dither) {
+  // One thread: on a picture this small, more cost several times the time
+  // in waiting, and a thread pool left behind would outlive the call.
+  omp_set_num_threads(1);
   LiqPtr<liq_attr> attr(liq_attr_create());
   if (!attr) Fail("out of memory");
   if (liq_set_max_colors(attr.get(), static_cast<int>(entries.size())) !=

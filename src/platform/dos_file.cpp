@@ -65,6 +65,15 @@ void DosFile::Consume(std::size_t count) {
   begin_ += std::min(count, end_ - begin_);
 }
 
+void DosFile::SkipHole() {
+  if (begin_ != end_) return;
+  const off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return;
+  // No data after `at` (ENXIO): the rest of the file is one hole. A file
+  // system without holes leaves the position where it was.
+  if (lseek(fd_, at, SEEK_DATA) < 0 && errno == ENXIO) lseek(fd_, 0, SEEK_END);
+}
+
 std::size_t DosFile::Read(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size()) {
@@ -146,6 +155,8 @@ bool TextReader::AtEnd() {
 std::string TextReader::ReadLine(std::size_t keep) {
   std::string line;
   for (;;) {
+    // Past what is kept, zeros need not be read: a hole has no line end.
+    if (line.size() >= keep) file_.SkipHole();
     const std::span<const std::uint8_t> ahead = file_.Buffered();
     if (ahead.empty()) return line;
     // The line goes on up to the first CR or Ctrl-Z in the block.

@@ -36,6 +36,10 @@ class DosFile {
   std::span<const std::uint8_t> Buffered();
   // Takes `count` bytes of Buffered().
   void Consume(std::size_t count);
+  // With nothing buffered, moves past a hole of a sparse file (zero bytes
+  // that take no room on the disk) at the read position, up to the next
+  // stored data or the end: for a reader that skips zeros anyway.
+  void SkipHole();
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;

@@ -12,7 +12,8 @@ namespace yule {
 namespace {
 
 // The first sixteen colours of the mode set's default palette; the rest of
-// the DAC starts black.
+// the DAC starts black. Nothing the show draws before its first palette
+// upload uses them.
 constexpr std::uint8_t kDefaultColours[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
@@ -229,6 +230,7 @@ void Platform::DeliverDueTicks() {
   while (TickDeliverable() && MachineTiming::TickInstant(next_tick_) <= now_) {
     // Of the ticks that fell due while ticks were held, one is delivered and
     // the others are lost, as with a PC's single pending interrupt request.
+    // No handler of the show comes near the 55 ms between ticks.
     std::int64_t due = MachineTiming::TickIndexAt(now_);
     ticks_lost_ += due - next_tick_;
     next_tick_ = due + 1;

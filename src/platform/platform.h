@@ -52,6 +52,7 @@ class Platform {
   static constexpr Nanos kRetracePollCost = 1 * kMicrosecond;
   // After this many empty key tests in a row with nothing else between, the
   // caller is a polling loop: nothing can change before the next event.
+  // Fewer in a row, as scenes make between frames, cost kKeyTestCost each.
   static constexpr int kPollingLoopTests = 8;
 
   Platform(FrontEnd& front_end, PlatformOptions options = {});

@@ -150,7 +150,8 @@ void GreetingsBanner::CyclePalette(std::int16_t first, std::int16_t last,
   const PaletteTable copy = palette;
   const int count = last - first + 1;
   for (int j = first; count > 0 && j <= last; ++j) {
-    // The shift goes onto j itself, not onto j - first.
+    // The shift goes onto j itself, not onto j - first: (128, 192, -2)
+    // moves the ramp four entries a call, not two.
     const int from = first + (j + shift) % count;
     // Ranges reaching past the table rotate only what lies inside it.
     if (j < 0 || j > 255 || from < 0 || from > 255) continue;

@@ -67,6 +67,7 @@ PenTrail::PenTrail(Display& display) : display_(display) {}
 void PenTrail::RunPenTrail() {
   InitPenTrail();
   state_ = kWave;
+  // No key test after the step that finishes the path.
   do {
     TakeStep();
   } while (state_ != kFinished && !display_.platform.KeyPressed());
@@ -155,6 +156,8 @@ void PenTrail::PenLine(std::int16_t x1, std::int16_t y1, std::int16_t x2,
 void PenTrail::PenSegment(std::int16_t x1, std::int16_t y1, std::int16_t x2,
                           std::int16_t y2, bool draw) {
   if (!draw) {
+    // Always the vertical pen: only the wave is ever erased, and it was
+    // drawn vertically.
     for (int k = -2; k <= 2; ++k) {
       PenLine(x1, I16(y1 + k), x2, I16(y2 + k), kErase);
     }

@@ -51,7 +51,7 @@ double FaceDepth(const ProjectedFace& face) {
 
 void SortFaces(std::span<ProjectedFace> faces) {
   // Every pair both ways, j = i included: the exchange order among equal
-  // faces depends on exactly this loop.
+  // faces depends on exactly this loop (depths 0, 0, 1 give B, A, C).
   for (std::size_t i = 0; i < faces.size(); ++i) {
     for (std::size_t j = 0; j < faces.size(); ++j) {
       if (FaceDepth(faces[i]) < FaceDepth(faces[j])) {

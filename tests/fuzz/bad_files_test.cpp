@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -9,6 +11,8 @@
 
 #include "fuzz/loader_harness.h"
 #include "platform/halt.h"
+#include "platform/keyboard.h"
+#include "sequence/run_show.h"
 #include "support/test_machine.h"
 
 namespace yule::testing {
@@ -184,6 +188,73 @@ TEST_P(BadFilesTest, AMissingFileIsFileNotFoundButTheFontFallsBack) {
       &harness == &kFontHarness ? HarnessOutcome() : kFileNotFound;
   EXPECT_EQ(OutcomeText(RunHarness(harness, std::nullopt)),
             OutcomeText(expected));
+}
+
+// A data file's name taken by something that is not a regular file. The
+// show opens only regular files: anything else is "access denied", a name
+// that leads nowhere "file not found"; the font alone falls back to the
+// ROM font.
+TEST(OddPathsTest, EachKindOfOddPathEndsWithItsCodeAndFirstLine) {
+  struct Kind {
+    std::string name;
+    void (*make)(const std::filesystem::path& path);
+    int code;
+    std::string reason;
+  };
+  const Kind kinds[] = {
+      {"FIFO without a writer",
+       [](const std::filesystem::path& path) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       kAccessDenied, "access denied"},
+      {"link to a device (/dev/zero)",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/dev/zero", path);
+       },
+       kAccessDenied, "access denied"},
+      {"directory",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_directory(path);
+       },
+       kAccessDenied, "access denied"},
+      {"dangling symbolic link",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("nowhere", path);
+       },
+       kFileNotFound, "file not found"},
+      {"symbolic link loop",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink(path.filename(), path);
+       },
+       kAccessDenied, "access denied"},
+  };
+  const std::string files[] = {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
+                               "LETTER.TXT", "FINALE.TXT"};
+  for (const std::string& file : files) {
+    for (const Kind& kind : kinds) {
+      TempDir dir;
+      dir.CopyAllData();
+      std::filesystem::remove(dir.path() / file);
+      kind.make(dir.path() / file);
+      TestMachine machine(dir.path());
+      machine.front_end.set_scene_observer(
+          [&machine](std::string_view scene, Nanos at) {
+            if (scene == "letter") {
+              machine.front_end.ScheduleKey(at + kSecond, BiosKey::Plain(27));
+            }
+          });
+      const bool font = file == "medieval.fnt";
+      const std::string first_line =
+          font ? ""
+               : "Runtime error " + std::to_string(kind.code) + ": " + file +
+                     ": " + kind.reason;
+      EXPECT_EQ(RunShow(*machine.platform), font ? 0 : kind.code)
+          << file << ", " << kind.name;
+      EXPECT_EQ(machine.err.str().substr(0, machine.err.str().find('\n')),
+                first_line)
+          << file << ", " << kind.name;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
