@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "render/scaler.h"
+#include "frame/frame_image.h"
 
 extern char** environ;
 

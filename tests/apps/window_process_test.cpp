@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "apps/x11_close.h"
+#include "apps/yule_process.h"
 #include "frame/frame_image.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
@@ -29,120 +30,27 @@ namespace yule {
 namespace {
 
 using std::chrono::milliseconds;
+using testing::CommandSucceeds;
+using testing::Grab;
+using testing::GrabWindow;
+using testing::HeadlessPictures;
+using testing::IsOneColour;
+using testing::MissingDisplay;
+using testing::RgbImage;
+using testing::SendKeys;
+using testing::ShrinkGrab;
 using testing::TempDir;
 using testing::TestMachine;
+using testing::WaitFor;
+using testing::YuleProcess;
 
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
 
-bool CommandSucceeds(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Why the window tests cannot run here, or nothing when they can.
-std::optional<std::string> MissingDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == 0) return "no DISPLAY";
-  if (!CommandSucceeds("xdpyinfo")) return "cannot open the X display";
-  if (!CommandSucceeds("command -v xdotool")) return "no xdotool";
-  return std::nullopt;
-}
-
-// yule started in `dir` with its output in files of a folder of its own.
-class YuleProcess {
- public:
-  explicit YuleProcess(const std::filesystem::path& dir) {
-    const std::string binary = std::string(YULE_BINARY_DIR) + "/yule";
-    const std::string out = (output_.path() / "out").string();
-    const std::string err = (output_.path() / "err").string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
-          !std::freopen(err.c_str(), "w", stderr)) {
-        _exit(127);
-      }
-      unsetenv("SDL_VIDEODRIVER");
-      // Under the sanitizers, the system's display libraries leave blocks
-      // behind at exit that are not ours to free; the show's own code is
-      // checked for leaks by the in-process tests.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      const std::string options =
-          std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-      setenv("ASAN_OPTIONS", options.c_str(), 1);
-      execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  YuleProcess(const YuleProcess&) = delete;
-  YuleProcess& operator=(const YuleProcess&) = delete;
-  ~YuleProcess() {
-    if (running()) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  pid_t pid() const { return pid_; }
-  bool running() const { return pid_ > 0 && !status_; }
-
-  // The exit code, or nothing if it has not ended within `timeout`.
-  std::optional<int> Wait(milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ =
-            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (std::chrono::steady_clock::now() > end) return std::nullopt;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    return status_;
-  }
-
-  // The id of its visible window, retried until it appears.
-  std::string FindWindow(milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end && running()) {
-      std::string ids =
-          CommandOutput("xdotool search --all --onlyvisible --pid " +
-                        std::to_string(pid_) + " --name '^yule$'");
-      if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-      std::this_thread::sleep_for(milliseconds(100));
-    }
-    return "";
-  }
-
-  std::string out() const { return ReadFile(output_.path() / "out"); }
-  std::string err() const { return ReadFile(output_.path() / "err"); }
-
- private:
-  TempDir output_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-void SendKeys(const std::string& window, const std::string& keys) {
-  CommandSucceeds("xdotool windowfocus " + window);
-  CommandSucceeds("xdotool key --clearmodifiers " + keys);
+std::string WindowTitle(const std::string& window) {
+  std::string title = testing::CommandOutput("xdotool getwindowname " + window);
+  if (!title.empty() && title.back() == '\n') title.pop_back();
+  return title;
 }
 
 // What the headless machine prints when the show is quit at once.
@@ -151,34 +59,6 @@ std::string HeadlessClosingText(const std::filesystem::path& dir) {
   machine.front_end.ScheduleKey(0, BiosKey::Plain(27));
   EXPECT_EQ(RunShow(*machine.platform), 0);
   return machine.out.str();
-}
-
-using RgbImage = std::string;  // 320x200 pixels, 3 bytes each
-
-RgbImage FrameRgb(const Page& pixels, const PaletteTable& dac) {
-  RgbImage rgb(kPageSize * 3, '\0');
-  for (int i = 0; i < kPageSize; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      rgb[3 * i + c] =
-          static_cast<char>(ExpandComponent(dac[3 * pixels[i] + c]));
-    }
-  }
-  return rgb;
-}
-
-// Every picture the headless machine shows in the first `seconds` of the
-// show, with the first time it is shown.
-std::map<RgbImage, Nanos> HeadlessPictures(const std::filesystem::path& dir,
-                                           int seconds) {
-  TestMachine machine(dir);
-  std::map<RgbImage, Nanos> pictures;
-  machine.front_end.set_frame_observer([&](const Frame& frame) {
-    if (frame.changed)
-      pictures.emplace(FrameRgb(frame.pixels, frame.dac), frame.time);
-  });
-  machine.front_end.ScheduleKey(seconds * kSecond, BiosKey::Plain(27));
-  EXPECT_EQ(RunShow(*machine.platform), 0);
-  return pictures;
 }
 
 struct Screenshot {
@@ -229,28 +109,6 @@ RgbImage ShrinkScreenshot(const Screenshot& shot) {
   return rgb;
 }
 
-// The 320x200 picture of a grab of the 960x720 window: each pixel read at
-// the centre of its 3 x 3.6 block, where the sharp scaling leaves it pure.
-RgbImage ShrinkWindowGrab(const std::string& grab) {
-  RgbImage rgb(kPageSize * 3, '\0');
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const int row = (36 * y + 18) / 10;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const std::size_t at =
-          (static_cast<std::size_t>(row) * kWindowWidth + 3 * x + 1) * 3;
-      rgb.replace((y * kScreenWidth + x) * 3, 3, grab, at, 3);
-    }
-  }
-  return rgb;
-}
-
-bool IsOneColour(const RgbImage& rgb) {
-  for (std::size_t i = 3; i < rgb.size(); i += 3) {
-    if (rgb.compare(i, 3, rgb, 0, 3) != 0) return false;
-  }
-  return true;
-}
-
 bool HasColour(const RgbImage& rgb, const char* colour) {
   for (std::size_t i = 0; i < rgb.size(); i += 3) {
     if (rgb.compare(i, 3, colour, 3) == 0) return true;
@@ -294,20 +152,22 @@ TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
   // Into the zoom, whose steps stand still for 200 ms each. A loaded
   // machine may start the show late: grab until the picture is there.
   std::this_thread::sleep_for(milliseconds(1200));
-  TempDir grab_dir;
-  const std::filesystem::path grab = grab_dir.path() / "grab.rgb";
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    EXPECT_TRUE(CommandSucceeds("import -window " + window +
-                                " -depth 8 rgb:" + grab.string()));
-    const std::string bytes = ReadFile(grab);
-    if (bytes.size() == std::size_t{kWindowWidth} * kWindowHeight * 3 &&
-        !IsOneColour(ShrinkWindowGrab(bytes))) {
-      break;
-    }
-    std::this_thread::sleep_for(milliseconds(250));
-  }
+  std::optional<Grab> grab;
+  WaitFor(
+      [&] {
+        grab = GrabWindow(window);
+        return grab && grab->width == kWindowWidth &&
+               grab->height == kWindowHeight && !IsOneColour(ShrinkGrab(*grab));
+      },
+      milliseconds(5000));
   SendKeys(window, "F12");
-  std::this_thread::sleep_for(milliseconds(500));
+  // F12 says what it saved, on standard error and for a while in the title.
+  EXPECT_TRUE(
+      WaitFor([&] { return WindowTitle(window) == "yule: saved yule-000.png"; },
+              milliseconds(5000)));
+  EXPECT_EQ(yule.err(), "yule: saved yule-000.png\n");
+  EXPECT_TRUE(WaitFor([&] { return WindowTitle(window) == "yule"; },
+                      milliseconds(10000)));
   SendKeys(window, "alt+x");
   ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
 
@@ -329,9 +189,10 @@ TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
   EXPECT_TRUE(headless.count(screenshot))
       << "the screenshot is no frame of the show";
 
-  const std::string grabbed = ReadFile(grab);
-  ASSERT_EQ(grabbed.size(), std::size_t{kWindowWidth} * kWindowHeight * 3);
-  const RgbImage window_picture = ShrinkWindowGrab(grabbed);
+  ASSERT_TRUE(grab.has_value());
+  ASSERT_EQ(grab->width, kWindowWidth);
+  ASSERT_EQ(grab->height, kWindowHeight);
+  const RgbImage window_picture = ShrinkGrab(*grab);
   EXPECT_FALSE(IsOneColour(window_picture));
   EXPECT_TRUE(headless.count(window_picture))
       << "the window shows no frame of the show";

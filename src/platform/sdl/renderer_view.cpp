@@ -1,0 +1,68 @@
+#include "platform/sdl/renderer_view.h"
+
+#include "frame/frame_image.h"
+
+namespace yule {
+
+RendererView::RendererView(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+std::string RendererView::name() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return "renderer";
+  return std::string("renderer (") + info.name + ")";
+}
+
+void RendererView::Reset() {
+  // After a device or target reset the texture's contents are gone too.
+  texture_.reset();
+  layout_valid_ = false;
+}
+
+void RendererView::UpdateLayout(int width, int height) {
+  const ViewLayout layout = ViewLayout::Fit(width, height);
+  // The whole-factor enlargement is done on the CPU, so that the renderer
+  // makes one pass (the linear fit) a frame.
+  if (!texture_ || layout.prescale_x != layout_.prescale_x ||
+      layout.prescale_y != layout_.prescale_y) {
+    texture_.reset(SDL_CreateTexture(
+        renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        kScreenWidth * layout.prescale_x, kScreenHeight * layout.prescale_y));
+    if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+  }
+  layout_ = layout;
+  layout_valid_ = true;
+  output_width_ = width;
+  output_height_ = height;
+}
+
+void RendererView::Show(const Page& pixels, const PaletteTable& dac,
+                        const std::optional<PixelRect>&) {
+  SDL_Renderer* renderer = renderer_.get();
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (!layout_valid_ || width != output_width_ || height != output_height_) {
+    UpdateLayout(width, height);
+  }
+  if (!texture_) return;
+  // The texture is filled whole: the upload is cheap next to the pass.
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &texels, &pitch) != 0) return;
+  std::uint32_t argb[256];
+  DacToArgb(dac, argb);
+  PageToArgb(pixels, argb, texels, pitch, layout_.prescale_x,
+             layout_.prescale_y);
+  SDL_UnlockTexture(texture_.get());
+  // Bars around the picture need clearing; a picture that fills the
+  // window covers every pixel anyway.
+  if (layout_.width != width || layout_.height != height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  const SDL_Rect dest{layout_.x, layout_.y, layout_.width, layout_.height};
+  SDL_RenderCopy(renderer, texture_.get(), nullptr, &dest);
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace yule

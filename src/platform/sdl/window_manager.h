@@ -1,0 +1,16 @@
+#ifndef YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+#define YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+
+#include <SDL.h>
+
+namespace yule {
+
+// Whether a window manager looks after the window. On a bare X server
+// nobody answers a fullscreen request, so SDL would believe the window
+// fullscreen while it keeps its size; the window then sizes itself. Other
+// video systems always have one.
+bool HasWindowManager(SDL_Window* window);
+
+}  // namespace yule
+
+#endif  // YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
