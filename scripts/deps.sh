@@ -20,8 +20,8 @@ web_packages=(emscripten binaryen)
 if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              imagemagick ffmpeg fonts-dejavu-core "${web_packages[@]}" chromium
-             nodejs npm man-db desktop-file-utils bash-completion dpkg-dev
-             "${tools[@]}")
+             nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
+             bash-completion dpkg-dev "${tools[@]}")
 elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 elif [[ "$mode" == web ]]; then

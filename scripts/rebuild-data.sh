@@ -4,8 +4,9 @@
 # committed one. The tools and what they make are listed in
 # data/tools/rebuild.list. The tools take yule-convert and yule-render from
 # the build folder $YULE_BUILD (else build/), seen in the copy as build/.
-# Usage: scripts/rebuild-data.sh    (exit 77 when the tools' packages are
-# missing: scripts/deps.sh tools installs them)
+# Usage: scripts/rebuild-data.sh    (exit 77, skipped, when the tools'
+# packages are missing, but under CI=true a failure: scripts/deps.sh tools
+# installs them)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${YULE_BUILD:-$root/build}"
@@ -13,6 +14,7 @@ build="${YULE_BUILD:-$root/build}"
 if ! "$root/scripts/deps.sh" tools --check; then
   echo "rebuild-data: the data tools' packages are missing" \
        "(scripts/deps.sh tools)" >&2
+  [[ "${CI:-}" == true ]] && exit 1
   exit 77
 fi
 

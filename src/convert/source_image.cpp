@@ -14,7 +14,8 @@ namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
-constexpr long long kMaxPixels = 100'000'000;
+// A photo of 64 megapixels; more would take gigabytes to decode.
+constexpr long long kMaxPixels = 64'000'000;
 
 struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
