@@ -14,12 +14,13 @@ tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
        unifont xplanet-images clang-format)
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
+          libavcodec-dev libavformat-dev libavutil-dev libswscale-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
 if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core "${web_packages[@]}" chromium
+             imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
              bash-completion dpkg-dev "${tools[@]}")
 elif [[ "$mode" == tools ]]; then

@@ -40,7 +40,6 @@ struct RenderOptions {
   // From the process.
   bool out_is_terminal = false;
   bool err_is_terminal = false;
-  std::string ffmpeg = "ffmpeg";
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
   // A caught signal stops the render (exit 128 + its number); may be null.
