@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/convert_error.h"
+#include "convert/exif_orientation.h"
 #include "convert/file_io.h"
 
 namespace yule::convert {
@@ -61,18 +62,22 @@ RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
     throw ConvertError(
         kExitDataErr,
         name + " is too large (" + Dimensions(width, height) + " pixels)");
-  if (width < min_width || height < min_height)
-    throw ConvertError(kExitDataErr,
-                       name + " is too small (" + Dimensions(width, height) +
-                           " pixels; at least " +
-                           Dimensions(min_width, min_height) + ")");
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(
       bytes.data(), length, &width, &height, &channels, 4));
   if (!rgba) {
     throw ConvertError(kExitDataErr,
                        name + " is damaged (" + stbi_failure_reason() + ")");
   }
-  return OverBlack(rgba.get(), width, height);
+  RgbImage image =
+      Orient(OverBlack(rgba.get(), width, height), ExifOrientation(bytes));
+  width = image.width;
+  height = image.height;
+  if (width < min_width || height < min_height)
+    throw ConvertError(kExitDataErr,
+                       name + " is too small (" + Dimensions(width, height) +
+                           " pixels; at least " +
+                           Dimensions(min_width, min_height) + ")");
+  return image;
 }
 
 RgbImage Resample(const RgbImage& source, const SourceRect& rect, int width,
