@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -191,9 +192,11 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
     return outcome.exit_code;
   }
   if (sink->frames_written() == 0) {
-    throw RenderError{
-        "nothing to write: no frame of the show lies between "
-        "--from and --to"};
+    char end[32];
+    std::snprintf(end, sizeof end, "%.2f",
+                  static_cast<double>(outcome.end) / kSecond);
+    throw RenderError{std::string("nothing to write: the show ended at ") +
+                      end + " s, before --from"};
   }
   sink.reset();
   staged.Commit();

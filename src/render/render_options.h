@@ -24,7 +24,7 @@ struct RenderOptions {
   // What the show is given.
   std::vector<ScriptedKey> keys;
   // Page through the letter and leave it unless the script has a key for
-  // the letter scene or a key still to come when it starts.
+  // the letter scene (letter+T).
   bool autoplay = true;
   Nanos from = 0;
   std::optional<Nanos> to;

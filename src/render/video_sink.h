@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/frame_image.h"
 #include "render/av_library.h"
 #include "render/frame_sink.h"
-#include "frame/frame_image.h"
 
 namespace yule {
 

@@ -257,6 +257,32 @@ TEST_F(RenderMainTest, TheRangeTrimsTheOutput) {
   EXPECT_EQ(total, 150);
 }
 
+TEST_F(RenderMainTest, ARangeBetweenTwoRefreshesWritesThePictureShown) {
+  // 2.0 to 2.005 s holds no refresh instant (they are 14.27 ms apart).
+  const auto result = RunRender(
+      data_.path(), {"--from", "2.0", "--to", "2.005", Out("still/")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  auto rows = ReadFrameRows(Out("still"));
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 1u);
+  // The last picture presented before the range.
+  ASSERT_EQ(RunRender(data_.path(), {"--to", "2.0", Out("before/")}).code, 0);
+  auto before = ReadFrameRows(Out("before"));
+  ASSERT_TRUE(before.has_value());
+  ASSERT_FALSE(before->empty());
+  EXPECT_EQ(rows->front().refresh, before->back().refresh);
+  EXPECT_EQ(ReadFileBytes(Out("still") + "/" + rows->front().file),
+            ReadFileBytes(Out("before") + "/" + before->back().file));
+
+  ASSERT_EQ(RunRender(data_.path(),
+                      {"--from", "2.0", "--to", "2.005", Out("still.gif")})
+                .code,
+            0);
+  auto gif = ReadGif(Out("still.gif"));
+  ASSERT_TRUE(gif.has_value());
+  EXPECT_EQ(gif->images.size(), 1u);
+}
+
 TEST_F(RenderMainTest, ARangePastTheShowIsAnError) {
   const auto result = RunRender(
       data_.path(), {"--keys", "1:Alt-X", "--from", "500", Out("late.gif")});
