@@ -115,7 +115,10 @@ void WindowHost::Step(bool* quitting) {
 }
 
 void WindowHost::Wait() {
-  int timeout = window_.event_fd() >= 0 ? kLongestSleepMs : kPollSliceMs;
+  // Nothing comes from a driver that shows nothing; frames and signals
+  // wake the wait anyway.
+  int timeout = window_.event_fd() >= 0 || !window_.draws() ? kLongestSleepMs
+                                                            : kPollSliceMs;
   const auto deadline = window_.NextDeadline();
   if (deadline != SdlWindow::Clock::time_point::max()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
