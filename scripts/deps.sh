@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
-# Usage: scripts/deps.sh play|test
+# Usage: scripts/deps.sh play|test|tools|web [--check]
+#   play: build and play; test: also the tests (the data tools' and the
+#   browser build's included); tools: the data tools of data/tools/ alone;
+#   web: the browser build alone.
+#   --check: install nothing, exit 1 when a package is missing.
 set -euo pipefail
 
+mode="${1:-play}"
+check=false
+[[ "${2:-}" == --check ]] && check=true
+tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
+       unifont xplanet-images clang-format)
+
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
-if [[ "${1:-play}" == test ]]; then
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
+          libavcodec-dev libavformat-dev libavutil-dev libswscale-dev)
+# The browser build: the compiler, and for its tests a browser and node.
+web_packages=(emscripten binaryen)
+if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core)
+             imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
+             nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
+             bash-completion dpkg-dev "${tools[@]}")
+elif [[ "$mode" == tools ]]; then
+  packages=("${tools[@]}")
+elif [[ "$mode" == web ]]; then
+  packages=(cmake make "${web_packages[@]}")
 fi
 
 missing=()
@@ -18,6 +37,11 @@ for package in "${packages[@]}"; do
   fi
 done
 
+if $check; then
+  ((${#missing[@]} == 0)) || { echo "Missing: ${missing[*]}" >&2; exit 1; }
+  exit 0
+fi
+
 if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
@@ -25,4 +49,12 @@ if ((${#missing[@]} > 0)); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
     --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' driver, from npm into web/test/ (never global).
+if [[ "${1:-play}" == test ]]; then
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  if [[ ! -f "$root/web/test/node_modules/playwright-core/package.json" ]]; then
+    npm ci --prefix "$root/web/test" --no-audit --no-fund --loglevel=error
+  fi
 fi

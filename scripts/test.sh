@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds from nothing and runs every test: a warnings-as-errors
-# build, then the same suite under the address and undefined-behaviour
-# sanitizers.
+# build, the browser build's tests in headless Chromium, then the same suite
+# under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh" test
@@ -17,4 +17,6 @@ run_suite() {
 }
 
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYULE_BENCH=ON
+# The browser build and its tests, once, against that build's render.
+"$root/scripts/test-web.sh" "$root/build-test" "$root/build-web"
 run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DYULE_SANITIZE=ON

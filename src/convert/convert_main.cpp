@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
+constexpr int kExitOsErr = 71;
 
 // Everything the verbs' options fill in.
 struct Settings {
@@ -191,6 +193,9 @@ int Run(const std::map<CLI::App*, Action>& actions, std::ostream& out,
     Say(out, err, report);
     err << "yule-convert: " << error.what() << "\n";
     return error.code();
+  } catch (const std::bad_alloc&) {
+    err << "yule-convert: out of memory\n";
+    return kExitOsErr;
   } catch (const std::exception& error) {
     err << "yule-convert: " << error.what() << "\n";
     return kExitSoftware;

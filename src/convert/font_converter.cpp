@@ -163,6 +163,10 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                            " pixels");
   } else if (face->num_fixed_sizes > 0) {
     origin_y = SelectStrike(face.get());
+    if (options.pixel_size > 0)
+      report.warnings.push_back(name +
+                                " is a bitmap font: --size is for outline "
+                                "fonts and was not used");
   }
   const FT_Int32 flags =
       FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);

@@ -45,6 +45,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.heap_budget = options.heap_budget;
   platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
+  front_end.Watch(platform.VideoMemory(), platform.dac());
 
   RenderOutcome outcome;
   try {
@@ -64,6 +65,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
   if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    front_end.FinishRange();
     sink.Finish(outcome.end);
   }
   return outcome;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/portable_trig.h"
+
 namespace yule {
 namespace {
 
@@ -205,7 +207,7 @@ PenPoint& PenTrail::NextSlot() {
 
 void PenTrail::AdvanceWave() {
   const std::int16_t x = I16(pen_x_ + 1);
-  const std::int16_t y = I16(150 + Trunc(4 * std::sin(Radians(8 * x))));
+  const std::int16_t y = I16(150 + Trunc(4 * PortableSin(Radians(8 * x))));
   NextSlot() = {x, y};
   pen_x_ = x;
   pen_y_ = y;
@@ -221,8 +223,8 @@ void PenTrail::AdvanceRise() {
 
 void PenTrail::AdvanceRightLoop() {
   const double a = Radians(angle_);
-  NextSlot() = {I16(192 + Round(20 * std::cos(a))),
-                I16(83 + Round(20 * std::sin(a)))};
+  NextSlot() = {I16(192 + Round(20 * PortableCos(a))),
+                I16(83 + Round(20 * PortableSin(a)))};
 }
 
 void PenTrail::AdvanceBar() {
@@ -232,8 +234,8 @@ void PenTrail::AdvanceBar() {
 
 void PenTrail::AdvanceLeftLoop() {
   const double a = Radians(angle_);
-  NextSlot() = {I16(160 + Round(20 * std::cos(a))),
-                I16(83 + Round(20 * std::sin(a)))};
+  NextSlot() = {I16(160 + Round(20 * PortableCos(a))),
+                I16(83 + Round(20 * PortableSin(a)))};
 }
 
 void PenTrail::AdvanceDrop() {

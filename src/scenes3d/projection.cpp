@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/portable_trig.h"
+
 namespace yule {
 namespace {
 
@@ -20,12 +22,12 @@ double DegToRad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 void RotateAndProject(std::span<const Point3> points, double a, double b,
                       double c, std::int16_t centre_x, std::int16_t centre_y,
                       double scale, std::span<ProjectedPoint> out) {
-  const double cos_a = std::cos(a);
-  const double sin_a = std::sin(a);
-  const double cos_b = std::cos(b);
-  const double sin_b = std::sin(b);
-  const double cos_c = std::cos(c);
-  const double sin_c = std::sin(c);
+  const double cos_a = PortableCos(a);
+  const double sin_a = PortableSin(a);
+  const double cos_b = PortableCos(b);
+  const double sin_b = PortableSin(b);
+  const double cos_c = PortableCos(c);
+  const double sin_c = PortableSin(c);
   const std::size_t count = std::min(points.size(), out.size());
   for (std::size_t i = 0; i < count; ++i) {
     const double x = points[i].x;

@@ -1,0 +1,328 @@
+// Browser tests of the page: headless Chromium on a loopback server of the
+// test's own, against the headless render of the same show.
+//
+// Environment: YULE_SITE (the built site folder), YULE_RENDER (yule-render),
+// YULE_DATA (the data folder).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {copyFileSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launch} from './browser.mjs';
+import {decodeIndexedPng} from './png.mjs';
+import {serve} from './server.mjs';
+
+const site = process.env.YULE_SITE;
+const renderProgram = process.env.YULE_RENDER;
+const dataDir = process.env.YULE_DATA;
+const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt', 'LETTER.TXT',
+                    'FINALE.TXT'];
+const kLetterKeys = 'letter+1:PgDn letter+2:PgDn letter+3:Esc';
+const kSecond = 1e9;
+
+// The instant of refresh k (ns), exactly as the machine computes it.
+function refreshInstant(k) {
+  return Number(BigInt(k) * 800n * 449n * 1000000000n / 25175000n);
+}
+
+// The instant 7 ms after a refresh at or after `ns`: never on a refresh, so
+// the frame on screen then is unambiguous.
+function midRefresh(ns) {
+  let k = Math.floor(ns / refreshInstant(1));
+  while (refreshInstant(k) < ns) ++k;
+  return {k, ns: refreshInstant(k) + 7e6};
+}
+
+let work;
+let server;
+let browser;
+const reference = {frames: [], closingText: '', dir: ''};
+
+// The headless render's frames for the letter keys, and its closing text.
+function renderReference() {
+  reference.dir = join(work, 'frames');
+  reference.closingText = execFileSync(
+      renderProgram, ['--keys', kLetterKeys, reference.dir + '/'],
+      {cwd: dataDir, encoding: 'utf8'});
+  const rows = readFileSync(join(reference.dir, 'frames.tsv'), 'utf8')
+                   .trim().split('\n').slice(1);
+  reference.frames = rows.map(row => {
+    const [refresh, , scene, file] = row.split('\t');
+    return {refresh: Number(refresh), scene, file};
+  });
+}
+
+// What the display showed at refresh k: the last distinct frame up to it.
+function referenceFrame(k) {
+  let found = null;
+  for (const frame of reference.frames) {
+    if (frame.refresh > k) break;
+    found = frame;
+  }
+  assert.ok(found, `no rendered frame up to refresh ${k}`);
+  return decodeIndexedPng(readFileSync(join(reference.dir, found.file))).rgba;
+}
+
+before(async () => {
+  assert.ok(site && renderProgram && dataDir,
+            'YULE_SITE, YULE_RENDER and YULE_DATA must be set');
+  work = mkdtempSync(join(tmpdir(), 'yule-web-test-'));
+  renderReference();
+  const greeting = join(work, 'greeting');
+  execFileSync('mkdir', [greeting]);
+  for (const name of kDataFiles) {
+    if (name !== 'EARTH3.IMG') copyFileSync(join(dataDir, name), join(greeting, name));
+  }
+  server = await serve({'/': site, '/greeting/': greeting});
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (work) rmSync(work, {recursive: true, force: true});
+});
+
+// A fresh page on the site; every request it makes is recorded.
+async function openPage(query = '') {
+  const page = await browser.newPage({viewport: {width: 800, height: 700}});
+  const requests = [];
+  const errors = [];
+  page.on('request', request => requests.push(request.url()));
+  page.on('pageerror', error => errors.push(error.message));
+  await page.goto(`${server.origin}/${query}`);
+  return {page, requests, errors};
+}
+
+async function waitForState(page, state, timeout = 30000) {
+  await page.waitForFunction(s => window.yuleStatus().state === s, state,
+                             {timeout});
+}
+
+const status = page => page.evaluate(() => window.yuleStatus());
+const stepTo = (page, ns) => page.evaluate(t => window.yuleTest.stepTo(t), ns);
+
+async function canvasRgba(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// Pixels that differ between two RGBA pictures.
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+async function expectFrameAt(page, ns, what) {
+  const at = midRefresh(ns);
+  await stepTo(page, at.ns);
+  const differing = differingPixels(await canvasRgba(page), referenceFrame(at.k));
+  assert.equal(differing, 0, `${what}: refresh ${at.k}, ${differing} pixels differ`);
+  return at.ns;
+}
+
+// Steps on until `scene` has started; its start instant (ns).
+async function stepUntilScene(page, scene) {
+  for (let i = 0; i < 400; ++i) {
+    const s = await status(page);
+    const found = s.scenes.find(entry => entry.name === scene);
+    if (found) return found.ns;
+    await stepTo(page, s.emulatedNs + 0.25 * kSecond);
+  }
+  throw new Error(`scene ${scene} never started`);
+}
+
+function assertOnlyLoopback(requests) {
+  for (const url of requests) {
+    assert.ok(url.startsWith(server.origin + '/') || url.startsWith('data:'),
+              `a request left the server: ${url}`);
+  }
+}
+
+test('the canvas at an instant is the headless frame of that instant', async () => {
+  const {page, requests, errors} = await openPage('?test');
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  for (const scene of ['tree', 'outline', 'pen', 'banner']) {
+    const start = await stepUntilScene(page, scene);
+    await expectFrameAt(page, start + 0.4 * kSecond, scene);
+    await expectFrameAt(page, start + 1.2 * kSecond, scene);
+  }
+
+  // The letter pages with PgDn (a key, then the on-screen button) and is
+  // left with Esc, at the instants of the render's key script.
+  const letter = await stepUntilScene(page, 'letter');
+  await expectFrameAt(page, letter + 0.5 * kSecond, 'letter, first page');
+  await stepTo(page, letter + 1 * kSecond);
+  await page.keyboard.press('PageDown');
+  await expectFrameAt(page, letter + 1.5 * kSecond, 'letter after PgDn');
+  await stepTo(page, letter + 2 * kSecond);
+  await page.click('#controls button[data-key="PageDown"]');
+  await expectFrameAt(page, letter + 2.5 * kSecond, 'letter after the PgDn button');
+  await stepTo(page, letter + 3 * kSecond);
+  await page.keyboard.press('Escape');
+
+  const box = await stepUntilScene(page, 'box');
+  assert.ok(box < letter + 4 * kSecond, 'Esc left the letter');
+  await expectFrameAt(page, box + 1 * kSecond, 'box');
+  await expectFrameAt(page, box + 2.5 * kSecond, 'box');
+
+  const done = await stepTo(page, box + 60 * kSecond);
+  assert.equal(done.state, 'ended');
+  assert.equal(done.exitCode, 0);
+  assert.equal(await page.textContent('#closing-text'), reference.closingText);
+  assert.deepEqual(errors, []);
+  assertOnlyLoopback(requests);
+  await page.close();
+});
+
+test('Alt-X ends the show and the closing text appears; it plays again', async () => {
+  const {page, requests, errors} = await openPage();
+  await waitForState(page, 'ready');
+  assert.equal(await page.textContent('#prompt'), 'Click, tap or press a key to start.');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.yuleStatus().paints > 0);
+  assert.equal(await page.textContent('#prompt'), '');
+  await page.keyboard.press('Alt+x');
+  await waitForState(page, 'ended', 10000);
+  const s = await status(page);
+  assert.equal(s.exitCode, 0);
+  assert.deepEqual(s.scenes.map(scene => scene.name), ['tree']);
+  assert.ok(await page.isVisible('#closing-text'));
+  assert.equal(await page.textContent('#closing-text'), reference.closingText);
+  assert.ok(!(await page.isVisible('#error')));
+
+  await page.click('#again');
+  await waitForState(page, 'playing');
+  await page.waitForFunction(() => window.yuleStatus().paints > 0);
+  assert.ok(!(await page.isVisible('#closing-text')));
+  await page.keyboard.press('Control+q');
+  await waitForState(page, 'ended', 10000);
+  assert.deepEqual(errors, []);
+  assertOnlyLoopback(requests);
+  await page.close();
+});
+
+test('a missing EARTH3.IMG shows Runtime error 2 in the page', async () => {
+  let expected = '';
+  try {
+    execFileSync(renderProgram, ['--keys', 'letter+1:Esc', join(work, 'none.gif')],
+                 {cwd: join(work, 'greeting'), encoding: 'utf8', stdio: 'pipe'});
+  } catch (error) {
+    assert.equal(error.status, 2);
+    // The render's own lines around it say where it looked.
+    expected = error.stderr.split('\n').find(line => line.startsWith('Runtime error')) || '';
+  }
+  assert.match(expected, /^Runtime error 2: EARTH3\.IMG/);
+
+  const {page, requests} = await openPage('?test&data=greeting/');
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 1 * kSecond);
+  await page.keyboard.press('Escape');
+  const done = await stepTo(page, letter + 60 * kSecond);
+  assert.equal(done.state, 'ended');
+  assert.equal(done.exitCode, 2);
+  assert.ok(await page.isVisible('#error'));
+  assert.equal(await page.textContent('#error'), expected);
+  assert.ok(requests.some(url => url.endsWith('/greeting/EARTH3.IMG')));
+  assertOnlyLoopback(requests);
+  await page.close();
+});
+
+test('files dropped onto the page make a personal greeting', async () => {
+  const {page} = await openPage();
+  await waitForState(page, 'ready');
+  // Code page 437: a double frame corner, e acute, and a block.
+  const finale = [0xC9, 0xCD, 0xBB, 0x0D, 0x0A, 0x48, 0x82, 0x6C, 0x6C, 0x6F,
+                  0x20, 0xDB, 0x0D, 0x0A, 0x1A, 0x58];
+  await page.evaluate(bytes => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'finale.txt'));
+    transfer.items.add(new File(['x'], 'notes.doc'));
+    document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer,
+                                                  bubbles: true, cancelable: true}));
+  }, finale);
+  await page.waitForFunction(() => document.getElementById('notes').textContent !== '');
+  assert.match(await page.textContent('#notes'), /Your FINALE\.TXT will be shown\..*Not used: notes\.doc/);
+  await page.mouse.click(400, 300);
+  await page.waitForFunction(() => window.yuleStatus().paints > 0);
+  await page.keyboard.press('Alt+x');
+  await waitForState(page, 'ended', 10000);
+  assert.equal(await page.textContent('#closing-text'), '╔═╗\nHéllo █\n');
+  await page.close();
+});
+
+test('a data folder on another server is refused, unasked', async () => {
+  const {page, requests} = await openPage('?data=http://example.org/yule/');
+  await page.waitForFunction(() => window.yuleStatus().state === 'failed');
+  assert.equal(await page.textContent('#prompt'),
+               'The data folder must be on this server: ?data=FOLDER/');
+  assertOnlyLoopback(requests);
+  await page.close();
+});
+
+test('a tap cuts the scene short; a double click toggles fullscreen', async () => {
+  const {page} = await openPage();
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  await page.waitForFunction(() => window.yuleStatus().paints > 0);
+  assert.equal((await status(page)).scenes.length, 1, 'the starting click is no tap');
+  await page.click('#screen');
+  await page.waitForFunction(() => window.yuleStatus().scene === 'outline',
+                             null, {timeout: 5000});
+  const outline = (await status(page)).scenes.find(s => s.name === 'outline');
+  const natural = reference.frames.find(f => f.scene === 'outline').refresh;
+  assert.ok(outline.ns < refreshInstant(natural) - 0.5 * kSecond,
+            `outline at ${outline.ns} ns, without a tap at refresh ${natural}`);
+
+  await page.dblclick('#screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.equal((await status(page)).state, 'playing');
+  await page.close();
+});
+
+test('a hidden page pauses and picks up in step', async () => {
+  const {page} = await openPage();
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  await page.waitForTimeout(500);
+  // Headless pages are never hidden: the page is told it is.
+  const setHidden = hidden => page.evaluate(h => {
+    Object.defineProperty(document, 'hidden', {get: () => h, configurable: true});
+    Object.defineProperty(document, 'visibilityState',
+                          {get: () => (h ? 'hidden' : 'visible'), configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const paused = await status(page);
+  await page.waitForTimeout(1500);
+  assert.equal((await status(page)).emulatedNs, paused.emulatedNs, 'paused');
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  const s = await status(page);
+  const behindMs = s.realMs - s.emulatedNs / 1e6;
+  assert.ok(behindMs > 1400 && behindMs < 1800,
+            `emulated ${s.emulatedNs / 1e6} ms after ${s.realMs} ms of real time`);
+  assert.ok(s.emulatedNs > paused.emulatedNs + 300e6, 'playing again');
+  await page.close();
+});

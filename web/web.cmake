@@ -1,0 +1,54 @@
+# The browser build (emcmake): the core, the browser host, and the site folder: the page, yule.js, yule.wasm and the
+# data files, ready for any static server.
+
+# The browser needs none of the programs' command lines, signals, streams or
+# file writers.
+list(FILTER YULE_CORE_SOURCES EXCLUDE REGEX
+     "/src/(render|cli|host)/|/src/frame/indexed_png")
+# The show ends by unwinding, so exceptions are caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(yule_core STATIC ${YULE_CORE_SOURCES})
+target_include_directories(yule_core PUBLIC src)
+target_compile_definitions(yule_core PUBLIC YULE_VERSION="${PROJECT_VERSION}")
+
+set(YULE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_executable(yule-web apps/yule-web.cpp src/platform/web/web_front_end.cpp
+               src/platform/web/dom_key_map.cpp
+               src/platform/sdl/real_time_pacer.cpp)
+target_link_libraries(yule-web PRIVATE yule_core)
+set_target_properties(yule-web PROPERTIES
+  OUTPUT_NAME yule SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${YULE_SITE_DIR})
+# Only the host's wait sleeps, so asyncify instruments no more than the calls
+# that lead to it.
+target_link_options(yule-web PRIVATE
+  --no-entry
+  -sENVIRONMENT=web
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['yule_host_wait']"
+  -sASYNCIFY_STACK_SIZE=16384
+  -sALLOW_MEMORY_GROWTH
+  -sFORCE_FILESYSTEM
+  "-sEXPORTED_FUNCTIONS=['_yule_play']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
+
+set(YULE_PAGE_FILES index.html yule-page.js yule.css)
+set(YULE_DATA_FILES TREEPIC.IMG EARTH3.IMG medieval.fnt LETTER.TXT FINALE.TXT
+                    OFL-blankenburg.txt OFL-unifont.txt)
+set(YULE_SITE_OUTPUTS "")
+foreach(page_file IN LISTS YULE_PAGE_FILES)
+  list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/${page_file})
+  add_custom_command(OUTPUT ${YULE_SITE_DIR}/${page_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file}
+            ${YULE_SITE_DIR}/${page_file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
+endforeach()
+foreach(data_file IN LISTS YULE_DATA_FILES)
+  list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/data/${data_file})
+  add_custom_command(OUTPUT ${YULE_SITE_DIR}/data/${data_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${data_file}
+            ${YULE_SITE_DIR}/data/${data_file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/${data_file})
+endforeach()
+add_custom_target(site ALL DEPENDS ${YULE_SITE_OUTPUTS} yule-web)

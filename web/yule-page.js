@@ -1,0 +1,382 @@
+'use strict';
+// The page around the show: loads the data files, starts the module on the
+// first click or key, hands it keys, paints its frames, and shows the
+// closing text at the end. Nothing is fetched from outside this folder.
+
+(function () {
+  const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt',
+                      'LETTER.TXT', 'FINALE.TXT'];
+  const kMaxFileBytes = 16 << 20;
+  // A second click within this long makes a double click, not two taps.
+  const kTapDelayMs = 250;
+  // Keys the show has not taken yet; more are dropped, as a full BIOS buffer
+  // drops them.
+  const kMaxQueuedKeys = 64;
+  const kStartLine = 'Click, tap or press a key to start.';
+
+  const params = new URLSearchParams(location.search);
+  const stepped = params.has('test');
+  const $ = id => document.getElementById(id);
+  const app = $('app');
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  const image = context.createImageData(320, 200);
+  const prompt = $('prompt');
+  const notes = $('notes');
+
+  const page = {
+    state: 'loading',  // loading, ready, playing, ended, failed
+    moduleReady: false,
+    dataReady: false,
+    wantStart: false,
+    files: new Map(),    // from the data folder
+    dropped: new Map(),  // dropped onto the page; these win
+    keys: [],
+    keysWaitingAddress: 0,
+    tapTimer: 0,
+    hiddenWakeUp: null,
+    tapArmed: false,
+    scenes: [],
+    startedAt: 0,
+    firstPaintAt: 0,
+    paints: 0,
+    lastWait: {emulatedNs: 0, realMs: 0},
+    exitCode: null,
+  };
+
+  // The test hook (only with ?test): the machine stops at each instant the
+  // test names, and the canvas then shows the frame of that instant.
+  const stepper = {
+    wakeUp: null,
+    resolve: null,
+    wait(wakeUp) {
+      this.wakeUp = wakeUp;
+      this.settle();
+    },
+    settle() {
+      if (!this.resolve) return;
+      const resolve = this.resolve;
+      this.resolve = null;
+      resolve(status());
+    },
+    stepTo(ns) {
+      return new Promise((resolve, reject) => {
+        if (!this.wakeUp) {
+          reject(new Error('the show is not waiting for a step'));
+          return;
+        }
+        const wakeUp = this.wakeUp;
+        this.wakeUp = null;
+        this.resolve = resolve;
+        wakeUp(ns);
+      });
+    },
+  };
+
+  function status() {
+    return {
+      state: page.state,
+      scene: document.body.dataset.scene || '',
+      scenes: page.scenes.slice(),
+      emulatedNs: page.lastWait.emulatedNs,
+      realMs: page.lastWait.realMs - page.startedAt,
+      firstPaintMs: page.firstPaintAt ? page.firstPaintAt - page.startedAt : null,
+      paints: page.paints,
+      exitCode: page.exitCode,
+    };
+  }
+
+  // What the module calls: plain data in and out, see web_front_end.cpp.
+  const host = {
+    attach(address) {
+      page.keysWaitingAddress = address;
+      flagKeys();
+    },
+    popKey() {
+      return page.keys.shift() || null;
+    },
+    paint(rgba) {
+      image.data.set(rgba);
+      context.putImageData(image, 0, 0);
+      if (!page.firstPaintAt) page.firstPaintAt = performance.now();
+      ++page.paints;
+    },
+    wait(wakeUp, emulatedNs) {
+      page.lastWait = {emulatedNs, realMs: performance.now()};
+      if (stepped) {
+        stepper.wait(wakeUp);
+      } else if (document.hidden) {
+        page.hiddenWakeUp = wakeUp;
+      } else {
+        requestAnimationFrame(() => wakeUp(0));
+      }
+    },
+    scene(name, ns) {
+      document.body.dataset.scene = name;
+      page.scenes.push({name, ns});
+    },
+    finished(code, text, errors) {
+      page.state = 'ended';
+      page.exitCode = code;
+      document.body.dataset.scene = '';
+      $('closing-text').textContent = text;
+      const error = $('error');
+      error.textContent = errors.trim();
+      error.hidden = error.textContent === '';
+      $('closing').hidden = false;
+      $('again').focus();
+      stepper.settle();
+    },
+  };
+
+  function flagKeys() {
+    if (page.keysWaitingAddress && page.keys.length) {
+      Module.HEAPU32[page.keysWaitingAddress >> 2] = 1;
+    }
+  }
+
+  function queueKey(key, code, modifiers) {
+    if (page.state !== 'playing' || page.keys.length >= kMaxQueuedKeys) return;
+    page.keys.push({key, code, modifiers});
+    flagKeys();
+  }
+
+  function fail(message) {
+    page.state = 'failed';
+    prompt.textContent = message;
+  }
+
+  // The data folder: data/ beside the page, or ?data=DIR/ on this server.
+  function dataFolder() {
+    const asked = params.get('data');
+    const folder = new URL(asked === null ? 'data/' : asked, location.href);
+    if (folder.origin !== location.origin) return null;
+    if (!folder.pathname.endsWith('/')) folder.pathname += '/';
+    folder.search = '';
+    folder.hash = '';
+    return folder;
+  }
+
+  async function fetchData() {
+    const folder = dataFolder();
+    if (!folder) {
+      fail('The data folder must be on this server: ?data=FOLDER/');
+      return;
+    }
+    await Promise.all(kDataFiles.map(async name => {
+      try {
+        const response = await fetch(new URL(name, folder));
+        if (!response.ok) return;  // the show reports it as missing
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        if (bytes.length <= kMaxFileBytes) page.files.set(name, bytes);
+      } catch (error) {
+        // Unreadable: missing to the show.
+      }
+    }));
+    page.dataReady = true;
+    becomeReady();
+  }
+
+  function becomeReady() {
+    if (page.state !== 'loading' || !page.moduleReady || !page.dataReady) {
+      return;
+    }
+    page.state = 'ready';
+    prompt.textContent = kStartLine;
+    if (page.wantStart) play();
+  }
+
+  // The data files in the module's current folder, dropped ones first.
+  function writeFiles() {
+    const fs = Module.FS;
+    try {
+      fs.mkdir('/show');
+    } catch (error) {
+      // There from the last showing.
+    }
+    for (const name of kDataFiles) {
+      const path = '/show/' + name;
+      try {
+        fs.unlink(path);
+      } catch (error) {
+        // Not there.
+      }
+      const bytes = page.dropped.get(name) || page.files.get(name);
+      if (bytes) fs.writeFile(path, bytes);
+    }
+    fs.chdir('/show');
+  }
+
+  function timeOfDay() {
+    const now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
+  }
+
+  function play() {
+    page.state = 'playing';
+    page.keys.length = 0;
+    page.scenes.length = 0;
+    page.startedAt = performance.now();
+    page.firstPaintAt = 0;
+    page.paints = 0;
+    page.exitCode = null;
+    prompt.textContent = '';
+    $('closing').hidden = true;
+    writeFiles();
+    Module.ccall('yule_play', 'number', ['number', 'number'],
+                 [stepped ? 1 : 0, timeOfDay()], {async: true});
+  }
+
+  function requestStart() {
+    if (page.state === 'ready') {
+      play();
+    } else if (page.state === 'loading') {
+      page.wantStart = true;
+    }
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (app.requestFullscreen) {
+      app.requestFullscreen().catch(() => {});
+    } else if (app.webkitRequestFullscreen) {
+      app.webkitRequestFullscreen();
+    }
+  }
+
+  // Keys that stay the browser's own: reload, fullscreen, developer tools.
+  function browserKeeps(event) {
+    return event.metaKey || event.key === 'F5' || event.key === 'F11' ||
+        event.key === 'F12' || (event.ctrlKey && event.shiftKey);
+  }
+
+  function onKeyDown(event) {
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (page.state === 'ready' || page.state === 'loading') {
+      if (browserKeeps(event) || event.key === 'Tab') return;
+      event.preventDefault();
+      requestStart();
+      return;
+    }
+    if (page.state !== 'playing' || browserKeeps(event)) return;
+    event.preventDefault();
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    queueKey(event.key, event.code,
+             (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                 (altGraph ? 4 : 0));
+  }
+
+  // A tap cuts a scene short, as any key does; it waits a moment in case it
+  // is the first half of a double click.
+  function onTap() {
+    // The click that started the show is no tap.
+    if (!page.tapArmed || page.state !== 'playing') return;
+    clearTimeout(page.tapTimer);
+    page.tapTimer = setTimeout(() => queueKey(' ', 'Space', 0), kTapDelayMs);
+  }
+
+  function onDoubleClick(event) {
+    event.preventDefault();
+    clearTimeout(page.tapTimer);
+    toggleFullscreen();
+  }
+
+  async function onDrop(event) {
+    event.preventDefault();
+    const taken = [];
+    const refused = [];
+    for (const file of event.dataTransfer.files) {
+      const name = kDataFiles.find(n => n.toUpperCase() === file.name.toUpperCase());
+      if (!name || file.size > kMaxFileBytes) {
+        refused.push(file.name);
+        continue;
+      }
+      page.dropped.set(name, new Uint8Array(await file.arrayBuffer()));
+      taken.push(name);
+    }
+    const lines = [];
+    if (taken.length) {
+      lines.push('Your ' + taken.join(', ') +
+                 (page.state === 'playing' ? ' from the next showing.' : ' will be shown.'));
+    }
+    if (refused.length) {
+      lines.push('Not used: ' + refused.join(', ') + ' (the show reads ' +
+                 kDataFiles.join(', ') + ', up to 16 MB each).');
+    }
+    notes.textContent = lines.join(' ');
+  }
+
+  // A hidden page sleeps until it is shown again; the machine's clock then
+  // finds itself behind real time and moves its origin, so the show goes on
+  // from where it stopped.
+  function onVisibilityChange() {
+    if (document.hidden || !page.hiddenWakeUp) return;
+    const wakeUp = page.hiddenWakeUp;
+    page.hiddenWakeUp = null;
+    requestAnimationFrame(() => wakeUp(0));
+  }
+
+  function bindControls() {
+    document.addEventListener('visibilitychange', onVisibilityChange);
+    document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('pointerdown', event => {
+      if (page.state === 'ready' || page.state === 'loading') {
+        if (event.target.closest('button')) return;
+        requestStart();
+      }
+    });
+    canvas.addEventListener('pointerdown', () => {
+      page.tapArmed = page.state === 'playing';
+    });
+    canvas.addEventListener('click', onTap);
+    canvas.addEventListener('dblclick', onDoubleClick);
+    for (const button of document.querySelectorAll('#controls button')) {
+      // Pressed on pointer down, and never focused, so that a later Space or
+      // Enter goes to the show and not to the button.
+      button.addEventListener('mousedown', event => event.preventDefault());
+      button.addEventListener('pointerdown', event => {
+        event.preventDefault();
+        if (button.id === 'fullscreen') return;
+        if (page.state === 'ready' || page.state === 'loading') {
+          requestStart();
+          return;
+        }
+        queueKey(button.dataset.key, button.dataset.key, 0);
+      });
+    }
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+    $('again').addEventListener('click', () => {
+      if (page.state === 'ended') play();
+    });
+    document.addEventListener('dragover', event => event.preventDefault());
+    document.addEventListener('drop', onDrop);
+  }
+
+  window.Module = {
+    noInitialRun: true,
+    yuleHost: host,
+    print() {},
+    printErr() {},
+    onRuntimeInitialized() {
+      page.moduleReady = true;
+      becomeReady();
+    },
+    onAbort(what) {
+      fail('The show stopped: ' + what);
+    },
+  };
+  if (stepped) window.yuleTest = {stepTo: ns => stepper.stepTo(ns), status};
+  window.yuleStatus = status;
+
+  bindControls();
+  if (location.protocol === 'file:') {
+    fail('Serve this folder to play it: python3 -m http.server');
+  } else {
+    fetchData();
+  }
+})();
