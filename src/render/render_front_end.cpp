@@ -112,9 +112,12 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
 
 void RenderFrontEnd::ScheduleAutoplay(Nanos start) {
   const int lines = CountLetterLines(files_, "LETTER.TXT");
+  Nanos last = 0;
   for (const auto& [offset, key] : LetterAutoplay(lines)) {
     ScheduleKey(start + offset, key);
+    last = offset;
   }
+  progress_.ExpectScene(SceneName(Scene::kLetter), last);
   autoplayed_ = true;
 }
 

@@ -23,7 +23,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
   const std::filesystem::path data_dir =
       options.data_dir.empty() ? "." : options.data_dir;
-  ProgressBar progress(err, options.err_is_terminal);
+  ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
   // A long read of a data file stops on a signal as the clock does.
   const DosFile::ReadCheck read_check = [&options] {
     if (options.stop != nullptr && options.stop->raised() != 0) {

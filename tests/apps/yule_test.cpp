@@ -12,6 +12,11 @@
 namespace yule {
 namespace {
 
+// A window whose only output is the program's own: no sound, and no leak
+// report of the system libraries under the sanitizers.
+constexpr char kQuietWindow[] =
+    "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"";
+
 struct Result {
   int code = -1;
   std::string out;
@@ -70,8 +75,8 @@ TEST(YuleAppTest, AMissingFileIsWarnedOfAndTheFolderIsTold) {
   std::filesystem::remove(data.path() / "TREEPIC.IMG");
   const std::string folder = data.path().string();
   testing::TempDir elsewhere;
-  const Result result = RunYule("SDL_AUDIODRIVER=dummy",
-                                "--data '" + folder + "'", elsewhere.path());
+  const Result result =
+      RunYule(kQuietWindow, "--data '" + folder + "'", elsewhere.path());
   EXPECT_EQ(result.code, 2);
   EXPECT_EQ(result.out,
             "yule: warning: TREEPIC.IMG is missing from " + folder +
@@ -90,7 +95,7 @@ TEST(YuleAppTest, FromAFolderWithoutDataItSaysWhereItLooked) {
   std::filesystem::copy_file(std::string(YULE_BINARY_DIR) + "/yule",
                              place.path() / "bin/yule");
   testing::TempDir empty;
-  const Result result = RunYule("SDL_AUDIODRIVER=dummy", "", empty.path(),
+  const Result result = RunYule(kQuietWindow, "", empty.path(),
                                 (place.path() / "bin/yule").string());
   EXPECT_EQ(result.code, 2);
   const std::string here = empty.path().string();
