@@ -37,6 +37,9 @@ endif()
 install(FILES dist/yule-render.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME yule-render)
+install(FILES dist/yule-convert.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME yule-convert)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yule)
@@ -53,7 +56,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A zoom into a Christmas tree, a swinging outline, a pen trail that ends\n\
 in a bow, a golden banner, a letter under falling snow and a gift box that\n\
 opens on a spinning globe, on an emulated DOS PC with a VGA card: yule plays\n\
-it in a window, yule-render writes it as a GIF, a video or PNG frames.")
+it in a window, yule-render writes it as a GIF, a video or PNG frames, and\n\
+yule-convert makes the show's files from your own photo, letter and font.")
 include(CPack)
 
 # The install test runs both.
