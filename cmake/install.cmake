@@ -52,6 +52,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the yule developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The video output opens libav* when it is used, so shlibdeps cannot see
+# them: Debian names each package after its library's major version.
+set(YULE_AV_PACKAGES "")
+foreach(library IN ITEMS libavcodec libavformat libavutil libswscale)
+  string(REGEX MATCH "^[0-9]+" major "${LIBAV_${library}_VERSION}")
+  list(APPEND YULE_AV_PACKAGES "${library}${major}")
+endforeach()
+list(JOIN YULE_AV_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A zoom into a Christmas tree, a swinging outline, a pen trail that ends\n\
 in a bow, a golden banner, a letter under falling snow and a gift box that\n\

@@ -253,6 +253,14 @@ TEST_F(InstallTest, CpackMakesADebianPackageWithItsLibraries) {
   if (fs::exists(kBuild / "yule")) {
     EXPECT_NE(depends.out.find("libsdl2"), std::string::npos) << depends.out;
   }
+  // The video output's libraries, opened only when it is used.
+  const Shell recommends =
+      RunShell("dpkg-deb -f " + Quoted(deb) + " Recommends");
+  for (const char* library :
+       {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+    EXPECT_NE(recommends.out.find(library), std::string::npos)
+        << recommends.out;
+  }
   const Shell contents = RunShell("dpkg-deb -c " + Quoted(deb));
   for (const char* path :
        {"./usr/bin/yule-render", "./usr/share/yule/TREEPIC.IMG",
