@@ -26,8 +26,12 @@ struct Result {
 Result RunYule(const std::string& environment, const std::string& arguments,
                const std::filesystem::path& dir,
                const std::string& program = YULE_BINARY_DIR "/yule") {
-  const std::string command = "cd '" + dir.string() + "' && " + environment +
-                              " '" + program + "' " + arguments + " 2>&1";
+  // Under the sanitizers the display libraries' exit leaks would add their
+  // report to the output; the show's own code is checked in process.
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + environment +
+      " '" + program + "' " + arguments + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
