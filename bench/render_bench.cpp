@@ -87,8 +87,8 @@ void BM_RenderToGif(benchmark::State& state) {
 
 void BM_RenderToMp4(benchmark::State& state) {
   RenderWholeShow(state, [](const fs::path& dir) {
-    return std::make_unique<VideoSink>(dir / "show.mp4",
-                                       VideoSink::Format::kMp4);
+    return std::make_unique<VideoSink>(
+        dir / "show.mp4", VideoSink::Options{VideoSink::Format::kMp4});
   });
 }
 

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
-# Usage: scripts/deps.sh play|test|web
+# Usage: scripts/deps.sh play|test|tools|web [--check]
+#   play: build and play; test: also the tests (the data tools' and the
+#   browser build's included); tools: the data tools of data/tools/ alone;
+#   web: the browser build alone.
+#   --check: install nothing, exit 1 when a package is missing.
 set -euo pipefail
 
+mode="${1:-play}"
+check=false
+[[ "${2:-}" == --check ]] && check=true
+tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
+       unifont xplanet-images clang-format)
+
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev)
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
+          libavcodec-dev libavformat-dev libavutil-dev libswscale-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
-if [[ "${1:-play}" == test ]]; then
+if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick ffmpeg fonts-dejavu-core "${web_packages[@]}" chromium
-             nodejs npm)
-elif [[ "${1:-play}" == web ]]; then
+             imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
+             nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
+             bash-completion dpkg-dev "${tools[@]}")
+elif [[ "$mode" == tools ]]; then
+  packages=("${tools[@]}")
+elif [[ "$mode" == web ]]; then
   packages=(cmake make "${web_packages[@]}")
 fi
 
@@ -22,6 +36,11 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+if $check; then
+  ((${#missing[@]} == 0)) || { echo "Missing: ${missing[*]}" >&2; exit 1; }
+  exit 0
+fi
 
 if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"

@@ -202,6 +202,16 @@ TEST(DataFilesTest, LetterIsDosTextOfShortAsciiLinesEndedByOneCtrlZ) {
       EXPECT_TRUE(ch >= 32 && ch <= 126) << "in " << line;
     }
   }
+  // The first page tells how to page and that Esc goes on.
+  std::string first_page;
+  for (std::size_t i = 0; i < 15 && i < text.lines.size(); ++i) {
+    first_page += text.lines[i] + " ";
+  }
+  for (const char* words :
+       {"PgDn or Enter turns a page", "PgUp turns back", "Down and Up",
+        "Home and End", "Press Esc", "the show goes on"}) {
+    EXPECT_NE(first_page.find(words), std::string::npos) << words;
+  }
 }
 
 TEST(DataFilesTest, FinaleFitsTheConsoleAsDosText) {

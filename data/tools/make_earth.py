@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds EARTH3.IMG, the globe's texture, with yule-convert, and its preview.
 
 NASA's equirectangular Earth (the public-domain image that Debian ships in

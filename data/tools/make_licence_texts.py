@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the two OFL 1.1 licence files that stand beside the fonts.
 
 The licence text is taken from Debian's copyright file of fonts-blankenburg

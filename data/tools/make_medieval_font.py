@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds medieval.fnt, the letter's blackletter font, and its preview sheet.
 
 Printable ASCII and the Latin-1 letters of code page 437 start from the

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds the built-in 8x16 code page 437 table from GNU Unifont.
 
 The table stands in for the video BIOS character ROM where there is none.

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes LETTER.TXT and FINALE.TXT with yule-convert, and the letter's preview.
 
 The texts are UTF-8 in data/sources/: letter.txt and finale.txt. yule-convert

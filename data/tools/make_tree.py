@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Paints TREEPIC.IMG, the Christmas tree at night that opens the show.
 
 Everything is drawn here from scratch: a starry sky with a crescent moon,

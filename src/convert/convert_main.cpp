@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
+constexpr int kExitOsErr = 71;
 
 // Everything the verbs' options fill in.
 struct Settings {
@@ -191,6 +193,9 @@ int Run(const std::map<CLI::App*, Action>& actions, std::ostream& out,
     Say(out, err, report);
     err << "yule-convert: " << error.what() << "\n";
     return error.code();
+  } catch (const std::bad_alloc&) {
+    err << "yule-convert: out of memory\n";
+    return kExitOsErr;
   } catch (const std::exception& error) {
     err << "yule-convert: " << error.what() << "\n";
     return kExitSoftware;
@@ -207,6 +212,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
       "yule-convert: turns pictures, fonts and texts into the show's files");
   app.name("yule-convert");
   app.require_subcommand(1, 1);
+  app.set_version_flag("--version", "yule-convert " YULE_VERSION);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
   std::map<CLI::App*, Action> actions;
@@ -214,7 +220,10 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   AddGreeting(app, settings, actions);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& success) {
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::Success&) {
     out << app.help();
     return kExitOk;
   } catch (const CLI::ParseError& error) {

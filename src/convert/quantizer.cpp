@@ -1,11 +1,13 @@
 #include "convert/quantizer.h"
 
 #include <libimagequant.h>
-#include <omp.h>
 
 #include <memory>
 
 #include "convert/convert_error.h"
+
+// libgomp's, the OpenMP runtime libimagequant runs on.
+extern "C" void omp_set_num_threads(int threads);
 
 namespace yule::convert {
 namespace {

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "convert/convert_error.h"
+#include "convert/exif_orientation.h"
 #include "convert/file_io.h"
 
 namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
-constexpr long long kMaxPixels = 100'000'000;
+// A photo of 64 megapixels; more would take gigabytes to decode.
+constexpr long long kMaxPixels = 64'000'000;
 
 struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
@@ -60,18 +62,22 @@ RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
     throw ConvertError(
         kExitDataErr,
         name + " is too large (" + Dimensions(width, height) + " pixels)");
-  if (width < min_width || height < min_height)
-    throw ConvertError(kExitDataErr,
-                       name + " is too small (" + Dimensions(width, height) +
-                           " pixels; at least " +
-                           Dimensions(min_width, min_height) + ")");
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(
       bytes.data(), length, &width, &height, &channels, 4));
   if (!rgba) {
     throw ConvertError(kExitDataErr,
                        name + " is damaged (" + stbi_failure_reason() + ")");
   }
-  return OverBlack(rgba.get(), width, height);
+  RgbImage image =
+      Orient(OverBlack(rgba.get(), width, height), ExifOrientation(bytes));
+  width = image.width;
+  height = image.height;
+  if (width < min_width || height < min_height)
+    throw ConvertError(kExitDataErr,
+                       name + " is too small (" + Dimensions(width, height) +
+                           " pixels; at least " +
+                           Dimensions(min_width, min_height) + ")");
+  return image;
 }
 
 RgbImage Resample(const RgbImage& source, const SourceRect& rect, int width,

@@ -56,4 +56,27 @@ bool ScalePage(const Page& pixels, int scale_x, int scale_y,
   return true;
 }
 
+bool ScaleToRgb(const Page& pixels, const RgbPalette& palette, OutputSize size,
+                std::span<std::uint8_t> rgb) {
+  const int scale = size.scale();
+  const std::size_t row_bytes = static_cast<std::size_t>(size.width()) * 3;
+  if (scale < 1 || rgb.size() != row_bytes * size.height()) return false;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const int first = size.FirstRow(y);
+    const int end = size.FirstRow(y + 1);
+    std::uint8_t* out = rgb.data() + first * row_bytes;
+    const std::uint8_t* row = pixels.data() + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::uint8_t* colour = &palette[row[x] * 3];
+      for (int i = 0; i < scale; ++i) {
+        std::memcpy(out + 3 * (scale * x + i), colour, 3);
+      }
+    }
+    for (int r = first + 1; r < end; ++r) {
+      std::memcpy(rgb.data() + r * row_bytes, out, row_bytes);
+    }
+  }
+  return true;
+}
+
 }  // namespace yule

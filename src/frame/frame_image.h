@@ -36,6 +36,33 @@ void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
 bool ScalePage(const Page& pixels, int scale_x, int scale_y,
                std::span<std::uint8_t> out);
 
+// The 4:3 picture at a whole factor N, as GIF and video show it: every pixel
+// N columns wide, rows repeated by nearest so that 200 rows fill N * 240.
+class OutputSize {
+ public:
+  explicit constexpr OutputSize(int scale = 2) : scale_(scale) {}
+
+  constexpr int scale() const { return scale_; }
+  constexpr int width() const { return kScreenWidth * scale_; }
+  constexpr int height() const { return 240 * scale_; }
+  // The source row that output row `out_row` shows.
+  constexpr int SourceRow(int out_row) const {
+    return out_row * kScreenHeight / height();
+  }
+  // The first output row that shows source row `y` (0 .. 200).
+  constexpr int FirstRow(int y) const {
+    return (y * height() + kScreenHeight - 1) / kScreenHeight;
+  }
+
+ private:
+  int scale_;
+};
+
+// The whole screen as RGB at `size`, row after row, into `rgb`. False, with
+// nothing written, unless `rgb` holds exactly width * height * 3 bytes.
+bool ScaleToRgb(const Page& pixels, const RgbPalette& palette, OutputSize size,
+                std::span<std::uint8_t> rgb);
+
 }  // namespace yule
 
 #endif  // YULE_FRAME_FRAME_IMAGE_H_

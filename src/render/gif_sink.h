@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/frame_image.h"
 #include "render/frame_sink.h"
 #include "render/gif_writer.h"
-#include "render/scaler.h"
 
 namespace yule {
 

@@ -64,22 +64,23 @@ std::optional<BiosKey> CodeKey(std::string_view lower) {
   return plain ? BiosKey::Plain(code) : BiosKey::Extended(code);
 }
 
-// A piece of the script as a message shows it: at most kShownLength bytes,
-// and control and non-ASCII bytes as \xNN, so that a stray paste cannot
-// flood or drive the terminal.
+// A piece of the script as a message shows it: at most about kShownLength
+// characters, control and non-ASCII bytes as \xNN, so that a stray paste
+// cannot flood or drive the terminal.
 std::string Shown(std::string_view text) {
   constexpr std::size_t kShownLength = 40;
   std::string shown;
-  for (const char c : text.substr(0, kShownLength)) {
-    const auto byte = static_cast<unsigned char>(c);
+  std::size_t used = 0;
+  for (; used < text.size() && shown.size() < kShownLength; ++used) {
+    const auto byte = static_cast<unsigned char>(text[used]);
     if (byte >= 32 && byte < 127) {
-      shown += c;
+      shown += static_cast<char>(byte);
     } else {
       constexpr char kHex[] = "0123456789abcdef";
       shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
     }
   }
-  if (text.size() > kShownLength) {
+  if (used < text.size()) {
     shown += "... (" + std::to_string(text.size()) + " bytes)";
   }
   return shown;

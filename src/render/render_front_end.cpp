@@ -14,19 +14,57 @@ RenderFrontEnd::RenderFrontEnd(const RenderOptions& options,
   }
 }
 
+void RenderFrontEnd::Watch(const Page& video_memory, const PaletteTable& dac) {
+  video_memory_ = &video_memory;
+  dac_ = &dac;
+}
+
 void RenderFrontEnd::Present(const Frame& frame) {
   HeadlessFrontEnd::Present(frame);
-  if (frame.time < options_.from) return;
-  if (options_.to && frame.time > *options_.to) return;
-  // The first snapshot in range starts the output whatever came before.
+  last_pixels_ = &frame.pixels;
+  last_dac_ = &frame.dac;
+  if (frame.time < options_.from) {
+    if (frame.changed || !held_) Hold(frame);
+  } else if (!options_.to || frame.time <= *options_.to) {
+    // The first snapshot in range starts the output whatever came before.
+    Write(frame, frame.changed || !in_range_);
+  }
+  if (label_waits_ && frame.changed) {
+    label_ = next_label_;
+    label_waits_ = false;
+  }
+}
+
+void RenderFrontEnd::Write(const Frame& frame, bool changed) {
   const Frame shown{frame.refresh, frame.time, frame.pixels, frame.dac,
-                    frame.changed || !in_range_};
+                    changed};
   in_range_ = true;
-  sink_.Write(shown, scene_);
+  sink_.Write(shown, label_);
   progress_.Update(scene_, frame.time, sink_.frames_written());
 }
 
+void RenderFrontEnd::Hold(const Frame& frame) {
+  if (!held_) held_ = std::make_unique<Held>();
+  held_->pixels = frame.pixels;
+  held_->dac = frame.dac;
+  held_->refresh = frame.refresh;
+  held_->time = frame.time;
+  held_->scene = label_;
+}
+
+void RenderFrontEnd::WriteHeld() {
+  const Frame frame{held_->refresh, held_->time, held_->pixels, held_->dac,
+                    true};
+  in_range_ = true;
+  sink_.Write(frame, held_->scene);
+}
+
+void RenderFrontEnd::FinishRange() {
+  if (!in_range_ && held_) WriteHeld();
+}
+
 HostInput RenderFrontEnd::Poll(Nanos now) {
+  now_ = now;
   if (options_.stop != nullptr) interrupted_by_ = options_.stop->raised();
   if (interrupted_by_ != 0 || (options_.to && now > *options_.to)) {
     HostInput stop;
@@ -38,6 +76,8 @@ HostInput RenderFrontEnd::Poll(Nanos now) {
 
 void RenderFrontEnd::ModeChanged(bool graphics) {
   HeadlessFrontEnd::ModeChanged(graphics);
+  // Back in the text mode before the range: the range shows no picture.
+  if (!graphics && now_ < options_.from) held_.reset();
   // The closing text and any error line come next, on a clean line.
   if (!graphics) progress_.Clear();
 }
@@ -45,6 +85,17 @@ void RenderFrontEnd::ModeChanged(bool graphics) {
 void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   HeadlessFrontEnd::SceneStarted(scene, time);
   scene_ = std::string(scene);
+  // The last scene's final picture may still wait for its refresh: it keeps
+  // that scene's name.
+  const bool pending = video_memory_ != nullptr && last_pixels_ != nullptr &&
+                       (*video_memory_ != *last_pixels_ || *dac_ != *last_dac_);
+  if (pending) {
+    next_label_ = scene_;
+    label_waits_ = true;
+  } else {
+    label_ = scene_;
+    label_waits_ = false;
+  }
   if (!started_.insert(scene_).second) return;
   bool scripted = false;
   for (const ScriptedKey& key : options_.keys) {
@@ -52,17 +103,21 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
     ScheduleKey(time + key.at, key.key);
     scripted = true;
   }
-  if (scene == SceneName(Scene::kLetter) && options_.autoplay && !scripted &&
-      NextInputTime() == kNever) {
+  // Only letter+ keys take the letter over: a key at an absolute time
+  // never leaves the render waiting in it.
+  if (scene == SceneName(Scene::kLetter) && options_.autoplay && !scripted) {
     ScheduleAutoplay(time);
   }
 }
 
 void RenderFrontEnd::ScheduleAutoplay(Nanos start) {
   const int lines = CountLetterLines(files_, "LETTER.TXT");
+  Nanos last = 0;
   for (const auto& [offset, key] : LetterAutoplay(lines)) {
     ScheduleKey(start + offset, key);
+    last = offset;
   }
+  progress_.ExpectScene(SceneName(Scene::kLetter), last);
   autoplayed_ = true;
 }
 

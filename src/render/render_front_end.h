@@ -1,6 +1,7 @@
 #ifndef YULE_RENDER_RENDER_FRONT_END_H_
 #define YULE_RENDER_RENDER_FRONT_END_H_
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   RenderFrontEnd(const RenderOptions& options, const FileSystem& files,
                  FrameSink& sink, ProgressBar& progress);
 
+  // The screen and DAC as the machine holds them, to tell at a scene's start
+  // whether the last scene's drawing is still to be shown.
+  void Watch(const Page& video_memory, const PaletteTable& dac);
+  // Called when the run ends: a range in which no refresh fell still shows
+  // the picture that was on the screen.
+  void FinishRange();
+
   void Present(const Frame& frame) override;
   HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
@@ -36,13 +44,37 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   int interrupted_by() const { return interrupted_by_; }
 
  private:
+  struct Held {
+    Page pixels{};
+    PaletteTable dac{};
+    std::int64_t refresh = 0;
+    Nanos time = 0;
+    std::string scene;
+  };
+
   void ScheduleAutoplay(Nanos start);
+  void Write(const Frame& frame, bool changed);
+  void Hold(const Frame& frame);
+  void WriteHeld();
 
   const RenderOptions& options_;
   const FileSystem& files_;
   FrameSink& sink_;
   ProgressBar& progress_;
   std::string scene_;
+  // The scene whose drawing the frames show: it follows scene_ once the
+  // last scene's final picture has been presented.
+  std::string label_;
+  std::string next_label_;
+  bool label_waits_ = false;
+  const Page* video_memory_ = nullptr;
+  const PaletteTable* dac_ = nullptr;
+  const Page* last_pixels_ = nullptr;
+  const PaletteTable* last_dac_ = nullptr;
+  // The last picture before the range, shown when no refresh falls inside
+  // the range.
+  std::unique_ptr<Held> held_;
+  Nanos now_ = 0;  // as of the last poll
   std::set<std::string, std::less<>> started_;
   bool in_range_ = false;
   bool autoplayed_ = false;

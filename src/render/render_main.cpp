@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -30,7 +31,7 @@ constexpr const char* kHelp =
     "\n"
     "OUTPUT:\n"
     "  NAME.gif         an animated GIF\n"
-    "  NAME.mp4, NAME.webm  a video (made by the ffmpeg program)\n"
+    "  NAME.mp4, NAME.webm  an H.264 or VP9 video\n"
     "  DIR/             one PNG a distinct frame, and frames.tsv\n"
     "\n"
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
@@ -159,11 +160,13 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
           path, GifSink::Options{options.from, OutputSize(options.scale),
                                  options.loop});
     case OutputKind::kMp4:
-      return std::make_unique<VideoSink>(path, VideoSink::Format::kMp4,
-                                         options.ffmpeg);
+      return std::make_unique<VideoSink>(
+          path, VideoSink::Options{VideoSink::Format::kMp4,
+                                   OutputSize(options.scale), options.fps});
     case OutputKind::kWebm:
-      return std::make_unique<VideoSink>(path, VideoSink::Format::kWebm,
-                                         options.ffmpeg);
+      return std::make_unique<VideoSink>(
+          path, VideoSink::Options{VideoSink::Format::kWebm,
+                                   OutputSize(options.scale), options.fps});
     case OutputKind::kFrames:
       break;
   }
@@ -189,9 +192,11 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
     return outcome.exit_code;
   }
   if (sink->frames_written() == 0) {
-    throw RenderError{
-        "nothing to write: no frame of the show lies between "
-        "--from and --to"};
+    char end[32];
+    std::snprintf(end, sizeof end, "%.2f",
+                  static_cast<double>(outcome.end) / kSecond);
+    throw RenderError{std::string("nothing to write: the show ended at ") +
+                      end + " s, before --from"};
   }
   sink.reset();
   staged.Commit();

@@ -24,7 +24,7 @@ struct RenderOptions {
   // What the show is given.
   std::vector<ScriptedKey> keys;
   // Page through the letter and leave it unless the script has a key for
-  // the letter scene or a key still to come when it starts.
+  // the letter scene (letter+T).
   bool autoplay = true;
   Nanos from = 0;
   std::optional<Nanos> to;
@@ -40,7 +40,6 @@ struct RenderOptions {
   // From the process.
   bool out_is_terminal = false;
   bool err_is_terminal = false;
-  std::string ffmpeg = "ffmpeg";
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
   // A caught signal stops the render (exit 128 + its number); may be null.

@@ -23,7 +23,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
   const std::filesystem::path data_dir =
       options.data_dir.empty() ? "." : options.data_dir;
-  ProgressBar progress(err, options.err_is_terminal);
+  ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
   // A long read of a data file stops on a signal as the clock does.
   const DosFile::ReadCheck read_check = [&options] {
     if (options.stop != nullptr && options.stop->raised() != 0) {
@@ -45,6 +45,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.heap_budget = options.heap_budget;
   platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
+  front_end.Watch(platform.VideoMemory(), platform.dac());
 
   RenderOutcome outcome;
   try {
@@ -64,6 +65,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
   if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    front_end.FinishRange();
     sink.Finish(outcome.end);
   }
   return outcome;

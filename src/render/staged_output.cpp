@@ -116,6 +116,10 @@ StagedOutput::~StagedOutput() {
 
 void StagedOutput::Commit() {
   std::error_code ec;
+  // An encoder that ends well but writes nothing has failed all the same.
+  if (!directory_ && fs::file_size(temporary_, ec) == 0) {
+    Fail(final_, "the finished output is empty");
+  }
   if (directory_ && fs::exists(final_, ec)) {
     // Out of the way first: rename cannot replace a folder that has files.
     std::string old = Template(final_);

@@ -1,153 +1,225 @@
 #include "render/video_sink.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <thread>
 
-#include <cerrno>
-#include <cstring>
-
-#include "render/scaler.h"
-
-extern char** environ;
+#include "platform/clock.h"
 
 namespace yule {
 namespace {
 
-// A program that dies must give an error, not end this process by SIGPIPE:
-// the signal is held off around a write and a pending one is taken.
-class SigpipeGuard {
- public:
-  SigpipeGuard() {
-    sigemptyset(&pipe_set_);
-    sigaddset(&pipe_set_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_set_, &saved_);
-  }
-  SigpipeGuard(const SigpipeGuard&) = delete;
-  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
-  ~SigpipeGuard() {
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE) == 1) {
-      const timespec now{};
-      sigtimedwait(&pipe_set_, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  }
+// One refresh: 800 x 449 dots at 25.175 MHz.
+constexpr AVRational kRefreshPeriod{359200, 25175000};
+constexpr AVRational kRefreshRate{25175000, 359200};
 
- private:
-  sigset_t pipe_set_;
-  sigset_t saved_;
-};
+std::string AvError(const AvLibrary& av, int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av.av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// Encoder threads, at most.
+constexpr unsigned kMaxThreads = 4;
+
+// Settings that keep the encoders quick and the files small: H.264 at a
+// quality that hides the blocks of a 256-colour picture; VP9 in its quick
+// mode tuned for drawn pictures, its rows on several threads, at a quality
+// that keeps the show under 3.3 MB.
+AVDictionary* EncoderSettings(const AvLibrary& av, VideoSink::Format format) {
+  AVDictionary* settings = nullptr;
+  if (format == VideoSink::Format::kMp4) {
+    av.av_dict_set(&settings, "preset", "veryfast", 0);
+    av.av_dict_set(&settings, "crf", "18", 0);
+  } else {
+    av.av_dict_set(&settings, "deadline", "realtime", 0);
+    av.av_dict_set(&settings, "cpu-used", "6", 0);
+    av.av_dict_set(&settings, "tune-content", "screen", 0);
+    av.av_dict_set(&settings, "crf", "34", 0);
+    av.av_dict_set(&settings, "b", "0", 0);
+    av.av_dict_set(&settings, "row-mt", "1", 0);
+    av.av_dict_set(&settings, "tile-columns", "1", 0);
+  }
+  return settings;
+}
 
 }  // namespace
 
-std::vector<std::string> VideoSink::Arguments(const std::string& program,
-                                              const std::filesystem::path& path,
-                                              Format format) {
-  std::vector<std::string> args = {
-      program,         "-hide_banner", "-loglevel",   "error",
-      "-nostdin",      "-y",           "-f",          "rawvideo",
-      "-pixel_format", "rgb24",        "-video_size", "640x480",
-      "-framerate",    "70",           "-i",          "pipe:0"};
-  if (format == Format::kMp4) {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "medium", "-crf",
-                             "18", "-pix_fmt", "yuv420p", "-movflags",
-                             "+faststart", "-f", "mp4"});
-  } else {
-    args.insert(args.end(),
-                {"-c:v", "libvpx-vp9", "-crf", "30", "-b:v", "0", "-row-mt",
-                 "1", "-pix_fmt", "yuv420p", "-f", "webm"});
+VideoSink::VideoSink(const std::filesystem::path& path, Options options)
+    : path_(path),
+      options_(options),
+      rgb_(static_cast<std::size_t>(options.size.width()) *
+           options.size.height() * 3) {
+  av_ = std::make_unique<AvLibrary>();
+  // Failures come back as our own messages, not as library chatter.
+  av_->av_log_set_level(AV_LOG_QUIET);
+  try {
+    OpenEncoder();
+    OpenOutput(path);
+  } catch (...) {
+    Release();
+    throw;
   }
-  // "file:" keeps a name with a colon or a leading dash a plain file name.
-  args.push_back("file:" + path.string());
-  return args;
 }
 
-VideoSink::VideoSink(const std::filesystem::path& path, Format format,
-                     const std::string& program)
-    : program_(program), rgb_(OutputSize{}.width() * OutputSize{}.height() * 3) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    throw RenderError{"cannot make a pipe to " + program + ": " +
-                      std::strerror(errno)};
-  }
-  std::vector<std::string> args = Arguments(program, path, format);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+VideoSink::~VideoSink() { Release(); }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  // Standard output carries the closing text; the program keeps off it.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
-                                   O_WRONLY, 0);
-  const int spawned = posix_spawnp(&pid_, program.c_str(), &actions, nullptr,
-                                   argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[0]);
-  if (spawned != 0) {
-    close(fds[1]);
-    pid_ = -1;
-    throw RenderError{
-        "cannot run " + program + " (" + std::strerror(spawned) +
-        "); video output needs the ffmpeg program installed and on PATH"};
-  }
-  pipe_ = fds[1];
+void VideoSink::Release() {
+  if (!av_) return;
+  if (format_ != nullptr && format_->pb != nullptr)
+    av_->avio_closep(&format_->pb);
+  av_->avformat_free_context(format_);
+  format_ = nullptr;
+  av_->avcodec_free_context(&codec_);
+  av_->av_frame_free(&frame_);
+  av_->av_packet_free(&packet_);
+  av_->sws_freeContext(sws_);
+  sws_ = nullptr;
 }
 
-VideoSink::~VideoSink() {
-  // Unfinished: stop the program rather than let it complete a file.
-  if (pid_ > 0) kill(pid_, SIGTERM);
-  Reap();
+void VideoSink::OpenEncoder() {
+  const bool mp4 = options_.format == Format::kMp4;
+  Check(av_->avformat_alloc_output_context2(&format_, nullptr,
+                                            mp4 ? "mp4" : "webm", nullptr),
+        "set up the container");
+  const char* name = mp4 ? "libx264" : "libvpx-vp9";
+  const AVCodec* codec = av_->avcodec_find_encoder_by_name(name);
+  if (codec == nullptr) {
+    throw RenderError{path_.string() + ": this libavcodec has no " +
+                      std::string(name) + " encoder"};
+  }
+  codec_ = av_->avcodec_alloc_context3(codec);
+  packet_ = av_->av_packet_alloc();
+  frame_ = av_->av_frame_alloc();
+  if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) {
+    throw RenderError{path_.string() + ": out of memory"};
+  }
+  codec_->width = options_.size.width();
+  codec_->height = options_.size.height();
+  codec_->pix_fmt = AV_PIX_FMT_YUV420P;
+  codec_->time_base =
+      options_.fps > 0 ? AVRational{1, options_.fps} : kRefreshPeriod;
+  codec_->framerate =
+      options_.fps > 0 ? AVRational{options_.fps, 1} : kRefreshRate;
+  codec_->thread_count = static_cast<int>(
+      std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+  codec_->color_range = AVCOL_RANGE_MPEG;
+  codec_->colorspace = AVCOL_SPC_SMPTE170M;
+  codec_->color_primaries = AVCOL_PRI_SMPTE170M;
+  codec_->color_trc = AVCOL_TRC_SMPTE170M;
+  if (format_->oformat->flags & AVFMT_GLOBALHEADER) {
+    codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  }
+  AVDictionary* settings = EncoderSettings(*av_, options_.format);
+  const int opened = av_->avcodec_open2(codec_, codec, &settings);
+  av_->av_dict_free(&settings);
+  Check(opened, "start the encoder");
+
+  frame_->format = codec_->pix_fmt;
+  frame_->width = codec_->width;
+  frame_->height = codec_->height;
+  frame_->color_range = codec_->color_range;
+  frame_->colorspace = codec_->colorspace;
+  Check(av_->av_frame_get_buffer(frame_, 0), "allocate a frame");
+  sws_ = av_->sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24,
+                             codec_->width, codec_->height, AV_PIX_FMT_YUV420P,
+                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
+                             nullptr);
+  if (sws_ == nullptr) {
+    throw RenderError{path_.string() + ": cannot convert to yuv420p"};
+  }
+}
+
+void VideoSink::OpenOutput(const std::filesystem::path& path) {
+  stream_ = av_->avformat_new_stream(format_, nullptr);
+  if (stream_ == nullptr) throw RenderError{path_.string() + ": out of memory"};
+  stream_->time_base = codec_->time_base;
+  Check(av_->avcodec_parameters_from_context(stream_->codecpar, codec_),
+        "set up the stream");
+  // "file:" keeps any name a plain file name, never a protocol.
+  const std::string url = "file:" + path.string();
+  Check(av_->avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE), "create");
+  // The index goes to the front in a second pass, which reopens the file.
+  av_->av_freep(&format_->url);
+  format_->url = av_->av_strdup(url.c_str());
+  AVDictionary* muxer = nullptr;
+  if (options_.format == Format::kMp4) {
+    av_->av_dict_set(&muxer, "movflags", "+faststart", 0);
+  }
+  const int written = av_->avformat_write_header(format_, &muxer);
+  av_->av_dict_free(&muxer);
+  Check(written, "write the header");
 }
 
 void VideoSink::Write(const Frame& frame, std::string_view) {
-  if (frame.changed || frames_ == 0) {
-    ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), OutputSize{}, rgb_);
+  if (!has_picture_) {
+    first_refresh_ = frame.refresh;
+    first_time_ = frame.time;
   }
-  WriteAll(rgb_.data(), rgb_.size());
+  if (options_.fps > 0) {
+    FillUpTo(frame.time);
+    if (frame.changed || !has_picture_) Convert(frame);
+    has_picture_ = true;
+    return;
+  }
+  if (!frame.changed && has_picture_) return;
+  Convert(frame);
+  has_picture_ = true;
+  Encode(frame.refresh - first_refresh_);
+}
+
+void VideoSink::Finish(Nanos end) {
+  if (has_picture_ && options_.fps > 0) {
+    FillUpTo(end);
+  } else if (has_picture_) {
+    // The last picture stays until the end.
+    const std::int64_t end_pts =
+        MachineTiming::RefreshIndexAt(end) - first_refresh_;
+    if (end_pts > last_pts_) Encode(end_pts);
+  }
+  Encode(-1);
+  Check(av_->av_write_trailer(format_), "finish");
+  Check(av_->avio_closep(&format_->pb), "write");
+}
+
+void VideoSink::FillUpTo(Nanos time) {
+  if (!has_picture_) return;
+  for (std::int64_t j = last_pts_ + 1;
+       first_time_ + j * kSecond / options_.fps < time; ++j) {
+    Encode(j);
+  }
+}
+
+void VideoSink::Convert(const Frame& frame) {
+  ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), options_.size, rgb_);
+  // The encoder may still hold the last frame's buffer.
+  Check(av_->av_frame_make_writable(frame_), "allocate a frame");
+  const std::uint8_t* source[1] = {rgb_.data()};
+  const int stride[1] = {options_.size.width() * 3};
+  av_->sws_scale(sws_, source, stride, 0, options_.size.height(), frame_->data,
+                 frame_->linesize);
+}
+
+void VideoSink::Encode(std::int64_t pts) {
+  if (pts >= 0) frame_->pts = pts;
+  Check(av_->avcodec_send_frame(codec_, pts >= 0 ? frame_ : nullptr), "encode");
+  for (;;) {
+    const int received = av_->avcodec_receive_packet(codec_, packet_);
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
+    Check(received, "encode");
+    av_->av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+    packet_->stream_index = stream_->index;
+    Check(av_->av_interleaved_write_frame(format_, packet_), "write");
+  }
+  if (pts < 0) return;
+  last_pts_ = pts;
   ++frames_;
 }
 
-void VideoSink::Finish(Nanos) {
-  const int status = Reap();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw RenderError{program_ + " failed to write the video (status " +
-                      std::to_string(status) + ")"};
-  }
-}
-
-void VideoSink::WriteAll(const std::uint8_t* data, std::size_t size) {
-  SigpipeGuard guard;
-  while (size > 0) {
-    const ssize_t written = write(pipe_, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      throw RenderError{program_ +
-                        " stopped taking frames: " + std::strerror(errno)};
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
-int VideoSink::Reap() {
-  if (pipe_ >= 0) {
-    close(pipe_);
-    pipe_ = -1;
-  }
-  int status = 0;
-  if (pid_ > 0) {
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-  }
-  return status;
+void VideoSink::Check(int result, const char* what) const {
+  if (result >= 0) return;
+  throw RenderError{path_.string() + ": cannot " + what + ": " +
+                    AvError(*av_, result)};
 }
 
 }  // namespace yule

@@ -1,27 +1,34 @@
 #ifndef YULE_RENDER_VIDEO_SINK_H_
 #define YULE_RENDER_VIDEO_SINK_H_
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "frame/frame_image.h"
+#include "render/av_library.h"
 #include "render/frame_sink.h"
 
 namespace yule {
 
-// A video through the ffmpeg program: every refresh instant one 640x480 RGB
-// frame on ffmpeg's standard input, at a constant 70 frames a second.
+// A video encoded in this process: H.264 (yuv420p, index up front) in MP4,
+// or VP9 in WebM. At the display's own rate only the pictures that changed
+// are encoded, each stamped with its refresh instant (a time base of one
+// refresh, 359200 / 25175000 s), so the video keeps the display's 70.0863 Hz
+// without drift. With `fps`, a constant fps frames a second, each showing
+// what the display showed at that instant.
 class VideoSink : public FrameSink {
  public:
   enum class Format { kMp4, kWebm };
+  struct Options {
+    Format format = Format::kMp4;
+    OutputSize size{};
+    int fps = 0;  // 0: the display's own rate
+  };
 
-  // Starts `program` (found on PATH) to write `path`.
-  VideoSink(const std::filesystem::path& path, Format format,
-            const std::string& program = "ffmpeg");
+  VideoSink(const std::filesystem::path& path, Options options);
   VideoSink(const VideoSink&) = delete;
   VideoSink& operator=(const VideoSink&) = delete;
   ~VideoSink() override;
@@ -30,20 +37,33 @@ class VideoSink : public FrameSink {
   void Finish(Nanos end) override;
   std::int64_t frames_written() const override { return frames_; }
 
-  // The argument vector that writes `path`, the program first.
-  static std::vector<std::string> Arguments(const std::string& program,
-                                            const std::filesystem::path& path,
-                                            Format format);
-
  private:
-  void WriteAll(const std::uint8_t* data, std::size_t size);
-  // Closes the pipe and waits for the program; its exit status.
-  int Reap();
+  void OpenEncoder();
+  void OpenOutput(const std::filesystem::path& path);
+  // Converts the picture into the frame to encode.
+  void Convert(const Frame& frame);
+  // Encodes the converted picture at `pts`, or flushes with -1.
+  void Encode(std::int64_t pts);
+  // The constant-rate frames due before `time`, showing the last picture.
+  void FillUpTo(Nanos time);
+  void Check(int result, const char* what) const;
+  void Release();
 
-  std::string program_;
-  pid_t pid_ = -1;
-  int pipe_ = -1;
+  std::filesystem::path path_;
+  Options options_;
+  std::unique_ptr<AvLibrary> av_;
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwsContext* sws_ = nullptr;
   std::vector<std::uint8_t> rgb_;
+  bool header_written_ = false;
+  bool has_picture_ = false;
+  std::int64_t first_refresh_ = 0;
+  Nanos first_time_ = 0;
+  std::int64_t last_pts_ = -1;
   std::int64_t frames_ = 0;
 };
 

@@ -156,6 +156,37 @@ TEST(FontConverterTest, PsfGlyphsFollowTheirUnicodeTableOrTheirPlaces) {
   EXPECT_EQ(Glyph(placed, 'B'), b);
 }
 
+TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
+  std::vector<std::uint8_t> cut = Psf2(false);
+  cut.resize(40);
+  std::vector<std::uint8_t> many = Psf2(false);
+  many[18] = 0xFF;  // 16 million glyphs
+  std::vector<std::uint8_t> wide = Psf2(false);
+  wide[28] = 9;  // 9 columns, 2 bytes a row, not 16 bytes a glyph
+  std::vector<std::uint8_t> tall = {0x36, 0x04, 0, 20};
+  tall.resize(4 + 256 * 20, 0xFF);
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {cut, "is a damaged PSF font"},
+      {many, "is a damaged PSF font"},
+      {wide, "is a damaged PSF font"},
+      {tall, "has 8x20 glyphs; the show's cell is 8x16"},
+      {{0x36, 0x04, 0, 0}, "is a damaged PSF font"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("f.psf", c.bytes);
+    const auto run =
+        testing::RunConvertWith({"font", (dir.path() / "f.psf").string(),
+                                 (dir.path() / "f.fnt").string()});
+    EXPECT_EQ(run.code, 65) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"f.psf"});
+  }
+}
+
 TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
   if (!std::filesystem::exists(kDejaVuMono))
     GTEST_SKIP() << "fonts-dejavu-core is missing";

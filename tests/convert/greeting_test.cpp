@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,28 @@ Rgb Stripes(int x, int y) {
   return {static_cast<std::uint8_t>((x / 40) % 2 ? 230 : 20),
           static_cast<std::uint8_t>(y / 2),
           static_cast<std::uint8_t>((x * 3 + y) % 256)};
+}
+
+// A BDF font whose every printable ASCII glyph has the given rows.
+std::string Bdf(int row) {
+  std::string text =
+      "STARTFONT 2.1\nFONT "
+      "-fixture-cell-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+      "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES "
+      "4\nFONT_ASCENT 12\n"
+      "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING "
+      "\"1\"\nENDPROPERTIES\n"
+      "CHARS 94\n";
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%02X", row);
+  for (int c = 0x21; c < 0x7F; ++c) {
+    text += "STARTCHAR c" + std::to_string(c) + "\nENCODING " +
+            std::to_string(c) +
+            "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
+    for (int r = 0; r < 16; ++r) text += std::string(hex) + "\n";
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
 }
 
 const std::vector<std::string> kShowFiles = {
@@ -81,6 +104,32 @@ TEST(GreetingTest, FolderOfConvertedAndOwnFilesPlaysAsAGifOpeningOnThePicture) {
   }
 }
 
+TEST(GreetingTest, GreetingOfFiveConvertedFilesPlaysToTheClosingText) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 640, 480, Stripes);
+  testing::WriteRgbPng(dir.path() / "map.png", 512, 256, Stripes);
+  dir.Write("letter.txt", "Dear all,\nsnow here, sun there.\n");
+  dir.Write(
+      "finale.txt",
+      "\xE2\x95\x94\xE2\x95\x90 Frohe Weihnachten, \xC3\xA0 bient\xC3\xB4t!\n");
+  dir.Write("cells.bdf", Bdf(0xC1));
+  const std::filesystem::path folder = dir.path() / "ours";
+  auto path = [&](const char* name) { return (dir.path() / name).string(); };
+  const auto run = testing::RunConvertWith(
+      {"greeting", folder.string(), "--picture", path("photo.png"), "--texture",
+       path("map.png"), "--letter", path("letter.txt"), "--finale",
+       path("finale.txt"), "--font", path("cells.bdf")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out.find("the show's own"), std::string::npos) << run.out;
+  EXPECT_EQ(testing::Entries(folder), kShowFiles);
+  const auto render = testing::RunRender(folder, {path("ours.gif")});
+  EXPECT_EQ(render.code, 0) << render.err;
+  EXPECT_NE(render.out.find("\xE2\x95\x94\xE2\x95\x90 Frohe Weihnachten, "
+                            "\xC3\xA0 bient\xC3\xB4t!"),
+            std::string::npos)
+      << render.out;
+}
+
 TEST(GreetingTest, ExistingFolderKeepsOtherFilesAndGetsTheFiveWhole) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
@@ -98,6 +147,21 @@ TEST(GreetingTest, ExistingFolderKeepsOtherFilesAndGetsTheFiveWhole) {
   EXPECT_EQ(testing::Entries(folder), expected);
   EXPECT_EQ(testing::FileBytes(folder / "LETTER.TXT"),
             testing::FileBytes(testing::DataDir() / "LETTER.TXT"));
+}
+
+TEST(GreetingTest, AFileThatCannotBeReplacedStopsItBeforeAnyIsWritten) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
+  const std::filesystem::path folder = dir.path() / "g";
+  std::filesystem::create_directories(folder / "LETTER.TXT");
+  const auto run =
+      testing::RunConvertWith({"greeting", folder.string(), "--picture",
+                               (dir.path() / "photo.png").string(), "--data",
+                               testing::DataDir().string()});
+  EXPECT_EQ(run.code, 73);
+  EXPECT_NE(run.err.find("LETTER.TXT: it is a folder"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(testing::Entries(folder), std::vector<std::string>{"LETTER.TXT"});
 }
 
 TEST(GreetingTest, MissingOwnFilesAreRefusedBeforeAnythingIsWritten) {

@@ -106,6 +106,30 @@ TEST(TextConverterTest, TextThatIsNotUtf8IsRefusedWithItsPlace) {
   EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"in.txt"});
 }
 
+TEST(TextConverterTest, MalformedUtf8IsRefusedWhereItStarts) {
+  const struct {
+    std::string text;
+    std::string place;
+  } cases[] = {
+      {"ab\xC0\x80", "line 1, column 3 (byte C0)"},           // overlong
+      {"\xED\xA0\x80", "line 1, column 1 (byte ED)"},         // surrogate
+      {"x\n\xF4\x90\x80\x80", "line 2, column 1 (byte F4)"},  // past U+10FFFF
+      {"ok \xE2\x82", "line 1, column 4 (byte E2)"},          // cut short
+      {"\x80", "line 1, column 1 (byte 80)"},                 // no lead byte
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("in.txt", c.text);
+    const auto run =
+        testing::RunConvertWith({"finale", (dir.path() / "in.txt").string(),
+                                 (dir.path() / "F.TXT").string()});
+    EXPECT_EQ(run.code, 65) << c.place;
+    EXPECT_NE(run.err.find(": not UTF-8 at " + c.place), std::string::npos)
+        << run.err;
+    EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"in.txt"});
+  }
+}
+
 TEST(TextConverterTest, WrapsAtSpacesAndCutsWordsLongerThanTheLine) {
   struct Case {
     std::string line;

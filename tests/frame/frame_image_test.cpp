@@ -76,5 +76,52 @@ TEST(ScalePageTest, AWrongBufferSizeWritesNothing) {
   EXPECT_FALSE(ScalePage(pixels, 0, 1, none));
 }
 
+TEST(OutputSizeTest, RowsRepeatByNearestToFillFourByThree) {
+  const OutputSize two(2);
+  EXPECT_EQ(two.width(), 640);
+  EXPECT_EQ(two.height(), 480);
+  // 2.4 output rows a source row: 3, 2, 3, 2, 2, then the pattern again.
+  const int expected[] = {0, 3, 5, 8, 10, 12, 15};
+  for (int y = 0; y < 7; ++y) EXPECT_EQ(two.FirstRow(y), expected[y]) << y;
+  EXPECT_EQ(two.FirstRow(200), 480);
+  for (int scale = 1; scale <= 3; ++scale) {
+    const OutputSize size(scale);
+    for (int r = 0; r < size.height(); ++r) {
+      const int y = size.SourceRow(r);
+      ASSERT_LE(size.FirstRow(y), r) << scale << " " << r;
+      ASSERT_LT(r, size.FirstRow(y + 1)) << scale << " " << r;
+    }
+  }
+}
+
+TEST(OutputSizeTest, ScaleToRgbFillsEveryPixelOfTheOutput) {
+  Page pixels{};
+  pixels[0] = 1;
+  pixels[kPageSize - 1] = 2;
+  RgbPalette palette{};
+  palette[3] = 10;
+  palette[4] = 20;
+  palette[5] = 30;
+  palette[6] = 255;
+  const OutputSize size(2);
+  std::vector<std::uint8_t> rgb(640 * 480 * 3, 7);
+  ASSERT_TRUE(ScaleToRgb(pixels, palette, size, rgb));
+  const auto at = [&](int x, int y) { return &rgb[(y * 640 + x) * 3]; };
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(at(x, y)[0], 10);
+      EXPECT_EQ(at(x, y)[2], 30);
+    }
+    EXPECT_EQ(at(2, y)[0], 0);
+  }
+  EXPECT_EQ(at(0, 3)[0], 0);
+  EXPECT_EQ(at(639, 479)[0], 255);
+  EXPECT_EQ(at(638, 478)[0], 255);
+  EXPECT_EQ(at(639, 477)[0], 0);  // source row 199 fills rows 478 and 479
+  std::vector<std::uint8_t> short_rgb(640 * 480 * 3 - 1, 7);
+  EXPECT_FALSE(ScaleToRgb(pixels, palette, size, short_rgb));
+  EXPECT_EQ(short_rgb.front(), 7);
+}
+
 }  // namespace
 }  // namespace yule

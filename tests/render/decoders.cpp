@@ -3,6 +3,12 @@
 #include <gif_lib.h>
 #include <png.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -118,6 +124,38 @@ std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
     if (visit) visit(image, canvas);
   }
   DGifCloseFile(gif, &error);
+  return summary;
+}
+
+std::optional<VideoSummary> ReadVideo(const std::filesystem::path& path) {
+  AVFormatContext* format = nullptr;
+  const std::string url = "file:" + path.string();
+  if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) {
+    return std::nullopt;
+  }
+  std::optional<VideoSummary> summary;
+  if (avformat_find_stream_info(format, nullptr) >= 0 &&
+      format->nb_streams == 1) {
+    const AVStream* stream = format->streams[0];
+    summary.emplace();
+    summary->container = format->iformat->name;
+    summary->codec = avcodec_get_name(stream->codecpar->codec_id);
+    const char* pixels = av_get_pix_fmt_name(
+        static_cast<AVPixelFormat>(stream->codecpar->format));
+    summary->pixel_format = pixels != nullptr ? pixels : "";
+    summary->width = stream->codecpar->width;
+    summary->height = stream->codecpar->height;
+    summary->duration = static_cast<double>(format->duration) / AV_TIME_BASE;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+      summary->times.push_back(static_cast<double>(packet->pts) *
+                               av_q2d(stream->time_base));
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    std::sort(summary->times.begin(), summary->times.end());
+  }
+  avformat_close_input(&format);
   return summary;
 }
 

@@ -51,6 +51,21 @@ using GifCanvasVisitor =
 std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
                                   const GifCanvasVisitor& visit = nullptr);
 
+// A video's one stream as the demuxer sees it.
+struct VideoSummary {
+  std::string container;  // "mp4", "webm"
+  std::string codec;      // "h264", "vp9"
+  std::string pixel_format;
+  int width = 0;
+  int height = 0;
+  // Each frame's presentation time in seconds, in order.
+  std::vector<double> times;
+  double duration = 0;  // seconds
+};
+
+// Null when the file is not a readable video.
+std::optional<VideoSummary> ReadVideo(const std::filesystem::path& path);
+
 // The whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 

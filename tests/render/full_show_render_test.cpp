@@ -150,13 +150,14 @@ TEST_F(FullShowRenderTest, TheGiftBoxFramesAreOneRefreshApart) {
   const auto greeting = testing::SceneRows(*show_->rows, "greeting");
   ASSERT_FALSE(box.empty());
   ASSERT_FALSE(greeting.empty());
-  // The 193 box frames show one a refresh; the last one is already under the
-  // greeting's name. Frames 21 to 38 repeat frame 20 and frame 88 repeats
-  // 87, so they add no snapshot.
-  const std::int64_t last = greeting.front().refresh;
+  // The 193 box frames show one a refresh; the last one, shown after the
+  // greeting has begun, is still the box's. Frames 21 to 38 repeat frame 20
+  // and frame 88 repeats 87, so they add no snapshot.
+  const std::int64_t last = box.back().refresh;
+  EXPECT_EQ(greeting.front().refresh, last + 1);
   const std::int64_t first = last - 192;
   std::vector<std::int64_t> expected;
-  for (int k = 0; k <= 191; ++k) {
+  for (int k = 0; k <= 192; ++k) {
     if ((k > 20 && k < 39) || k == 88) continue;
     expected.push_back(first + k);
   }

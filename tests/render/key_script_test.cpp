@@ -136,5 +136,23 @@ TEST(KeyScriptTest, ABadItemIsNamedWithTheReason) {
   }
 }
 
+// Found by the fuzzer: bytes shown as \xNN made a message four times as
+// long as the item's cut.
+TEST(KeyScriptTest, MessagesStayShortAndPrintable) {
+  const std::string cases[] = {
+      "11" + std::string(40, '\xff') + ":lt-X",
+      std::string(5000, '\x1b') + ":Esc",
+      "letter+" + std::string(300, '\x07') + ":" + std::string(300, '\n'),
+  };
+  for (const std::string& script : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(script, &error).has_value());
+    EXPECT_LE(error.size(), 400u) << error;
+    for (const char c : error) {
+      EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yule

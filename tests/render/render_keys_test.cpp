@@ -130,8 +130,16 @@ TEST_F(RenderKeysTest, WithoutAutoplayTheLetterWaitsUntilTheRangeEnds) {
   EXPECT_EQ(out_text_, "");
 }
 
-TEST_F(RenderKeysTest, AKeyStillToComeAtTheLetterTurnsAutoplayOff) {
-  const auto rows = Render({"--keys", "100:Esc", "--to", "60"});
+TEST_F(RenderKeysTest, AnAbsoluteKeyDuringTheLetterKeepsAutoplay) {
+  // Space at 30 s falls in the letter; only letter+ keys take it over.
+  const auto rows = Render({"--keys", "30:Space"});
+  EXPECT_FALSE(SceneRows(rows, "letter").empty());
+  EXPECT_FALSE(SceneRows(rows, "greeting").empty());
+  EXPECT_EQ(out_text_, "Bye\n");
+}
+
+TEST_F(RenderKeysTest, ALetterKeyTurnsAutoplayOff) {
+  const auto rows = Render({"--keys", "letter+100:Esc", "--to", "60"});
   EXPECT_FALSE(SceneRows(rows, "letter").empty());
   EXPECT_TRUE(SceneRows(rows, "box").empty());
 }

@@ -58,6 +58,8 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {{"--keys", "1:Esc snow+2:Esc", gif},
        "key script item \"snow+2:Esc\": unknown scene"},
       {{"--keys"}, "--keys needs a value"},
+      {{"--from=", gif}, "--from \"\": expected emulated seconds"},
+      {{"--data=", gif}, "--data \"\": no such folder"},
       {{gif, "--to"}, "--to needs a value"},
       {{"--from", "x", gif}, "--from \"x\": expected emulated seconds"},
       {{"--to", "-3", gif}, "--to \"-3\""},
@@ -255,6 +257,32 @@ TEST_F(RenderMainTest, TheRangeTrimsTheOutput) {
   EXPECT_EQ(total, 150);
 }
 
+TEST_F(RenderMainTest, ARangeBetweenTwoRefreshesWritesThePictureShown) {
+  // 2.0 to 2.005 s holds no refresh instant (they are 14.27 ms apart).
+  const auto result = RunRender(
+      data_.path(), {"--from", "2.0", "--to", "2.005", Out("still/")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  auto rows = ReadFrameRows(Out("still"));
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 1u);
+  // The last picture presented before the range.
+  ASSERT_EQ(RunRender(data_.path(), {"--to", "2.0", Out("before/")}).code, 0);
+  auto before = ReadFrameRows(Out("before"));
+  ASSERT_TRUE(before.has_value());
+  ASSERT_FALSE(before->empty());
+  EXPECT_EQ(rows->front().refresh, before->back().refresh);
+  EXPECT_EQ(ReadFileBytes(Out("still") + "/" + rows->front().file),
+            ReadFileBytes(Out("before") + "/" + before->back().file));
+
+  ASSERT_EQ(RunRender(data_.path(),
+                      {"--from", "2.0", "--to", "2.005", Out("still.gif")})
+                .code,
+            0);
+  auto gif = ReadGif(Out("still.gif"));
+  ASSERT_TRUE(gif.has_value());
+  EXPECT_EQ(gif->images.size(), 1u);
+}
+
 TEST_F(RenderMainTest, ARangePastTheShowIsAnError) {
   const auto result = RunRender(
       data_.path(), {"--keys", "1:Alt-X", "--from", "500", Out("late.gif")});
@@ -376,30 +404,19 @@ TEST_F(RenderMainTest, AHugeBadKeyItemIsCutInTheMessage) {
   EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
 }
 
-TEST_F(RenderMainTest, AMissingVideoProgramIsAClearError) {
-  RenderOptions process;
-  process.ffmpeg = "yule-test-no-such-program";
+TEST_F(RenderMainTest, VideosAreWrittenInProcess) {
   for (const std::string name : {"show.mp4", "show.webm"}) {
-    const auto result = RunRender(data_.path(), {Out(name)}, process);
-    EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.err.find("cannot run yule-test-no-such-program"),
-              std::string::npos)
-        << result.err;
-    EXPECT_NE(result.err.find("needs the ffmpeg program"), std::string::npos);
+    const auto result = RunRender(
+        data_.path(), {"--keys", "1:Alt-X", "--scale", "1", Out(name)});
+    EXPECT_EQ(result.code, 0) << result.err;
+    auto video = testing::ReadVideo(Out(name));
+    ASSERT_TRUE(video.has_value()) << name;
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_GE(video->times.size(), 2u);
   }
-  EXPECT_TRUE(FolderEntries(out_.path()).empty());
-}
-
-TEST_F(RenderMainTest, VideoGoesThroughFfmpeg) {
-  if (!testing::ProgramOnPath("ffmpeg")) GTEST_SKIP() << "no ffmpeg";
-  ASSERT_EQ(
-      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.mp4")}).code, 0);
-  ASSERT_EQ(
-      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.webm")}).code, 0);
   EXPECT_EQ(FolderEntries(out_.path()),
             (std::vector<std::string>{"show.mp4", "show.webm"}));
-  EXPECT_EQ(ReadFileBytes(Out("show.mp4")).substr(4, 4), "ftyp");
-  EXPECT_EQ(ReadFileBytes(Out("show.webm")).substr(0, 4), "\x1a\x45\xdf\xa3");
 }
 
 }  // namespace

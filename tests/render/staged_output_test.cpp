@@ -40,6 +40,23 @@ TEST(StagedOutputTest, AFileAppearsOnlyAtTheCommit) {
   EXPECT_EQ(EntryCount(dir.path()), 1);
 }
 
+TEST(StagedOutputTest, AnEmptyOutputIsNeverCommitted) {
+  TempDir dir;
+  dir.Write("show.mp4", "old");
+  {
+    StagedOutput output(dir.path() / "show.mp4", false);
+    try {
+      output.Commit();
+      ADD_FAILURE() << "no error";
+    } catch (const RenderError& error) {
+      EXPECT_EQ(error.message, (dir.path() / "show.mp4").string() +
+                                   ": the finished output is empty");
+    }
+  }
+  EXPECT_EQ(EntryCount(dir.path()), 1);
+  EXPECT_EQ(ReadFileBytes(dir.path() / "show.mp4"), "old");
+}
+
 TEST(StagedOutputTest, AnUncommittedTemporaryIsRemoved) {
   TempDir dir;
   dir.Write("show.gif", "old");

@@ -1,0 +1,69 @@
+#ifndef YULE_RENDER_AV_LIBRARY_H_
+#define YULE_RENDER_AV_LIBRARY_H_
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <array>
+
+// Every function of the libraries that the video output calls.
+#define YULE_AV_FUNCTIONS(X)         \
+  X(av_dict_free)                    \
+  X(av_dict_set)                     \
+  X(av_frame_alloc)                  \
+  X(av_frame_free)                   \
+  X(av_frame_get_buffer)             \
+  X(av_frame_make_writable)          \
+  X(av_freep)                        \
+  X(av_log_set_level)                \
+  X(av_strdup)                       \
+  X(av_strerror)                     \
+  X(av_packet_alloc)                 \
+  X(av_packet_free)                  \
+  X(av_packet_rescale_ts)            \
+  X(avcodec_alloc_context3)          \
+  X(avcodec_find_encoder_by_name)    \
+  X(avcodec_free_context)            \
+  X(avcodec_open2)                   \
+  X(avcodec_parameters_from_context) \
+  X(avcodec_receive_packet)          \
+  X(avcodec_send_frame)              \
+  X(av_interleaved_write_frame)      \
+  X(av_write_trailer)                \
+  X(avformat_alloc_output_context2)  \
+  X(avformat_free_context)           \
+  X(avformat_new_stream)             \
+  X(avformat_write_header)           \
+  X(avio_closep)                     \
+  X(avio_open)                       \
+  X(sws_freeContext)                 \
+  X(sws_getContext)                  \
+  X(sws_scale)
+
+namespace yule {
+
+// libavutil, libavcodec, libavformat and libswscale, loaded only when a
+// video is made: the other outputs, and the start of every run, do without
+// their hundred-odd libraries. Throws RenderError naming what is missing.
+class AvLibrary {
+ public:
+  AvLibrary();
+  AvLibrary(const AvLibrary&) = delete;
+  AvLibrary& operator=(const AvLibrary&) = delete;
+  ~AvLibrary();
+
+#define YULE_AV_POINTER(name) decltype(&::name) name = nullptr;
+  YULE_AV_FUNCTIONS(YULE_AV_POINTER)
+#undef YULE_AV_POINTER
+
+ private:
+  std::array<void*, 4> handles_{};
+};
+
+}  // namespace yule
+
+#endif  // YULE_RENDER_AV_LIBRARY_H_
