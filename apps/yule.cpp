@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <new>
@@ -15,7 +16,7 @@
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/window_host.h"
 #include "sequence/run_show.h"
 
 namespace {
@@ -26,6 +27,12 @@ double TimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+// Where the window benchmark wants the report of the run, if it does.
+const char* ReportPath() {
+  const char* path = std::getenv("YULE_WINDOW_REPORT");
+  return path != nullptr && *path != 0 ? path : nullptr;
 }
 
 }  // namespace
@@ -45,11 +52,12 @@ int main(int argc, char** argv) {
   if (!command_line) return 0;
 
   yule::StopSignals signals;
-  yule::SdlFrontEnd::Options front_end_options;
-  front_end_options.signals = &signals;
-  yule::SdlFrontEnd front_end(front_end_options);
+  yule::WindowHost::Options host_options;
+  host_options.signals = &signals;
+  host_options.record = ReportPath() != nullptr;
+  yule::WindowHost host(host_options);
   std::string error;
-  if (!front_end.Open(&error)) {
+  if (!host.Open(&error)) {
     std::cerr << "yule: cannot open a window (" << error
               << "); try yule-render show.gif\n";
     return 1;
@@ -61,15 +69,22 @@ int main(int argc, char** argv) {
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  try {
-    yule::Platform platform(front_end, options);
-    const int code = yule::RunShow(platform);
-    if (yule::IsFileError(code)) {
-      std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
+  // The show on a thread of its own, the window on this one.
+  const int code = host.Run([&] {
+    try {
+      yule::Platform platform(host.front_end(), options);
+      return yule::RunShow(platform);
+    } catch (const std::bad_alloc&) {
+      std::cerr << "yule: out of memory\n";
+      return 1;
     }
-    return code;
-  } catch (const std::bad_alloc&) {
-    std::cerr << "yule: out of memory\n";
-    return 1;
+  });
+  if (yule::IsFileError(code)) {
+    std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
   }
+  if (host_options.record &&
+      !yule::WriteWindowReport(ReportPath(), host.report(), &error)) {
+    std::cerr << "yule: " << error << '\n';
+  }
+  return code;
 }

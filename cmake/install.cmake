@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian package made from it
-# (`cpack -G DEB`). A new program joins YULE_PROGRAMS; a new man page only
-# needs to be in docs/man/, named NAME.SECTION.
+# (`cpack -G DEB`). A new program joins YULE_PROGRAMS; its man page and bash
+# completion only need to be in docs/man/NAME.SECTION and dist/NAME.bash.
 
 set(YULE_PROGRAMS yule-render)
 foreach(program IN ITEMS yule yule-convert)
@@ -34,9 +34,15 @@ if(TARGET yule)
   install(FILES data/icons/yule.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 endif()
-install(FILES dist/yule-render.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME yule-render)
+file(GLOB YULE_COMPLETIONS CONFIGURE_DEPENDS dist/*.bash)
+foreach(completion IN LISTS YULE_COMPLETIONS)
+  get_filename_component(program "${completion}" NAME_WE)
+  if(TARGET ${program})
+    install(FILES ${completion}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+            RENAME ${program})
+  endif()
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yule)
@@ -49,11 +55,20 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the yule developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The video output opens libav* when it is used, so shlibdeps cannot see
+# them: Debian names each package after its library's major version.
+set(YULE_AV_PACKAGES "")
+foreach(library IN ITEMS libavcodec libavformat libavutil libswscale)
+  string(REGEX MATCH "^[0-9]+" major "${LIBAV_${library}_VERSION}")
+  list(APPEND YULE_AV_PACKAGES "${library}${major}")
+endforeach()
+list(JOIN YULE_AV_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A zoom into a Christmas tree, a swinging outline, a pen trail that ends\n\
 in a bow, a golden banner, a letter under falling snow and a gift box that\n\
 opens on a spinning globe, on an emulated DOS PC with a VGA card: yule plays\n\
-it in a window, yule-render writes it as a GIF, a video or PNG frames.")
+it in a window, yule-render writes it as a GIF, a video or PNG frames, and\n\
+yule-convert makes the show's files from your own photo, letter and font.")
 include(CPack)
 
 # The install test runs both.

@@ -40,8 +40,21 @@ void CommandLine::TakeArguments(std::vector<std::string>* arguments) {
 
 bool CommandLine::Parse(const std::vector<std::string>& args,
                         std::ostream& out) {
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  // An empty --opt= would take the next argument as its value: it goes to
+  // CLI11 as --opt "" instead. CLI11 takes the arguments last first.
+  std::vector<std::string> given;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    options_done = options_done || arg == "--";
+    if (!options_done && arg.size() > 3 && arg.starts_with("--") &&
+        arg.find('=') == arg.size() - 1) {
+      given.push_back(arg.substr(0, arg.size() - 1));
+      given.emplace_back();
+    } else {
+      given.push_back(arg);
+    }
+  }
+  std::vector<std::string> reversed(given.rbegin(), given.rend());
   try {
     app_->parse(reversed);
   } catch (const CLI::ArgumentMismatch& error) {

@@ -212,6 +212,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
       "yule-convert: turns pictures, fonts and texts into the show's files");
   app.name("yule-convert");
   app.require_subcommand(1, 1);
+  app.set_version_flag("--version", "yule-convert " YULE_VERSION);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
   std::map<CLI::App*, Action> actions;
@@ -219,7 +220,10 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   AddGreeting(app, settings, actions);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& success) {
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::Success&) {
     out << app.help();
     return kExitOk;
   } catch (const CLI::ParseError& error) {

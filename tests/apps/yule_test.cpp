@@ -12,6 +12,11 @@
 namespace yule {
 namespace {
 
+// A window whose only output is the program's own: no sound, and no leak
+// report of the system libraries under the sanitizers.
+constexpr char kQuietWindow[] =
+    "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\"";
+
 struct Result {
   int code = -1;
   std::string out;
@@ -21,8 +26,12 @@ struct Result {
 Result RunYule(const std::string& environment, const std::string& arguments,
                const std::filesystem::path& dir,
                const std::string& program = YULE_BINARY_DIR "/yule") {
-  const std::string command = "cd '" + dir.string() + "' && " + environment +
-                              " '" + program + "' " + arguments + " 2>&1";
+  // Under the sanitizers the display libraries' exit leaks would add their
+  // report to the output; the show's own code is checked in process.
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + environment +
+      " '" + program + "' " + arguments + " 2>&1";
   Result result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -66,8 +75,8 @@ TEST(YuleAppTest, AMissingFileIsWarnedOfAndTheFolderIsTold) {
   std::filesystem::remove(data.path() / "TREEPIC.IMG");
   const std::string folder = data.path().string();
   testing::TempDir elsewhere;
-  const Result result = RunYule("SDL_AUDIODRIVER=dummy",
-                                "--data '" + folder + "'", elsewhere.path());
+  const Result result =
+      RunYule(kQuietWindow, "--data '" + folder + "'", elsewhere.path());
   EXPECT_EQ(result.code, 2);
   EXPECT_EQ(result.out,
             "yule: warning: TREEPIC.IMG is missing from " + folder +
@@ -86,7 +95,7 @@ TEST(YuleAppTest, FromAFolderWithoutDataItSaysWhereItLooked) {
   std::filesystem::copy_file(std::string(YULE_BINARY_DIR) + "/yule",
                              place.path() / "bin/yule");
   testing::TempDir empty;
-  const Result result = RunYule("SDL_AUDIODRIVER=dummy", "", empty.path(),
+  const Result result = RunYule(kQuietWindow, "", empty.path(),
                                 (place.path() / "bin/yule").string());
   EXPECT_EQ(result.code, 2);
   const std::string here = empty.path().string();

@@ -21,6 +21,9 @@ TEST(ConvertMainTest, HelpForTheProgramAndEachVerb) {
   for (const char* verb :
        {"picture", "texture", "font", "letter", "finale", "greeting"})
     EXPECT_NE(top.out.find(verb), std::string::npos) << verb;
+  const auto version = testing::RunConvertWith({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("yule-convert ") + YULE_VERSION + "\n");
   const struct {
     const char* verb;
     const char* option;

@@ -70,12 +70,14 @@ Shell InstallTest::install_;
 TEST_F(InstallTest, PutsEveryFileInItsPlace) {
   std::vector<std::string> paths = {
       "bin/yule-render",
+      "bin/yule-convert",
       "share/yule/TREEPIC.IMG",
       "share/yule/EARTH3.IMG",
       "share/yule/medieval.fnt",
       "share/yule/LETTER.TXT",
       "share/yule/FINALE.TXT",
       "share/man/man1/yule-render.1",
+      "share/man/man1/yule-convert.1",
       "share/man/man6/yule.6",
       "share/doc/yule/README.md",
       "share/doc/yule/QUIRKS.md",
@@ -84,6 +86,7 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       "share/doc/yule/OFL-unifont.txt",
       "share/doc/yule/DATA.md",
       "share/bash-completion/completions/yule-render",
+      "share/bash-completion/completions/yule-convert",
   };
   if (fs::exists(kBuild / "yule")) {
     for (const char* path : {"bin/yule", "share/applications/yule.desktop",
@@ -119,7 +122,8 @@ TEST_F(InstallTest, PlaysTheWholeShowFromAnUnrelatedFolderWithoutData) {
 TEST_F(InstallTest, ManPagesAreCleanAndCarryTheVersion) {
   if (!testing::ProgramOnPath("man")) GTEST_SKIP() << "no man";
   for (const char* page :
-       {"share/man/man1/yule-render.1", "share/man/man6/yule.6"}) {
+       {"share/man/man1/yule-render.1", "share/man/man1/yule-convert.1",
+        "share/man/man6/yule.6"}) {
     const Shell check =
         RunShell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
                  Quoted(Installed(page)) + " > /dev/null");
@@ -153,8 +157,9 @@ TEST_F(InstallTest, TheDesktopEntryIsValidAndNamesTheInstalledIcon) {
 
 // The completions for the words of a command line, the last being typed,
 // from the completion `script` under bash-completion.
-std::vector<std::string> Complete(const fs::path& script,
-                                  const std::string& words) {
+std::vector<std::string> Complete(
+    const fs::path& script, const std::string& words,
+    const std::string& function = "_yule_render") {
   TempDir scratch;
   scratch.Write("complete.sh",
                 "source /usr/share/bash-completion/bash_completion\n"
@@ -163,11 +168,12 @@ std::vector<std::string> Complete(const fs::path& script,
                 "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                 "COMP_LINE=\"$2\"\n"
                 "COMP_POINT=${#COMP_LINE}\n"
-                "_yule_render yule-render \"${COMP_WORDS[COMP_CWORD]}\" "
+                "\"$3\" \"${COMP_WORDS[0]}\" \"${COMP_WORDS[COMP_CWORD]}\" "
                 "\"${COMP_WORDS[COMP_CWORD - 1]}\" 2> /dev/null\n"
                 "for word in \"${COMPREPLY[@]}\"; do echo \"$word\"; done\n");
-  const Shell run = RunShell("bash " + Quoted(scratch.path() / "complete.sh") +
-                             " " + Quoted(script) + " '" + words + "'");
+  const Shell run =
+      RunShell("bash " + Quoted(scratch.path() / "complete.sh") + " " +
+               Quoted(script) + " '" + words + "' " + function);
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos;
@@ -193,6 +199,42 @@ TEST_F(InstallTest, BashCompletesOptionsScenesAndKeys) {
   EXPECT_EQ(Complete(script, "yule-render --keys 3:Alt-").size(), 26u);
   EXPECT_EQ(Complete(script, "yule-render --keys 3:F1").size(), 2u);
   EXPECT_EQ(Complete(script, "yule-render --fps 3"), List{});
+  if (fs::exists(kBuild / "yule")) {
+    const fs::path yule = Installed("share/bash-completion/completions/yule");
+    EXPECT_EQ(Complete(yule, "yule --", "_yule"),
+              (List{"--data", "--help", "--version"}));
+    EXPECT_EQ(Complete(yule, "yule --d", "_yule"), List{"--data"});
+  }
+}
+
+TEST_F(InstallTest, BashCompletesConvertVerbsAndTheirOptions) {
+  if (!fs::exists("/usr/share/bash-completion/bash_completion")) {
+    GTEST_SKIP() << "no bash-completion";
+  }
+  const fs::path script =
+      Installed("share/bash-completion/completions/yule-convert");
+  using List = std::vector<std::string>;
+  auto complete = [&](const std::string& words) {
+    return Complete(script, words, "_yule_convert");
+  };
+  EXPECT_EQ(complete("yule-convert f"), (List{"font", "finale"}));
+  EXPECT_EQ(complete("yule-convert picture --f"), List{"--focus"});
+  EXPECT_EQ(complete("yule-convert greeting out --l"), List{"--letter"});
+  EXPECT_EQ(complete("yule-convert letter --w"), List{"--width"});
+}
+
+TEST_F(InstallTest, InstalledConverterMakesAGreetingWithTheInstalledFiles) {
+  TempDir elsewhere;
+  const Shell run = RunShell(
+      "cd " + Quoted(elsewhere.path()) + " && " +
+      Quoted(Installed("bin/yule-convert")) + " greeting ours --picture " +
+      Quoted(fs::path(YULE_DATA_DIR) / "previews" / "tree.png") + " && " +
+      Quoted(Installed("bin/yule-render")) +
+      " --quiet --data ours --to 2 ours.gif");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(ReadFileBytes(elsewhere.path() / "ours" / "LETTER.TXT"),
+            ReadFileBytes(Installed("share/yule/LETTER.TXT")));
+  EXPECT_GT(ReadFileBytes(elsewhere.path() / "ours.gif").size(), 10'000u);
 }
 
 TEST_F(InstallTest, CpackMakesADebianPackageWithItsLibraries) {
@@ -216,6 +258,14 @@ TEST_F(InstallTest, CpackMakesADebianPackageWithItsLibraries) {
   EXPECT_NE(depends.out.find("libstdc++6"), std::string::npos) << depends.out;
   if (fs::exists(kBuild / "yule")) {
     EXPECT_NE(depends.out.find("libsdl2"), std::string::npos) << depends.out;
+  }
+  // The video output's libraries, opened only when it is used.
+  const Shell recommends =
+      RunShell("dpkg-deb -f " + Quoted(deb) + " Recommends");
+  for (const char* library :
+       {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+    EXPECT_NE(recommends.out.find(library), std::string::npos)
+        << recommends.out;
   }
   const Shell contents = RunShell("dpkg-deb -c " + Quoted(deb));
   for (const char* path :

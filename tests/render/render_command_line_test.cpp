@@ -83,6 +83,8 @@ TEST(RenderCommandLineTest, OutputsAndTheirOwnOptions) {
     EXPECT_EQ(Parse(c.args).kind, c.kind) << c.args.back();
   }
   EXPECT_TRUE(Parse({"--loop", "a.gif"}).loop);
+  // An empty value stays empty; it does not take the output.
+  EXPECT_EQ(Parse({"--keys=", "a.gif"}).output, "a.gif");
   EXPECT_EQ(Parse({"frames///"}).output, "frames");
   EXPECT_EQ(Parse({"--", "-odd.gif"}).output, "-odd.gif");
 }

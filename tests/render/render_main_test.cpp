@@ -58,6 +58,8 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {{"--keys", "1:Esc snow+2:Esc", gif},
        "key script item \"snow+2:Esc\": unknown scene"},
       {{"--keys"}, "--keys needs a value"},
+      {{"--from=", gif}, "--from \"\": expected emulated seconds"},
+      {{"--data=", gif}, "--data \"\": no such folder"},
       {{gif, "--to"}, "--to needs a value"},
       {{"--from", "x", gif}, "--from \"x\": expected emulated seconds"},
       {{"--to", "-3", gif}, "--to \"-3\""},

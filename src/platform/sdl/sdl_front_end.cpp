@@ -1,31 +1,12 @@
 #include "platform/sdl/sdl_front_end.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <utility>
 
 namespace yule {
-namespace {
 
-// Input is looked at least this often while the show runs ahead of time.
-constexpr Nanos kPumpInterval = 2 * kMillisecond;
-// The longest sleep between two looks at input where SDL cannot wait for it.
-constexpr Nanos kSleepSlice = 5 * kMillisecond;
-
-SdlWindow::Options WindowOptions(const SdlFrontEnd::Options& options) {
-  SdlWindow::Options window;
-  window.screenshot_dir = options.screenshot_dir;
-  window.err = options.err;
-  return window;
-}
-
-}  // namespace
-
-SdlFrontEnd::SdlFrontEnd() : SdlFrontEnd(Options{}) {}
-
-SdlFrontEnd::SdlFrontEnd(Options options)
-    : options_(std::move(options)), window_(WindowOptions(options_)) {}
+SdlFrontEnd::SdlFrontEnd(WindowLink& link, Options options)
+    : link_(link), options_(options) {}
 
 Nanos SdlFrontEnd::RealNow() const {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -33,94 +14,58 @@ Nanos SdlFrontEnd::RealNow() const {
       .count();
 }
 
-void SdlFrontEnd::ModeChanged(bool graphics) {
-  WindowInput input;
-  window_.SetGraphics(graphics, &input);
-  Take(input);
-}
+void SdlFrontEnd::ModeChanged(bool graphics) { link_.PostMode(graphics); }
 
-void SdlFrontEnd::Take(WindowInput& input) {
-  input_.keys.insert(input_.keys.end(), input.keys.begin(), input.keys.end());
-  if (input.quit) BeginQuit();
-  input = WindowInput{};
+void SdlFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
+  if (!options_.record) return;
+  const Nanos late =
+      pacer_.started() ? RealNow() - (pacer_.origin() + time) : 0;
+  report_.scenes.push_back({std::string(scene), time, late});
 }
 
 HostInput SdlFrontEnd::Poll(Nanos now) {
+  HostInput input;
   if (!quitting_ && options_.signals && options_.signals->raised()) {
-    BeginQuit();
+    BeginQuit(&input);
   }
-  if (!quitting_) Pace(now);
-  return std::exchange(input_, {});
+  if (!quitting_ && pacer_.MaySleep(now)) Pace(now);
+  if (link_.input_pending()) {
+    HostInput from_window = link_.TakeInput();
+    input.keys = std::move(from_window.keys);
+    if (from_window.quit) BeginQuit(&input);
+  }
+  return input;
 }
 
 void SdlFrontEnd::Pace(Nanos emulated) {
-  if (!pacer_.MaySleep(emulated)) return;
-  Nanos real = RealNow();
-  if (real - last_pump_ >= kPumpInterval) {
-    PumpEvents();
-    if (quitting_) return;
-    real = RealNow();
-  }
   for (;;) {
-    const Nanos sleep = pacer_.SleepNeeded(emulated, real);
-    if (sleep == 0) break;
-    SleepFor(sleep);
-    if (quitting_) return;
-    real = RealNow();
+    const Nanos sleep = pacer_.SleepNeeded(emulated, RealNow());
+    report_.rebases = pacer_.rebases();
+    if (sleep == 0) return;
+    link_.WaitForInput(std::chrono::steady_clock::now() +
+                       std::chrono::nanoseconds(sleep));
+    // Input goes to the machine at once; the next poll sleeps on.
+    if (link_.input_pending()) return;
   }
 }
 
-void SdlFrontEnd::PumpEvents() {
-  WindowInput input;
-  window_.PumpEvents(&input);
-  window_.RunDeadlines(std::chrono::steady_clock::now());
-  Take(input);
-  last_pump_ = RealNow();
-}
-
-void SdlFrontEnd::SleepFor(Nanos duration) {
-  if (!window_.waits_for_events()) {
-    // Drivers without an event wait would poll every millisecond inside
-    // SDL; sleeping in slices of our own wakes far less often.
-    const Nanos slice = std::min(duration, kSleepSlice);
-    timespec request{static_cast<time_t>(slice / kSecond),
-                     static_cast<long>(slice % kSecond)};
-    nanosleep(&request, nullptr);
-    PumpEvents();
-    return;
-  }
-  // Whole milliseconds, rounded down: the clock may run up to the lead limit
-  // ahead, so no finer sleep is needed.
-  const int timeout = static_cast<int>(
-      std::max<Nanos>(1, std::min<Nanos>(duration / kMillisecond, 1000)));
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeout)) {
-    WindowInput input;
-    window_.HandleEvent(event, &input);
-    Take(input);
-    PumpEvents();
-  } else {
-    last_pump_ = RealNow();
-  }
-}
-
-void SdlFrontEnd::BeginQuit() {
-  if (quitting_) return;
+void SdlFrontEnd::BeginQuit(HostInput* input) {
   quitting_ = true;
   pacer_.Stop();
-  input_.quit = true;
-  // The rest of the show runs out unseen and at full speed.
-  window_.Hide();
+  input->quit = true;
 }
 
 void SdlFrontEnd::Present(const Frame& frame) {
+  // The rest of a show that is ending runs unseen and at full speed.
   if (quitting_) return;
-  if (pacer_.started() && !pacer_.stopped()) {
+  if (pacer_.started()) {
     const Nanos lead = pacer_.origin() + frame.time - RealNow();
     max_lead_ = std::max(max_lead_, lead);
     max_lag_ = std::max(max_lag_, -lead);
   }
-  if (frame.changed) window_.ShowFrame(frame.pixels, frame.dac);
+  if (!frame.changed) return;
+  if (options_.record) report_.changed.push_back(frame.refresh);
+  link_.PostFrame(frame);
 }
 
 }  // namespace yule

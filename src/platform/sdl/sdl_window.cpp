@@ -20,14 +20,6 @@ constexpr char kTitle[] = "yule";
 // How long the title says what F12 did.
 constexpr auto kMessageTime = std::chrono::seconds(2);
 
-// Video drivers whose event wait sleeps until input or the timeout.
-bool DriverWaitsForEvents(const char* driver) {
-  if (driver == nullptr) return false;
-  const std::string_view name = driver;
-  return name == "x11" || name == "wayland" || name == "windows" ||
-         name == "cocoa";
-}
-
 // Video drivers that show nothing: drawing for them would be wasted work.
 bool DriverShowsNothing(const char* driver) {
   if (driver == nullptr) return true;
@@ -76,7 +68,6 @@ bool SdlWindow::Open(std::string* error) {
       *error = "no display found";
       return false;
     }
-    waits_for_events_ = DriverWaitsForEvents(driver);
     draws_ = !DriverShowsNothing(driver);
   }
   return window_ != nullptr || CreateWindow(error);
@@ -93,6 +84,7 @@ bool SdlWindow::CreateWindow(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight * 6 / 5);
+  event_fd_ = WindowEventFd(window_.get());
   SDL_StartTextInput();
   own_fullscreen_ = false;
   redraw_ = true;
@@ -155,6 +147,7 @@ void SdlWindow::Draw() {
     }
   }
   view_->Show(*pixels_, *dac_, change);
+  ++shown_;
   *shown_pixels_ = *pixels_;
   *shown_dac_ = *dac_;
   stale_ = false;

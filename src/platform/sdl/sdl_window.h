@@ -63,11 +63,15 @@ class SdlWindow {
   Clock::time_point NextDeadline() const { return title_until_; }
   void RunDeadlines(Clock::time_point now);
 
-  // The driver's event wait sleeps until input or a timeout.
-  bool waits_for_events() const { return waits_for_events_; }
+  // Where the window system's events arrive, to sleep on; -1 if nowhere.
+  int event_fd() const { return event_fd_; }
   // What the frames are drawn with ("window surface", "renderer (NAME)").
   std::string view_name() const { return view_ ? view_->name() : "none"; }
   std::string title() const;
+  // False for a video driver that shows nothing (nothing is drawn there).
+  bool draws() const { return draws_; }
+  // How many pictures were drawn.
+  std::int64_t shown() const { return shown_; }
 
  private:
   bool CreateWindow(std::string* error);
@@ -80,9 +84,11 @@ class SdlWindow {
 
   Options options_;
   bool sdl_started_ = false;
-  bool waits_for_events_ = false;
+  int event_fd_ = -1;
   bool draws_ = true;
   bool hidden_for_good_ = false;
+  // Pictures handed to the view, for the window benchmark.
+  std::int64_t shown_ = 0;
   struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };

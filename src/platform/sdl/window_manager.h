@@ -11,6 +11,10 @@ namespace yule {
 // video systems always have one.
 bool HasWindowManager(SDL_Window* window);
 
+// The file descriptor on which the window system's events for this window
+// arrive, so that a wait can sleep on it; -1 where there is none to share.
+int WindowEventFd(SDL_Window* window);
+
 }  // namespace yule
 
 #endif  // YULE_PLATFORM_SDL_WINDOW_MANAGER_H_

@@ -8,35 +8,36 @@
 #include "display/pictures.h"
 #include "display/screen.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/window_host.h"
 #include "support/test_machine.h"
 
 namespace yule {
 namespace {
 
-// The window front end on SDL's dummy video driver: real pacing, no display.
+// The window's machine side on SDL's dummy video driver, driven from the
+// test's thread: real pacing, no display.
 class DummyWindow {
  public:
   explicit DummyWindow(const std::filesystem::path& data_dir = ".") {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string error;
-    opened_ = front_end_.Open(&error);
+    opened_ = host_.Open(&error);
     error_ = error;
     PlatformOptions options;
     options.data_dir = data_dir;
     options.out = &out_;
     options.err = &err_;
-    platform_ = std::make_unique<Platform>(front_end_, options);
+    platform_ = std::make_unique<Platform>(host_.front_end(), options);
   }
   ~DummyWindow() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
 
   bool opened() const { return opened_; }
   const std::string& error() const { return error_; }
-  SdlFrontEnd& front_end() { return front_end_; }
+  SdlFrontEnd& front_end() { return host_.front_end(); }
   Platform& platform() { return *platform_; }
 
  private:
-  SdlFrontEnd front_end_;
+  WindowHost host_{WindowHost::Options{}};
   std::ostringstream out_;
   std::ostringstream err_;
   std::unique_ptr<Platform> platform_;

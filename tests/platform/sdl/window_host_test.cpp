@@ -1,0 +1,103 @@
+#include "platform/sdl/window_host.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/halt.h"
+#include "platform/platform.h"
+#include "sequence/run_show.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+constexpr Nanos kSpan = 3500 * kMillisecond;
+
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string error;
+    if (!host_.Open(&error)) GTEST_SKIP() << error;
+    options_.data_dir = testing::DataDir();
+    options_.out = &out_;
+    options_.err = &err_;
+  }
+  void TearDown() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+
+  WindowHost host_{WindowHost::Options{.record = true}};
+  PlatformOptions options_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(WindowHostTest, TheMachineOnItsThreadKeepsTheHeadlessTimeline) {
+  // The first scenes of the show on the window's own thread, in real time.
+  options_.time_limit = kSpan;
+  const int code = host_.Run([&] {
+    Platform platform(host_.front_end(), options_);
+    try {
+      return RunShow(platform);
+    } catch (const TimeLimitReached&) {
+      return -1;
+    }
+  });
+  EXPECT_EQ(code, -1);
+  const WindowReport report = host_.report();
+
+  testing::TestMachine headless(testing::DataDir(), kSpan);
+  std::vector<std::int64_t> changed;
+  headless.front_end.set_frame_observer([&](const Frame& frame) {
+    if (frame.changed) changed.push_back(frame.refresh);
+  });
+  EXPECT_THROW(RunShow(*headless.platform), TimeLimitReached);
+
+  std::vector<std::pair<std::string, Nanos>> scenes;
+  for (const WindowReport::Scene& scene : report.scenes) {
+    scenes.emplace_back(scene.name, scene.time);
+  }
+  EXPECT_EQ(scenes, headless.front_end.scenes());
+  ASSERT_GE(scenes.size(), 2u);  // the tree and the outline
+  EXPECT_EQ(report.changed, changed);
+  // The window took frames in order, each one the machine made.
+  ASSERT_FALSE(report.presented.empty());
+  EXPECT_TRUE(std::is_sorted(report.presented.begin(), report.presented.end()));
+  EXPECT_TRUE(std::includes(changed.begin(), changed.end(),
+                            report.presented.begin(), report.presented.end()));
+}
+
+TEST_F(WindowHostTest, WhatTheMachineThrowsComesBackFromRun) {
+  EXPECT_THROW(host_.Run([]() -> int { throw std::runtime_error("broken"); }),
+               std::runtime_error);
+}
+
+TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
+  testing::TestMachine quit_at_once(testing::DataDir());
+  quit_at_once.front_end.ScheduleKey(0, BiosKey::Plain(27));
+  ASSERT_EQ(RunShow(*quit_at_once.platform), 0);
+
+  StopSignals signals;
+  WindowHost host(WindowHost::Options{.signals = &signals});
+  std::string error;
+  ASSERT_TRUE(host.Open(&error)) << error;
+  const int code = host.Run([&] {
+    Platform platform(host.front_end(), options_);
+    // To the process, as a terminal hang-up comes: the machine's thread
+    // holds the stop signals off, so the window's thread takes it.
+    kill(getpid(), SIGHUP);
+    return RunShow(platform);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out_.str(), quit_at_once.out.str());
+}
+
+}  // namespace
+}  // namespace yule
