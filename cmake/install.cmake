@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian package made from it
-# (`cpack -G DEB`). A new program joins YULE_PROGRAMS; a new man page only
-# needs to be in docs/man/, named NAME.SECTION.
+# (`cpack -G DEB`). A new program joins YULE_PROGRAMS; its man page and bash
+# completion only need to be in docs/man/NAME.SECTION and dist/NAME.bash.
 
 set(YULE_PROGRAMS yule-render)
 foreach(program IN ITEMS yule yule-convert)
@@ -34,12 +34,15 @@ if(TARGET yule)
   install(FILES data/icons/yule.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 endif()
-install(FILES dist/yule-render.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME yule-render)
-install(FILES dist/yule-convert.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME yule-convert)
+file(GLOB YULE_COMPLETIONS CONFIGURE_DEPENDS dist/*.bash)
+foreach(completion IN LISTS YULE_COMPLETIONS)
+  get_filename_component(program "${completion}" NAME_WE)
+  if(TARGET ${program})
+    install(FILES ${completion}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+            RENAME ${program})
+  endif()
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yule)

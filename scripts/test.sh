@@ -17,6 +17,11 @@ run_suite() {
 }
 
 run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYULE_BENCH=ON
+# Every frame benchmark once, briefly: they build and run (bench/report.sh
+# measures them).
+"$root/build-test/yule_bench" --benchmark_min_time=0.01 \
+  --benchmark_filter='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo)' \
+  >/dev/null
 # The browser build and its tests, once, against that build's render.
 "$root/scripts/test-web.sh" "$root/build-test" "$root/build-web"
 run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DYULE_SANITIZE=ON

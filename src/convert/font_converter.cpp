@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 constexpr int kLargestSize = 40;
+// Shades, box drawing and blocks: drawn to fill and join whole cells, which
+// an outline font's, drawn for its own cell, do not.
+constexpr int kFirstCellGraphic = 0xB0;
+constexpr int kLastCellGraphic = 0xDF;
 
 struct FreeTypeDelete {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
@@ -172,7 +176,9 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
       FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = Cp437Glyph(code);
-    if (cp == 0) continue;
+    if (cp == 0 ||
+        (outline && code >= kFirstCellGraphic && code <= kLastCellGraphic))
+      continue;
     const FT_UInt index = FT_Get_Char_Index(
         face.get(), unicode ? cp : static_cast<char32_t>(code));
     if (index == 0 || FT_Load_Glyph(face.get(), index, flags) != 0) continue;

@@ -15,7 +15,9 @@ struct FontOptions {
 // The 256 glyphs of code page 437 from a TrueType, OpenType, BDF or PCF
 // font (through FreeType) or a PSF console font. An outline font is hinted
 // for monochrome at its pixel size; a bitmap font keeps its own cell. A
-// character the font lacks keeps the built-in table's glyph.
+// character the font lacks keeps the built-in table's glyph, and so do the
+// shades, box drawing and blocks of an outline font, which would not fill
+// the cell.
 class FontConverter {
  public:
   explicit FontConverter(FontOptions options) : options_(options) {}

@@ -111,6 +111,14 @@ void Greeting::WriteFolder(const std::filesystem::path& folder,
   if (!std::filesystem::is_directory(folder, error))
     throw ConvertError(kExitCantCreat,
                        folder.string() + " exists and is not a folder");
+  // Every name is checked first, so that one that cannot be replaced stops
+  // the greeting before any file of it is written.
+  for (const File& file : files) {
+    if (std::filesystem::is_directory(folder / file.name, error))
+      throw ConvertError(
+          kExitCantCreat,
+          "cannot write " + (folder / file.name).string() + ": it is a folder");
+  }
   for (const File& file : files)
     WriteFileAtomically(folder / file.name, file.bytes);
 }

@@ -8,6 +8,16 @@
 namespace yule {
 namespace {
 
+// Whether each of the four two-pixel units of an eight-byte block has a
+// differing byte: the bytes of each unit or'ed into one, and each of those
+// nonzero (adding 0xFF to it carries into the byte above).
+bool AllUnitsDiffer(std::uint64_t diff) {
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+  constexpr std::uint64_t kCarry = 0x0100010001000100ull;
+  const std::uint64_t units = (diff | diff >> 8) & kLow;
+  return ((units + kLow) & kCarry) == kCarry;
+}
+
 bool OnPage(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
@@ -121,13 +131,19 @@ void Screen::FlipPage() {
   const std::uint8_t* draw = draw_page_->data();
   const std::uint8_t* copy = copy_block_->data();
   int writes = 0;
-  // Eight bytes at a time; only a block that differs is walked in units.
+  // Eight bytes at a time; only a block that differs is walked in units,
+  // and one whose four units all differ is written whole.
   for (int block = 0; block < kPageSize; block += 8) {
     std::uint64_t a;
     std::uint64_t b;
     std::memcpy(&a, draw + block, 8);
     std::memcpy(&b, copy + block, 8);
     if (a == b) continue;
+    if (AllUnitsDiffer(a ^ b)) {
+      std::memcpy(video.data() + block, draw + block, 8);
+      writes += 4;
+      continue;
+    }
     for (int offset = block; offset < block + 8; offset += 2) {
       if (draw[offset] != copy[offset] ||
           draw[offset + 1] != copy[offset + 1]) {

@@ -187,10 +187,23 @@ void GifWriter::WriteFinished(bool drain) {
     }
     if (job->error) std::rethrow_exception(job->error);
     Put(job->blocks.data(), job->blocks.size());
-    if (!job->table.empty() && (table_counts_.size() < kMaxTablesCounted ||
-                                table_counts_.count(job->table) > 0)) {
-      ++table_counts_[job->table];
+    if (!job->table.empty()) CountTable(job->table);
+  }
+}
+
+void GifWriter::CountTable(const Table& table) {
+  // FNV-1a: tables that differ almost always hash apart, and one that
+  // collides with another is simply not counted.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint8_t byte : table) hash = (hash ^ byte) * 1099511628211ull;
+  auto found = table_counts_.find(hash);
+  if (found == table_counts_.end()) {
+    if (table_counts_.size() < kMaxTablesCounted) {
+      table_counts_.emplace(hash, TableCount{table, 1});
     }
+  } else if (std::equal(table.begin(), table.end(), found->second.table.begin(),
+                        found->second.table.end())) {
+    ++found->second.count;
   }
 }
 
@@ -202,10 +215,11 @@ void GifWriter::Close() {
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) Fail("write");
-  auto best = std::max_element(
-      table_counts_.begin(), table_counts_.end(),
-      [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (best != table_counts_.end()) Compact(best->first);
+  const TableCount* best = nullptr;
+  for (const auto& [hash, counted] : table_counts_) {
+    if (best == nullptr || counted.count > best->count) best = &counted;
+  }
+  if (best != nullptr) Compact(best->table);
 }
 
 void GifWriter::StopWorkers() {

@@ -7,12 +7,12 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "render/lzw_encoder.h"
@@ -90,8 +90,14 @@ class GifWriter {
   std::vector<std::thread> workers_;
   LzwEncoder inline_lzw_;
 
-  // How many images carry each 256-colour table (bounded).
-  std::map<Table, int> table_counts_;
+  struct TableCount {
+    Table table;
+    int count = 0;
+  };
+  void CountTable(const Table& table);
+
+  // How many images carry each 256-colour table, by its hash (bounded).
+  std::unordered_map<std::uint64_t, TableCount> table_counts_;
 };
 
 }  // namespace yule

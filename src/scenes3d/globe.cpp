@@ -66,10 +66,28 @@ void Globe::DrawGlobe(std::int16_t cx, std::int16_t cy, std::int16_t scroll,
 
 void Globe::GlobeSpan(std::int16_t x0, std::int16_t x1, std::int16_t y,
                       std::int16_t scroll, std::int16_t row_offset) {
+  Screen& screen = display_.screen;
+  if (screen.plot() != &Screen::PlotToDraw) {
+    for (int x = x0; x <= x1; ++x) {
+      TexturePlot(static_cast<std::int16_t>(x), y,
+                  static_cast<std::int16_t>(scroll + (x - x0)),
+                  static_cast<std::int16_t>(row_offset + y));
+    }
+    return;
+  }
+  // Into DrawPage a row at a time, with the texel column stepped and wrapped
+  // as TexturePlot wraps it: the same pixels, without a call for each.
+  if (!texture_ || y < 0 || y >= kScreenHeight) return;
+  int v = static_cast<std::int16_t>(row_offset + y);
+  while (texture_height_ > 0 && v > texture_height_) v -= texture_height_;
+  if (v < 0 || v > texture_height_ || texture_width_ < 1) return;
+  int u = scroll;
+  while (u > texture_width_) u -= texture_width_;
+  const std::uint8_t* texels = texture_->data() + v * kScreenWidth;
+  std::uint8_t* row = screen.DrawPage().data() + y * kScreenWidth;
   for (int x = x0; x <= x1; ++x) {
-    TexturePlot(static_cast<std::int16_t>(x), y,
-                static_cast<std::int16_t>(scroll + (x - x0)),
-                static_cast<std::int16_t>(row_offset + y));
+    if (x >= 0 && x < kScreenWidth && u >= 0) row[x] = texels[u];
+    u = u == texture_width_ ? 1 : u + 1;
   }
 }
 

@@ -27,9 +27,12 @@ class SwingingOutline {
   }
   int outline_count() const { return outline_count_; }
 
- private:
+  // One frame: the background, the outline at `angle`, the flip and the
+  // frame's wait.
   void DrawOutlineFrame(std::int16_t dx, std::int16_t dy, std::int16_t scale,
                         std::int16_t angle);
+
+ private:
   void DrawOutlineTrailFrame(std::int16_t dx, std::int16_t dy,
                              std::int16_t scale, std::int16_t angle);
   void ProjectOutline(std::int16_t scale, std::int16_t angle);

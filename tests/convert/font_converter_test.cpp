@@ -195,10 +195,15 @@ TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
       {"font", kDejaVuMono, (dir.path() / "m.fnt").string(), "--sheet",
        (dir.path() / "sheet.png").string()});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("253 of 253 characters"), std::string::npos)
+  EXPECT_NE(run.out.find("205 of 253 characters"), std::string::npos)
       << run.out;
   const std::vector<std::uint8_t> file =
       testing::FileBytes(dir.path() / "m.fnt");
+  // Shades, box drawing and blocks stay the built-in ones.
+  for (int code = 0xB0; code <= 0xDF; ++code) {
+    for (int row = 0; row < 16; ++row)
+      ASSERT_EQ(file[32 * code + row], kRomFontTable[16 * code + row]) << code;
+  }
   auto ink_rows = [&](const std::vector<std::uint8_t>& f, int code) {
     std::pair<int, int> rows{-1, -1};
     for (int r = 0; r < 16; ++r) {

@@ -149,6 +149,21 @@ TEST(GreetingTest, ExistingFolderKeepsOtherFilesAndGetsTheFiveWhole) {
             testing::FileBytes(testing::DataDir() / "LETTER.TXT"));
 }
 
+TEST(GreetingTest, AFileThatCannotBeReplacedStopsItBeforeAnyIsWritten) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
+  const std::filesystem::path folder = dir.path() / "g";
+  std::filesystem::create_directories(folder / "LETTER.TXT");
+  const auto run =
+      testing::RunConvertWith({"greeting", folder.string(), "--picture",
+                               (dir.path() / "photo.png").string(), "--data",
+                               testing::DataDir().string()});
+  EXPECT_EQ(run.code, 73);
+  EXPECT_NE(run.err.find("LETTER.TXT: it is a folder"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(testing::Entries(folder), std::vector<std::string>{"LETTER.TXT"});
+}
+
 TEST(GreetingTest, MissingOwnFilesAreRefusedBeforeAnythingIsWritten) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);

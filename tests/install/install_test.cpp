@@ -199,6 +199,12 @@ TEST_F(InstallTest, BashCompletesOptionsScenesAndKeys) {
   EXPECT_EQ(Complete(script, "yule-render --keys 3:Alt-").size(), 26u);
   EXPECT_EQ(Complete(script, "yule-render --keys 3:F1").size(), 2u);
   EXPECT_EQ(Complete(script, "yule-render --fps 3"), List{});
+  if (fs::exists(kBuild / "yule")) {
+    const fs::path yule = Installed("share/bash-completion/completions/yule");
+    EXPECT_EQ(Complete(yule, "yule --", "_yule"),
+              (List{"--data", "--help", "--version"}));
+    EXPECT_EQ(Complete(yule, "yule --d", "_yule"), List{"--data"});
+  }
 }
 
 TEST_F(InstallTest, BashCompletesConvertVerbsAndTheirOptions) {
