@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
-# Usage: scripts/deps.sh play|test|tools|web [--check]
+# Usage: scripts/deps.sh play|test|tools|web|fuzz [--check]
 #   play: build and play; test: also the tests (the data tools' and the
 #   browser build's included); tools: the data tools of data/tools/ alone;
-#   web: the browser build alone.
+#   web: the browser build alone; fuzz: the build with clang's libFuzzer.
 #   --check: install nothing, exit 1 when a package is missing.
 set -euo pipefail
 
@@ -27,10 +27,23 @@ elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 elif [[ "$mode" == web ]]; then
   packages=(cmake make "${web_packages[@]}")
+elif [[ "$mode" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
+
+# Node.js may come from outside Debian with npm bundled (and Debian's npm
+# then cannot be installed beside it): the commands count as the packages.
+provided_by_command() {
+  case "$1" in
+    nodejs) command -v node >/dev/null ;;
+    npm) command -v npm >/dev/null ;;
+    *) return 1 ;;
+  esac
+}
 
 missing=()
 for package in "${packages[@]}"; do
+  provided_by_command "$package" && continue
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
       grep -q "install ok installed"; then
     missing+=("$package")
