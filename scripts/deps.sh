@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
-# Usage: scripts/deps.sh play|test|tools|web [--check]
+# Usage: scripts/deps.sh play|test|tools|web|fuzz [--check]
 #   play: build and play; test: also the tests (the data tools' and the
 #   browser build's included); tools: the data tools of data/tools/ alone;
-#   web: the browser build alone.
+#   web: the browser build alone; fuzz: the build with clang's libFuzzer.
 #   --check: install nothing, exit 1 when a package is missing.
 set -euo pipefail
 
@@ -27,6 +27,8 @@ elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 elif [[ "$mode" == web ]]; then
   packages=(cmake make "${web_packages[@]}")
+elif [[ "$mode" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

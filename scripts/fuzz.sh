@@ -9,7 +9,7 @@ set -euo pipefail
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-"$root/scripts/deps.sh" test
+"$root/scripts/deps.sh" fuzz
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYULE_FUZZ=ON -DYULE_SANITIZE=ON \

@@ -34,6 +34,7 @@
     keys: [],
     keysWaitingAddress: 0,
     tapTimer: 0,
+    presentPending: false,
     hiddenWakeUp: null,
     tapArmed: false,
     scenes: [],
@@ -95,20 +96,27 @@
     popKey() {
       return page.keys.shift() || null;
     },
-    paint(rgba) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
-      if (!page.firstPaintAt) page.firstPaintAt = performance.now();
-      ++page.paints;
+    // The newest frame, 320x200 R, G, B, A bytes at `address` in the
+    // module's memory: copied out now, on the canvas at once when stepped,
+    // else at the next animation frame.
+    paint(address) {
+      image.data.set(new Uint8ClampedArray(Module.HEAPU8.buffer, address,
+                                           image.data.length));
+      if (stepped) {
+        present();
+      } else if (!page.presentPending) {
+        page.presentPending = true;
+        requestAnimationFrame(present);
+      }
     },
-    wait(wakeUp, emulatedNs) {
+    wait(wakeUp, emulatedNs, sleepMs) {
       page.lastWait = {emulatedNs, realMs: performance.now()};
       if (stepped) {
         stepper.wait(wakeUp);
       } else if (document.hidden) {
         page.hiddenWakeUp = wakeUp;
       } else {
-        requestAnimationFrame(() => wakeUp(0));
+        setTimeout(() => wakeUp(0), sleepMs);
       }
     },
     scene(name, ns) {
@@ -128,6 +136,13 @@
       stepper.settle();
     },
   };
+
+  function present() {
+    page.presentPending = false;
+    context.putImageData(image, 0, 0);
+    if (!page.firstPaintAt) page.firstPaintAt = performance.now();
+    ++page.paints;
+  }
 
   function flagKeys() {
     if (page.keysWaitingAddress && page.keys.length) {
@@ -318,7 +333,7 @@
     if (document.hidden || !page.hiddenWakeUp) return;
     const wakeUp = page.hiddenWakeUp;
     page.hiddenWakeUp = null;
-    requestAnimationFrame(() => wakeUp(0));
+    setTimeout(() => wakeUp(0), 0);
   }
 
   function bindControls() {

@@ -70,8 +70,11 @@ void DosFile::SkipHole() {
   const off_t at = lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return;
   // No data after `at` (ENXIO): the rest of the file is one hole. A file
-  // system without holes leaves the position where it was.
+  // system without holes leaves the position where it was, and so does a C
+  // library that cannot ask (the browser's, whose files are all in memory).
+#ifdef SEEK_DATA
   if (lseek(fd_, at, SEEK_DATA) < 0 && errno == ENXIO) lseek(fd_, 0, SEEK_END);
+#endif
 }
 
 std::size_t DosFile::Read(std::span<std::uint8_t> out) {

@@ -140,6 +140,17 @@ TEST_F(WindowProcessTest, AltXEndsTheShowThroughTheClosingText) {
   EXPECT_EQ(yule.err(), "");
 }
 
+// With standard output closed, the display connection must not take its
+// place and receive the closing text.
+TEST_F(WindowProcessTest, ClosedStandardStreamsEndAsUsual) {
+  YuleProcess yule(dir_.path(), /*closed_streams=*/true);
+  const std::string window = yule.FindWindow(milliseconds(10000));
+  ASSERT_FALSE(window.empty()) << yule.err();
+  SendKeys(window, "alt+x");
+  EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  EXPECT_EQ(yule.err(), "");
+}
+
 TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
   const std::map<RgbImage, Nanos> headless = HeadlessPictures(dir_.path(), 10);
   std::set<std::filesystem::path> before;

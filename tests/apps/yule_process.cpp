@@ -61,7 +61,8 @@ bool WindowManagerRunning() {
              .find("window id") != std::string::npos;
 }
 
-YuleProcess::YuleProcess(const std::filesystem::path& dir) {
+YuleProcess::YuleProcess(const std::filesystem::path& dir,
+                         bool closed_streams) {
   const std::string binary = std::string(YULE_BINARY_DIR) + "/yule";
   const std::string out = (output_.path() / "out").string();
   const std::string err = (output_.path() / "err").string();
@@ -70,6 +71,10 @@ YuleProcess::YuleProcess(const std::filesystem::path& dir) {
     if (chdir(dir.c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
         !std::freopen(err.c_str(), "w", stderr)) {
       _exit(127);
+    }
+    if (closed_streams) {
+      close(STDIN_FILENO);
+      close(STDOUT_FILENO);
     }
     unsetenv("SDL_VIDEODRIVER");
     // Under the sanitizers, the system's display libraries leave blocks

@@ -29,10 +29,12 @@ std::optional<std::string> MissingDisplay();
 // Whether a window manager runs on the display.
 bool WindowManagerRunning();
 
-// yule started in `dir` with its output in files of a folder of its own.
+// yule started in `dir` with its output in files of a folder of its own,
+// or with standard input and output closed.
 class YuleProcess {
  public:
-  explicit YuleProcess(const std::filesystem::path& dir);
+  explicit YuleProcess(const std::filesystem::path& dir,
+                       bool closed_streams = false);
   YuleProcess(const YuleProcess&) = delete;
   YuleProcess& operator=(const YuleProcess&) = delete;
   ~YuleProcess();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace yule {
@@ -91,6 +92,32 @@ TEST(OutputSizeTest, RowsRepeatByNearestToFillFourByThree) {
       ASSERT_LE(size.FirstRow(y), r) << scale << " " << r;
       ASSERT_LT(r, size.FirstRow(y + 1)) << scale << " " << r;
     }
+  }
+}
+
+TEST(OutputSizeTest, ScaleToRgbGivesEachOutputPixelItsSourceColour) {
+  Page pixels{};
+  RgbPalette palette{};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    return (seed = seed * 1103515245u + 12345u) >> 16;
+  };
+  for (std::uint8_t& pixel : pixels) pixel = static_cast<std::uint8_t>(next());
+  for (std::uint8_t& level : palette) level = static_cast<std::uint8_t>(next());
+  for (const int scale : {1, 2, 3}) {
+    const OutputSize size(scale);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(size.width()) *
+                                  size.height() * 3);
+    ASSERT_TRUE(ScaleToRgb(pixels, palette, size, rgb));
+    int wrong = 0;
+    for (int r = 0; r < size.height(); ++r) {
+      for (int x = 0; x < size.width(); ++x) {
+        const int index = pixels[size.SourceRow(r) * 320 + x / scale];
+        wrong += std::memcmp(&rgb[(r * size.width() + x) * 3],
+                             &palette[index * 3], 3) != 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << scale;
   }
 }
 

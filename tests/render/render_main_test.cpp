@@ -221,7 +221,7 @@ TEST_F(RenderMainTest, AMissingFileGivesTheRuntimeErrorAndLeavesNoOutput) {
 
 TEST_F(RenderMainTest, AFailureAfterFramesWereWrittenLeavesNoOutput) {
   std::filesystem::remove(data_.path() / "LETTER.TXT");
-  for (const std::string name : {"show.gif", "frames/"}) {
+  for (const std::string name : {"show.gif", "frames/", "show.mp4"}) {
     const auto result = RunRender(data_.path(), {Out(name)});
     EXPECT_EQ(result.code, 2);
     EXPECT_NE(result.err.find("Runtime error 2: LETTER.TXT: file not found"),

@@ -78,6 +78,9 @@ class RenderChild {
  private:
   [[noreturn]] void Exec(const std::vector<std::string>& args, Stdout mode,
                          const int pipe_ends[2], std::optional<rlim_t> memory) {
+    // A process group of its own, as a shell gives a job: a signal to the
+    // group reaches the render and anything it started.
+    setpgid(0, 0);
     if (chdir(dir_.c_str()) != 0) _exit(126);
     const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || dup2(err, 2) != 2) _exit(126);
@@ -172,6 +175,29 @@ TEST_F(RenderProcessTest, EveryStopSignalMidRenderLeavesNothing) {
                                 std::string(SignalName(signal)) + "\n");
     EXPECT_TRUE(FolderEntries(Path("out")).empty()) << SignalName(signal);
   }
+}
+
+// Ctrl-C at the terminal, to the whole process group, while the video is
+// being encoded: the render ends as every other does, and leaves nothing.
+TEST_F(RenderProcessTest, CtrlCDuringAVideoEndsWith130AndLeavesNothing) {
+  fs::create_directory(Path("out"));
+  RenderChild render(dir_.path(), {"out/show.mp4"}, Stdout::kFile);
+  bool encoding = false;
+  const auto end = std::chrono::steady_clock::now() + milliseconds(60000);
+  while (!encoding && std::chrono::steady_clock::now() < end) {
+    for (const std::string& entry : FolderEntries(Path("out"))) {
+      std::error_code ec;
+      if (fs::file_size(Path("out") / entry, ec) > 100000 && !ec) {
+        encoding = true;
+      }
+    }
+    if (!encoding) std::this_thread::sleep_for(milliseconds(1));
+  }
+  ASSERT_TRUE(encoding);
+  kill(-render.pid(), SIGINT);
+  EXPECT_EQ(render.Wait(milliseconds(60000)), 130);
+  EXPECT_EQ(render.err(), "yule-render: interrupted by SIGINT\n");
+  EXPECT_TRUE(FolderEntries(Path("out")).empty());
 }
 
 // Under a real limit on the address space the render either succeeds or

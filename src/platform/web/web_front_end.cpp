@@ -27,13 +27,13 @@ EM_JS(int, yule_host_pop_key,
 EM_JS(double, yule_host_now_ms, (), { return performance.now(); });
 
 EM_JS(void, yule_host_paint, (const std::uint8_t* rgba),
-      { Module.yuleHost.paint(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)); });
+      { Module.yuleHost.paint(rgba); });
 
-// Sleeps until the next animation frame. Stepped, until the test hook names
-// the next instant, which it returns (ns). `now` is the emulated clock.
-EM_JS(double, yule_host_wait, (double now), {
+// Sleeps `sleep_ms` of real time. Stepped, until the test hook names the
+// next instant, which it returns (ns). `now` is the emulated clock.
+EM_JS(double, yule_host_wait, (double now, double sleep_ms), {
   return Asyncify.handleSleep(
-      function(wakeUp) { Module.yuleHost.wait(wakeUp, now); });
+      function(wakeUp) { Module.yuleHost.wait(wakeUp, now, sleep_ms); });
 });
 
 EM_JS(void, yule_host_scene, (const char* name, double time_ns),
@@ -52,6 +52,7 @@ constexpr int kKeyTextSize = 32;
 constexpr int kAltBit = 1;
 constexpr int kCtrlBit = 2;
 constexpr int kAltGraphBit = 4;
+constexpr Nanos kShortestSleep = 10 * kMillisecond;
 
 }  // namespace
 
@@ -122,20 +123,28 @@ void WebFrontEnd::PaintIfNew() {
 }
 
 void WebFrontEnd::PaceRealTime(Nanos now) {
-  if (!pacer_.MaySleep(now)) return;
-  auto real = [] {
-    return static_cast<Nanos>(yule_host_now_ms() * kMillisecond);
-  };
-  while (pacer_.SleepNeeded(now, real()) > 0) {
+  if (now < quiet_until_ || !pacer_.MaySleep(now)) return;
+  for (;;) {
+    const Nanos real = static_cast<Nanos>(yule_host_now_ms() * kMillisecond);
+    const Nanos sleep = pacer_.SleepNeeded(now, real);
+    // A trip through the browser costs more than a native sleep: the clock
+    // runs this far ahead first, then sleeps until real time is back. Real
+    // time only moves on, so no sleep can be due for the shortfall.
+    if (sleep < kShortestSleep) {
+      if (sleep > 0) quiet_until_ = now + (kShortestSleep - sleep);
+      return;
+    }
     PaintIfNew();
-    yule_host_wait(static_cast<double>(now));
+    yule_host_wait(static_cast<double>(now),
+                   static_cast<double>(sleep) / kMillisecond);
   }
 }
 
 void WebFrontEnd::StopAtStep(Nanos now) {
   while (now >= step_target_) {
     PaintIfNew();
-    step_target_ = static_cast<Nanos>(yule_host_wait(static_cast<double>(now)));
+    step_target_ =
+        static_cast<Nanos>(yule_host_wait(static_cast<double>(now), 0));
   }
 }
 

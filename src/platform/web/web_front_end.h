@@ -12,14 +12,15 @@
 
 namespace yule {
 
-// The machine in a browser page. The show's main line blocks, so every wait
-// hands the page back to the browser (an asyncify sleep) until the next
-// animation frame: real time sets the pace, the newest frame is painted
-// before each sleep, and a hidden tab, which gets no animation frames,
-// pauses the show. Keys and the clock come from the page as plain data.
+// The machine in a browser page. The show's main line blocks, so a wait
+// for real time hands the page back to the browser (an asyncify sleep on a
+// timer) and the clock follows real time as in the window. A changed frame
+// is painted before the sleep; the page puts it on the canvas at its next
+// animation frame. A hidden page does not wake the machine until it is
+// shown again, so the show pauses. Keys come from the page as plain data.
 //
 // Stepped, the machine ignores real time: it runs until the page's test
-// hook names the next instant to stop at.
+// hook names the next instant to stop at, and paints at once.
 class WebFrontEnd : public FrontEnd {
  public:
   explicit WebFrontEnd(bool stepped);
@@ -56,6 +57,7 @@ class WebFrontEnd : public FrontEnd {
   const bool stepped_;
   RealTimePacer pacer_;
   Nanos step_target_ = 0;
+  Nanos quiet_until_ = 0;
   // Set by the page when it has queued a key, so that a yield point costs a
   // call into the page only when there is something to take.
   std::uint32_t keys_waiting_ = 0;
