@@ -5,6 +5,27 @@
 #include <utility>
 
 namespace yule {
+namespace {
+
+// The arguments as CLI11 takes them: last first. An empty --opt= would take
+// the next argument as its value: it goes as --opt "" instead.
+std::vector<std::string> ForCli11(const std::vector<std::string>& args) {
+  std::vector<std::string> given;
+  bool options_done = false;
+  for (const std::string& arg : args) {
+    options_done = options_done || arg == "--";
+    if (!options_done && arg.size() > 3 && arg.starts_with("--") &&
+        arg.find('=') == arg.size() - 1) {
+      given.push_back(arg.substr(0, arg.size() - 1));
+      given.emplace_back();
+    } else {
+      given.push_back(arg);
+    }
+  }
+  return std::vector<std::string>(given.rbegin(), given.rend());
+}
+
+}  // namespace
 
 CommandLine::CommandLine(std::string program, std::string help)
     : program_(std::move(program)),
@@ -40,21 +61,7 @@ void CommandLine::TakeArguments(std::vector<std::string>* arguments) {
 
 bool CommandLine::Parse(const std::vector<std::string>& args,
                         std::ostream& out) {
-  // An empty --opt= would take the next argument as its value: it goes to
-  // CLI11 as --opt "" instead. CLI11 takes the arguments last first.
-  std::vector<std::string> given;
-  bool options_done = false;
-  for (const std::string& arg : args) {
-    options_done = options_done || arg == "--";
-    if (!options_done && arg.size() > 3 && arg.starts_with("--") &&
-        arg.find('=') == arg.size() - 1) {
-      given.push_back(arg.substr(0, arg.size() - 1));
-      given.emplace_back();
-    } else {
-      given.push_back(arg);
-    }
-  }
-  std::vector<std::string> reversed(given.rbegin(), given.rend());
+  std::vector<std::string> reversed = ForCli11(args);
   try {
     app_->parse(reversed);
   } catch (const CLI::ArgumentMismatch& error) {

@@ -71,7 +71,16 @@ int WindowHost::Run(const std::function<int()>& machine) {
       link_.MachineEnded();
     });
   }
-  RunWindow();
+  try {
+    RunWindow();
+  } catch (...) {
+    // The window failed (out of memory, say): the show ends unseen, through
+    // its closing text, before the failure goes on.
+    link_.SetWindowRunning(false);
+    link_.PushInput(WindowInput{.keys = {}, .quit = true});
+    thread.join();
+    throw;
+  }
   thread.join();
   link_.SetWindowRunning(false);
   if (failure) std::rethrow_exception(failure);
