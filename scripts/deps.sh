@@ -31,8 +31,19 @@ elif [[ "$mode" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
+# Node.js may come from outside Debian with npm bundled (and Debian's npm
+# then cannot be installed beside it): the commands count as the packages.
+provided_by_command() {
+  case "$1" in
+    nodejs) command -v node >/dev/null ;;
+    npm) command -v npm >/dev/null ;;
+    *) return 1 ;;
+  esac
+}
+
 missing=()
 for package in "${packages[@]}"; do
+  provided_by_command "$package" && continue
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
       grep -q "install ok installed"; then
     missing+=("$package")

@@ -21,12 +21,21 @@ target_link_libraries(yule-web PRIVATE yule_core)
 set_target_properties(yule-web PROPERTIES
   OUTPUT_NAME yule SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${YULE_SITE_DIR})
 # Only the host's wait sleeps, so asyncify instruments no more than the calls
-# that lead to it.
+# that lead to it. The streams and locales of the C++ library make virtual
+# calls, which asyncify must assume may sleep; none leads to the host's wait,
+# and leaving them out makes the module a third smaller.
+set(YULE_ASYNCIFY_REMOVE
+  basic_* ios* locale* __num* num_* ctype* codecvt* money* __money* time_*
+  __time* __std* collate* messages* istreambuf* ostreambuf*)
+list(TRANSFORM YULE_ASYNCIFY_REMOVE PREPEND "'std::__2::")
+list(TRANSFORM YULE_ASYNCIFY_REMOVE APPEND "'")
+list(JOIN YULE_ASYNCIFY_REMOVE "," YULE_ASYNCIFY_REMOVE)
 target_link_options(yule-web PRIVATE
   --no-entry
   -sENVIRONMENT=web
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['yule_host_wait']"
+  "-sASYNCIFY_REMOVE=[${YULE_ASYNCIFY_REMOVE}]"
   -sASYNCIFY_STACK_SIZE=16384
   -sALLOW_MEMORY_GROWTH
   -sFORCE_FILESYSTEM

@@ -42,6 +42,7 @@
     firstPaintAt: 0,
     paints: 0,
     lastWait: {emulatedNs: 0, realMs: 0},
+    lastWake: {emulatedNs: 0, realMs: 0},
     exitCode: null,
   };
 
@@ -81,6 +82,9 @@
       scenes: page.scenes.slice(),
       emulatedNs: page.lastWait.emulatedNs,
       realMs: page.lastWait.realMs - page.startedAt,
+      // The clock against real time when it last woke from a sleep.
+      wakeLagMs: page.lastWake.realMs - page.startedAt -
+          page.lastWake.emulatedNs / 1e6,
       firstPaintMs: page.firstPaintAt ? page.firstPaintAt - page.startedAt : null,
       paints: page.paints,
       exitCode: page.exitCode,
@@ -116,7 +120,10 @@
       } else if (document.hidden) {
         page.hiddenWakeUp = wakeUp;
       } else {
-        setTimeout(() => wakeUp(0), sleepMs);
+        setTimeout(() => {
+          page.lastWake = {emulatedNs, realMs: performance.now()};
+          wakeUp(0);
+        }, sleepMs);
       }
     },
     scene(name, ns) {

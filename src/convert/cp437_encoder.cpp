@@ -62,7 +62,7 @@ Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
   result.exact = false;
   const locale_t previous =
       locale_ != nullptr ? uselocale(locale_) : static_cast<locale_t>(nullptr);
-  if (!Run(near_, utf8, result.bytes)) result.bytes = "?";
+  if (!Run(near_, utf8, result.bytes)) result.bytes.assign(1, '?');
   if (previous != nullptr) uselocale(previous);
   return result;
 }

@@ -95,8 +95,10 @@ void WriteAtomicallyWith(const std::filesystem::path& path,
                        "cannot write " + name + ": it is a folder");
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string temporary =
-      (folder / ("." + path.filename().string() + ".partial-XXXXXX")).string();
+  std::string hidden = ".";
+  hidden += path.filename().string();
+  hidden += ".partial-XXXXXX";
+  std::string temporary = (folder / hidden).string();
   Descriptor fd(::mkstemp(temporary.data()));
   if (fd.get() < 0)
     throw ConvertError(kExitCantCreat,

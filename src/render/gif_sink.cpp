@@ -64,6 +64,26 @@ ScreenRect ChangedRect(const Page& old_pixels, const PaletteTable& old_dac,
   return rect;
 }
 
+// For each palette entry the first entry of the same colour.
+std::array<std::uint8_t, 256> FirstOfEachColour(const RgbPalette& colours) {
+  std::array<std::uint32_t, 256> keyed;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    keyed[i] = static_cast<std::uint32_t>(colours[3 * i]) << 24 |
+               static_cast<std::uint32_t>(colours[3 * i + 1]) << 16 |
+               static_cast<std::uint32_t>(colours[3 * i + 2]) << 8 | i;
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::array<std::uint8_t, 256> first{};
+  std::uint8_t group = 0;
+  for (int k = 0; k < 256; ++k) {
+    if (k == 0 || keyed[k] >> 8 != keyed[k - 1] >> 8) {
+      group = static_cast<std::uint8_t>(keyed[k]);
+    }
+    first[keyed[k] & 0xFF] = group;
+  }
+  return first;
+}
+
 ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
           std::max(a.y1, b.y1)};
@@ -176,12 +196,18 @@ GifSink::Choice GifSink::MakeChoice(const Usage& usage,
   if (some_clear && count < 256) choice.clear = count++;
   if (count > 128) {
     // Codes are 8 bits wide either way: the palette as it stands, which
-    // many images share and which may become the global table.
+    // many images share and which may become the global table. Entries of
+    // one colour (as a fade makes them) share the first one's index, so
+    // that the code sees one colour as one value.
     choice.table = colours;
     choice.clear.reset();
+    choice.map = FirstOfEachColour(colours);
+    std::array<bool, 256> target{};
     for (int i = 0; i < 256; ++i) {
-      choice.map[i] = static_cast<std::uint8_t>(i);
-      if (!usage.painted[i] && some_clear && !choice.clear) choice.clear = i;
+      target[choice.map[i]] = target[choice.map[i]] || usage.painted[i];
+    }
+    for (int i = 0; i < 256 && some_clear && !choice.clear; ++i) {
+      if (!target[i]) choice.clear = i;
     }
     count = 256;
   }

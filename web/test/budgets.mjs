@@ -72,18 +72,22 @@ async function measure(browser, origin, fromSeconds, seconds) {
   const main0 = cpuSeconds(pid, pid);
   const all0 = processCpuSeconds(pid);
   const wall0 = Date.now();
-  let worstLagMs = 0;
+  // Sampled at random moments: how far the sleeping clock is ahead of real
+  // time, and how late it last woke.
+  let worstAheadMs = 0;
+  let worstLateMs = 0;
   while (Date.now() - wall0 < seconds * 1000) {
-    await page.waitForTimeout(250);
+    await page.waitForTimeout(97);
     const s = await page.evaluate(() => window.yuleStatus());
-    worstLagMs = Math.max(worstLagMs, Math.abs(s.realMs - s.emulatedNs / 1e6));
+    worstAheadMs = Math.max(worstAheadMs, s.emulatedNs / 1e6 - s.realMs);
+    worstLateMs = Math.max(worstLateMs, s.wakeLagMs);
   }
   const main = cpuSeconds(pid, pid) - main0;
   const all = processCpuSeconds(pid) - all0;
   const wall = (Date.now() - wall0) / 1000;
   const end = await page.evaluate(() => window.yuleStatus());
   await page.close();
-  return {first, share: main / wall, processShare: all / wall, worstLagMs,
+  return {first, share: main / wall, processShare: all / wall, worstAheadMs, worstLateMs,
           driftMs: end.emulatedNs / 1e6 - end.realMs, realS: end.realMs / 1000};
 }
 
@@ -105,5 +109,6 @@ console.log(`main thread, the first 10 s: ${percent(opening.share)}; ` +
             `threads together: ${percent(opening.processShare)}, ` +
             `${percent(letter.processShare)})`);
 console.log(`clock after ${opening.realS.toFixed(1)} s: emulated minus real ` +
-            `${opening.driftMs.toFixed(1)} ms, worst seen ` +
-            `${opening.worstLagMs.toFixed(1)} ms (one refresh: ${kRefreshMs.toFixed(1)} ms)`);
+            `${opening.driftMs.toFixed(1)} ms; asleep, at most ` +
+            `${opening.worstAheadMs.toFixed(1)} ms ahead; woken at most ` +
+            `${opening.worstLateMs.toFixed(1)} ms late (one refresh: ${kRefreshMs.toFixed(1)} ms)`);

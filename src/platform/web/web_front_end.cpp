@@ -52,7 +52,6 @@ constexpr int kKeyTextSize = 32;
 constexpr int kAltBit = 1;
 constexpr int kCtrlBit = 2;
 constexpr int kAltGraphBit = 4;
-constexpr Nanos kShortestSleep = 10 * kMillisecond;
 
 }  // namespace
 
@@ -123,17 +122,11 @@ void WebFrontEnd::PaintIfNew() {
 }
 
 void WebFrontEnd::PaceRealTime(Nanos now) {
-  if (now < quiet_until_ || !pacer_.MaySleep(now)) return;
+  if (!pacer_.MaySleep(now)) return;
   for (;;) {
     const Nanos real = static_cast<Nanos>(yule_host_now_ms() * kMillisecond);
     const Nanos sleep = pacer_.SleepNeeded(now, real);
-    // A trip through the browser costs more than a native sleep: the clock
-    // runs this far ahead first, then sleeps until real time is back. Real
-    // time only moves on, so no sleep can be due for the shortfall.
-    if (sleep < kShortestSleep) {
-      if (sleep > 0) quiet_until_ = now + (kShortestSleep - sleep);
-      return;
-    }
+    if (sleep <= 0) return;
     PaintIfNew();
     yule_host_wait(static_cast<double>(now),
                    static_cast<double>(sleep) / kMillisecond);

@@ -57,7 +57,6 @@ class WebFrontEnd : public FrontEnd {
   const bool stepped_;
   RealTimePacer pacer_;
   Nanos step_target_ = 0;
-  Nanos quiet_until_ = 0;
   // Set by the page when it has queued a key, so that a yield point costs a
   // call into the page only when there is something to take.
   std::uint32_t keys_waiting_ = 0;
