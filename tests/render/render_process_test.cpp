@@ -200,14 +200,17 @@ TEST_F(RenderProcessTest, CtrlCDuringAVideoEndsWith130AndLeavesNothing) {
   EXPECT_TRUE(FolderEntries(Path("out")).empty());
 }
 
-// Under a real limit on the address space the render either succeeds or
-// ends with a clear out-of-memory line, never a crash, and leaves nothing.
+// Under a real limit on the address space, raised step by step until the
+// render succeeds, every run either ends with a clear out-of-memory line
+// (the host's, or the show's run-time error 203) or succeeds, never a
+// crash, and leaves nothing behind.
 TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more than the limit";
 #endif
   int out_of_memory = 0;
-  for (rlim_t kib = 5000; kib <= 12000; kib += 250) {
+  bool succeeded = false;
+  for (rlim_t kib = 3000; kib <= 400000 && !succeeded; kib += 250) {
     RenderChild render(dir_.path(), {"--keys", "1:Alt-X", "show.gif"},
                        Stdout::kFile, kib * 1024);
     const std::optional<int> code = render.Wait(milliseconds(60000));
@@ -217,7 +220,7 @@ TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
     }
     if (*code == 0) {
       EXPECT_TRUE(ReadGif(Path("show.gif")).has_value()) << kib;
-      fs::remove(Path("show.gif"));
+      succeeded = true;
     } else if (*code == 203) {
       EXPECT_EQ(render.err(), "Runtime error 203: heap overflow\n") << kib;
     } else {
@@ -229,6 +232,7 @@ TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
       EXPECT_FALSE(entry.starts_with(".yule-")) << kib;
     }
   }
+  EXPECT_TRUE(succeeded);
   EXPECT_GT(out_of_memory, 0);
 }
 
