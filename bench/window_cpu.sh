@@ -62,6 +62,7 @@ measure() {
     NR == 1 { next }
     NF == 3 { n++; if ($3 > worst) worst = $3; scenes = scenes " " $1 "+" $3 }
     NF == 2 { count[$1] = $2 }
+    $1 == "missed_refreshes" && NF == 2 { missed_at = $2 }
     END {
       printf "  scenes late by (us):      %s\n", scenes
       printf "  every scene within a refresh of its instant: %s\n",
@@ -69,6 +70,7 @@ measure() {
       printf "  changed frames %d, presented %d, missed %d, re-bases %d\n",
              count["changed"], count["presented"], count["missed"],
              count["rebases"]
+      if (missed_at != "") printf "  missed refreshes:          %s\n", missed_at
     }' "$report"
   rm -f "$report"
 }

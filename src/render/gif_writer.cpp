@@ -27,6 +27,8 @@ constexpr std::size_t kControlBlock = 8;
 constexpr std::size_t kImageBlock = 10;
 // Images waiting for a worker or for their turn in the file, at most.
 constexpr std::size_t kMaxJobs = 16;
+// And their pixels, at most, whatever their size.
+constexpr std::size_t kMaxPixelsQueued = 8 * 640 * 480;
 constexpr unsigned kMaxWorkers = 4;
 constexpr std::size_t kMaxTablesCounted = 256;
 
@@ -120,13 +122,18 @@ void GifWriter::PutScreen(int width, int height, bool loop) {
 void GifWriter::PutImage(std::vector<GifImage> candidates) {
   auto job = std::make_shared<Job>();
   job->candidates = std::move(candidates);
+  for (const GifImage& candidate : job->candidates) {
+    job->pixels += candidate.pixels.size();
+  }
   if (workers_.empty()) {
     EncodeJob(*job, inline_lzw_);
     jobs_.push_back(job);
+    pixels_queued_ += job->pixels;
   } else {
     std::lock_guard lock(mutex_);
     jobs_.push_back(job);
     queue_.push_back(job);
+    pixels_queued_ += job->pixels;
     work_ready_.notify_one();
   }
   WriteFinished(false);
@@ -178,12 +185,14 @@ void GifWriter::WriteFinished(bool drain) {
       std::unique_lock lock(mutex_);
       if (jobs_.empty()) return;
       if (!workers_.empty()) {
-        const bool wait = drain || jobs_.size() > kMaxJobs;
+        const bool wait = drain || jobs_.size() > kMaxJobs ||
+                          pixels_queued_ > kMaxPixelsQueued;
         if (!wait && !jobs_.front()->done) return;
         job_done_.wait(lock, [this] { return jobs_.front()->done; });
       }
       job = jobs_.front();
       jobs_.pop_front();
+      pixels_queued_ -= job->pixels;
     }
     if (job->error) std::rethrow_exception(job->error);
     Put(job->blocks.data(), job->blocks.size());

@@ -59,6 +59,7 @@ class GifWriter {
     std::vector<GifImage> candidates;
     std::vector<std::uint8_t> blocks;
     std::vector<std::uint8_t> table;  // the winner's, if of 256 colours
+    std::size_t pixels = 0;           // in all the candidates
     bool done = false;
     std::exception_ptr error;
   };
@@ -86,6 +87,7 @@ class GifWriter {
   std::condition_variable job_done_;
   std::deque<std::shared_ptr<Job>> jobs_;   // in file order
   std::deque<std::shared_ptr<Job>> queue_;  // not yet taken by a worker
+  std::size_t pixels_queued_ = 0;           // in jobs_
   bool stopping_ = false;
   std::vector<std::thread> workers_;
   LzwEncoder inline_lzw_;

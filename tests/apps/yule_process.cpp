@@ -57,8 +57,13 @@ std::optional<std::string> MissingDisplay() {
 }
 
 bool WindowManagerRunning() {
-  return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK")
-             .find("window id") != std::string::npos;
+  // The root names the manager's check window, which must still be there.
+  const std::string mark =
+      CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK");
+  const std::size_t id = mark.find("# 0x");
+  if (id == std::string::npos) return false;
+  const std::string window = mark.substr(id + 2, mark.find('\n', id) - id - 2);
+  return CommandSucceeds("xprop -id " + window + " _NET_SUPPORTING_WM_CHECK");
 }
 
 YuleProcess::YuleProcess(const std::filesystem::path& dir,

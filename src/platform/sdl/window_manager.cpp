@@ -3,6 +3,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace yule {
 namespace {
 
@@ -17,6 +19,8 @@ class Xlib {
     get_property_ = reinterpret_cast<decltype(get_property_)>(
         dlsym(handle_, "XGetWindowProperty"));
     free_ = reinterpret_cast<decltype(free_)>(dlsym(handle_, "XFree"));
+    query_tree_ =
+        reinterpret_cast<decltype(query_tree_)>(dlsym(handle_, "XQueryTree"));
   }
   Xlib(const Xlib&) = delete;
   Xlib& operator=(const Xlib&) = delete;
@@ -24,23 +28,47 @@ class Xlib {
     if (handle_ != nullptr) dlclose(handle_);
   }
 
-  // The EWMH mark of a running window manager: a window id on the root.
+  // The EWMH mark of a running window manager: the root names a window of
+  // the manager's, which is still there (a manager that died leaves the
+  // name behind).
   bool RootHasManagerMark(Display* display) const {
-    if (intern_ == nullptr || get_property_ == nullptr || free_ == nullptr) {
+    if (intern_ == nullptr || get_property_ == nullptr || free_ == nullptr ||
+        query_tree_ == nullptr) {
       return true;
     }
     const Atom mark = intern_(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (mark == None) return false;
+    const Window root = DefaultRootWindow(display);
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     const int status =
-        get_property_(display, DefaultRootWindow(display), mark, 0, 1, False,
-                      XA_WINDOW, &type, &format, &count, &after, &data);
+        get_property_(display, root, mark, 0, 1, False, XA_WINDOW, &type,
+                      &format, &count, &after, &data);
+    Window manager = None;
+    if (status == Success && type == XA_WINDOW && count == 1 &&
+        data != nullptr) {
+      manager = *reinterpret_cast<Window*>(data);
+    }
     if (data != nullptr) free_(data);
-    return status == Success && type == XA_WINDOW && count == 1;
+    return manager != None && IsChildOfRoot(display, root, manager);
+  }
+
+  // Asked of the root, so that a window that is gone raises no X error.
+  bool IsChildOfRoot(Display* display, Window root, Window window) const {
+    Window root_return = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!query_tree_(display, root, &root_return, &parent, &children, &count)) {
+      return false;
+    }
+    const bool found =
+        std::find(children, children + count, window) != children + count;
+    if (children != nullptr) free_(children);
+    return found;
   }
 
  private:
@@ -50,6 +78,8 @@ class Xlib {
                        int*, unsigned long*, unsigned long*,
                        unsigned char**) = nullptr;
   int (*free_)(void*) = nullptr;
+  Status (*query_tree_)(Display*, Window, Window*, Window*, Window**,
+                        unsigned*) = nullptr;
 };
 #endif
 

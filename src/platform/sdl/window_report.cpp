@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace yule {
 
@@ -15,14 +16,21 @@ bool WriteWindowReport(const std::filesystem::path& path,
   }
   std::vector<std::int64_t> presented = report.presented;
   std::sort(presented.begin(), presented.end());
-  const auto missed =
-      std::count_if(report.changed.begin(), report.changed.end(), [&](auto k) {
-        return !std::binary_search(presented.begin(), presented.end(), k);
-      });
+  std::vector<std::int64_t> missed;
+  std::copy_if(report.changed.begin(), report.changed.end(),
+               std::back_inserter(missed), [&](std::int64_t k) {
+                 return !std::binary_search(presented.begin(), presented.end(),
+                                            k);
+               });
   out << "changed\t" << report.changed.size() << '\n'
       << "presented\t" << report.presented.size() << '\n'
-      << "missed\t" << missed << '\n'
-      << "rebases\t" << report.rebases << '\n';
+      << "missed\t" << missed.size() << '\n'
+      << "rebases\t" << report.rebases << '\n'
+      << "missed_refreshes\t";
+  for (std::size_t i = 0; i < missed.size(); ++i) {
+    out << (i > 0 ? "," : "") << missed[i];
+  }
+  out << '\n';
   out.close();
   if (!out) *error = "cannot write " + path.string();
   return static_cast<bool>(out);

@@ -28,8 +28,8 @@ struct WindowReport {
 
 // Writes the report as tab-separated lines: a header, one line a scene
 // (name, instant and lateness in microseconds), then the counts of changed,
-// presented and missed frames and of real-time re-bases. False with the
-// reason in *error.
+// presented and missed frames and of real-time re-bases, and the refresh
+// indices of the missed frames. False with the reason in *error.
 bool WriteWindowReport(const std::filesystem::path& path,
                        const WindowReport& report, std::string* error);
 
