@@ -1,8 +1,9 @@
-#ifndef YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
-#define YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+#ifndef YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_
+#define YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_
 
 #include <SDL.h>
 
+// What the window needs to know of the window system beneath SDL.
 namespace yule {
 
 // Whether a window manager looks after the window. On a bare X server
@@ -17,4 +18,4 @@ int WindowEventFd(SDL_Window* window);
 
 }  // namespace yule
 
-#endif  // YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+#endif  // YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_
