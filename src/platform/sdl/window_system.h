@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-// What the window needs to know of the window system beneath SDL.
 namespace yule {
 
 // Whether a window manager looks after the window. On a bare X server
