@@ -3,7 +3,11 @@
 #include <iostream>
 
 #include "convert/convert_main.h"
+#include "host/std_streams.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a file, so that no output takes a standard
+  // stream's place.
+  if (!yule::FillClosedStandardStreams()) return 1;
   return yule::convert::RunConvert(argc, argv, std::cout, std::cerr);
 }

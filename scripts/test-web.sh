@@ -6,6 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 native="$(cd "$1" && pwd)"
 web="${2:-$root/build-web}"
+web="$(mkdir -p "$web" && cd "$web" && pwd)"
 "$root/scripts/build-web.sh" "$web"
 cd "$root/web/test"
 YULE_SITE="$web/site" YULE_RENDER="$native/yule-render" YULE_DATA="$root/data" \

@@ -136,7 +136,7 @@ void GifSink::Emit(std::int64_t delay) {
   Usage usage;
   const std::size_t painted = MarkPainted(usage);
   if (painted > 0) {
-    PutRect(std::min(delay, kMaxDelay), usage, painted < painted_.size());
+    PutRect(std::min(delay, kMaxDelay), usage, painted);
   } else {
     // Merging led back to what is shown: a transparent pixel keeps time.
     PutStill(std::min(delay, kMaxDelay));
@@ -251,14 +251,17 @@ GifImage GifSink::Rasterize(std::int64_t delay, const Choice& choice) const {
   return image;
 }
 
-void GifSink::PutRect(std::int64_t delay, const Usage& usage, bool some_clear) {
+void GifSink::PutRect(std::int64_t delay, const Usage& usage,
+                      std::size_t painted) {
+  const bool some_clear = painted < painted_.size();
   const RgbPalette colours = ExpandPalette(pending_->dac);
   // Unchanged pixels left transparent, or painted over when that makes
-  // longer runs: the writer keeps the smaller.
+  // longer runs: the writer keeps the smaller. Painting over seldom wins
+  // when less than a tenth of the rectangle changed, so it is not tried.
   std::vector<GifImage> candidates;
   candidates.push_back(
       Rasterize(delay, MakeChoice(usage, colours, some_clear)));
-  if (some_clear) {
+  if (some_clear && 10 * painted >= painted_.size()) {
     Usage all{usage.all, usage.all};
     candidates.push_back(Rasterize(delay, MakeChoice(all, colours, false)));
   }

@@ -74,7 +74,8 @@ class GifSink : public FrameSink {
   static Choice MakeChoice(const Usage& usage, const RgbPalette& colours,
                            bool some_clear);
   GifImage Rasterize(std::int64_t delay, const Choice& choice) const;
-  void PutRect(std::int64_t delay, const Usage& usage, bool some_clear);
+  // `painted` of the rectangle's pixels are painted.
+  void PutRect(std::int64_t delay, const Usage& usage, std::size_t painted);
   void PutStill(std::int64_t delay);
 
   std::filesystem::path path_;

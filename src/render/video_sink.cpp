@@ -142,6 +142,8 @@ void VideoSink::OpenOutput(const std::filesystem::path& path) {
   // The index goes to the front in a second pass, which reopens the file.
   av_->av_freep(&format_->url);
   format_->url = av_->av_strdup(url.c_str());
+  // No random identifiers or dates: a render is the same from run to run.
+  format_->flags |= AVFMT_FLAG_BITEXACT;
   AVDictionary* muxer = nullptr;
   if (options_.format == Format::kMp4) {
     av_->av_dict_set(&muxer, "movflags", "+faststart", 0);

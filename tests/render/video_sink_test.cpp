@@ -94,6 +94,25 @@ TEST(VideoSinkTest, AFrameRateGivesEvenlySpacedFramesOfThatSize) {
   }
 }
 
+TEST(VideoSinkTest, TheSameFramesGiveTheSameFile) {
+  TempDir dir;
+  for (const auto format :
+       {VideoSink::Format::kMp4, VideoSink::Format::kWebm}) {
+    std::string files[2];
+    for (std::string& file : files) {
+      const auto path = dir.path() / "same";
+      auto feed = std::make_unique<Feed>();
+      {
+        VideoSink sink(path, VideoSink::Options{format, OutputSize(1)});
+        feed->Into(sink);
+      }
+      file = ReadFileBytes(path);
+    }
+    EXPECT_GT(files[0].size(), 1000u);
+    EXPECT_EQ(files[0], files[1]);
+  }
+}
+
 TEST(VideoSinkTest, AFolderThatCannotBeWrittenIsReported) {
   TempDir dir;
   try {
