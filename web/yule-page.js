@@ -190,7 +190,11 @@
         const response = await fetch(new URL(name, folder));
         if (!response.ok) return;  // the show reports it as missing
         const bytes = new Uint8Array(await response.arrayBuffer());
-        if (bytes.length <= kMaxFileBytes) page.files.set(name, bytes);
+        if (bytes.length <= kMaxFileBytes) {
+          page.files.set(name, bytes);
+        } else {
+          notes.textContent = `${name} is larger than 16 MB: not used.`;
+        }
       } catch (error) {
         // Unreadable: missing to the show.
       }

@@ -92,13 +92,19 @@ CLI::App* AddVerb(CLI::App& app, const std::string& name,
   return verb;
 }
 
-void AddVerbs(CLI::App& app, Settings& s,
-              std::map<CLI::App*, Action>& actions) {
+using Actions = std::map<CLI::App*, Action>;
+
+void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
   CLI::App* picture =
       AddVerb(app, "picture",
               "A photo or drawing (PNG, JPEG, GIF, BMP) as the opening "
               "picture TREEPIC.IMG",
               "the picture file to write", s);
+  picture->footer(
+      "Cropped to the screen's 4:3 (a 320x200 picture is taken pixel for "
+      "pixel), scaled to 320x200 and quantized into the 180 palette entries "
+      "that no later scene recolours. The opening zoom ends on a fixed part "
+      "of the screen: the report names the part of IN that falls there.");
   picture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
   picture->add_option("--focus", s.focus,
                       "X,Y: the point of the source the zoom ends on");
@@ -106,22 +112,34 @@ void AddVerbs(CLI::App& app, Settings& s,
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
     WriteOutput(s.out, converter.Convert(s.in, report), report);
   };
+}
 
+void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
   CLI::App* texture = AddVerb(
       app, "texture",
       "A map of a globe (twice as wide as high) as its texture EARTH3.IMG",
       "the texture file to write", s);
+  texture->footer(
+      "297x149 texels for a globe of radius 74, the largest the gift box "
+      "allows (a larger globe would start above the texture), in palette "
+      "entries 1 to 249; prints the size the show will measure.");
   texture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
   actions[texture] = [&s](Report& report) {
     WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
                 report);
   };
+}
 
+void AddFont(CLI::App& app, Settings& s, Actions& actions) {
   CLI::App* font =
       AddVerb(app, "font",
               "A TrueType, OpenType, BDF, PCF or PSF font as the letter's "
               "font medieval.fnt",
               "the font file to write", s);
+  font->footer(
+      "The 256 characters of code page 437 in 8x16 cells; an outline font at "
+      "the largest size whose letters fit. Characters the font lacks keep "
+      "the built-in glyphs.");
   font->add_option("--size", s.size, "pixel size of an outline font")
       ->check(CLI::Range(4, 64));
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
@@ -132,32 +150,44 @@ void AddVerbs(CLI::App& app, Settings& s,
     WriteGlyphSheet(glyphs, s.sheet);
     report.notes.push_back("wrote " + s.sheet.string());
   };
-
-  for (bool letter : {true, false}) {
-    CLI::App* text = AddVerb(
-        app, letter ? "letter" : "finale",
-        letter ? "A UTF-8 text as the letter LETTER.TXT, word-wrapped"
-               : "A UTF-8 text as the closing text FINALE.TXT, word-wrapped",
-        "the text file to write", s);
-    const int widest =
-        letter ? TextConverter::kLetterWidth : TextConverter::kFinaleWidth;
-    text->add_option("--width", s.width, "characters a line")
-        ->check(CLI::Range(1, widest));
-    actions[text] = [&s, letter, widest](Report& report) {
-      TextOptions options{s.width > 0 ? s.width : widest, letter,
-                          letter ? TextConverter::kLetterLines : 0};
-      WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
-    };
-  }
 }
 
-void AddGreeting(CLI::App& app, Settings& s,
-                 std::map<CLI::App*, Action>& actions) {
+void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
+  CLI::App* text = AddVerb(
+      app, letter ? "letter" : "finale",
+      letter ? "A UTF-8 text as the letter LETTER.TXT, word-wrapped"
+             : "A UTF-8 text as the closing text FINALE.TXT, word-wrapped",
+      "the text file to write", s);
+  const int widest =
+      letter ? TextConverter::kLetterWidth : TextConverter::kFinaleWidth;
+  text->footer(
+      letter ? "Code page 437 with CR LF line ends and a Ctrl-Z at the "
+               "end, word-wrapped to the 30 characters the viewer shows; "
+               "characters the code page lacks become their nearest, each "
+               "reported with its line and column. The viewer reads 200 "
+               "lines."
+             : "Code page 437 with CR LF line ends, word-wrapped to 79 "
+               "columns; characters the code page lacks become their "
+               "nearest, each reported with its line and column.");
+  text->add_option("--width", s.width, "characters a line")
+      ->check(CLI::Range(1, widest));
+  actions[text] = [&s, letter, widest](Report& report) {
+    TextOptions options{s.width > 0 ? s.width : widest, letter,
+                        letter ? TextConverter::kLetterLines : 0};
+    WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
+  };
+}
+
+void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   GreetingOptions& g = s.greeting;
   CLI::App* greeting = app.add_subcommand(
       "greeting",
       "A whole greeting folder in one step; the show's own files stand in "
       "for what is not given");
+  greeting->footer(
+      "Writes TREEPIC.IMG, EARTH3.IMG, medieval.fnt, LETTER.TXT and "
+      "FINALE.TXT; then yule --data DIR or yule-render --data DIR OUT.gif "
+      "plays it.");
   greeting->add_option("DIR", s.out, "the folder to write")->required();
   greeting->add_option("--picture", g.picture, "the opening picture")
       ->required();
@@ -182,8 +212,7 @@ void AddGreeting(CLI::App& app, Settings& s,
   };
 }
 
-int Run(const std::map<CLI::App*, Action>& actions, std::ostream& out,
-        std::ostream& err) {
+int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
   Report report;
   try {
     for (const auto& [verb, action] : actions) {
@@ -215,8 +244,12 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   app.set_version_flag("--version", "yule-convert " YULE_VERSION);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
-  std::map<CLI::App*, Action> actions;
-  AddVerbs(app, settings, actions);
+  Actions actions;
+  AddPicture(app, settings, actions);
+  AddTexture(app, settings, actions);
+  AddFont(app, settings, actions);
+  AddText(app, settings, actions, true);
+  AddText(app, settings, actions, false);
   AddGreeting(app, settings, actions);
   try {
     app.parse(argc, argv);

@@ -17,6 +17,15 @@ constexpr int kCtrlZ = 0x1A;
 constexpr int kCr = 0x0D;
 constexpr int kLf = 0x0A;
 
+// The place of the first `byte` in `bytes`, or its size.
+std::size_t Find(std::span<const std::uint8_t> bytes, int byte) {
+  const void* found = std::memchr(bytes.data(), byte, bytes.size());
+  return found == nullptr
+             ? bytes.size()
+             : static_cast<std::size_t>(
+                   static_cast<const std::uint8_t*>(found) - bytes.data());
+}
+
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find('\\') == std::string_view::npos && name != "." &&
@@ -69,9 +78,9 @@ void DosFile::SkipHole() {
   if (begin_ != end_) return;
   const off_t at = lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return;
-  // No data after `at` (ENXIO): the rest of the file is one hole. A file
-  // system without holes leaves the position where it was, and so does a C
-  // library that cannot ask (the browser's, whose files are all in memory).
+    // No data after `at` (ENXIO): the rest of the file is one hole. A file
+    // system without holes leaves the position where it was, and so does a C
+    // library that cannot ask (the browser's, whose files are all in memory).
 #ifdef SEEK_DATA
   if (lseek(fd_, at, SEEK_DATA) < 0 && errno == ENXIO) lseek(fd_, 0, SEEK_END);
 #endif
@@ -163,15 +172,7 @@ std::string TextReader::ReadLine(std::size_t keep) {
     const std::span<const std::uint8_t> ahead = file_.Buffered();
     if (ahead.empty()) return line;
     // The line goes on up to the first CR or Ctrl-Z in the block.
-    std::size_t stop = ahead.size();
-    if (const void* cr = std::memchr(ahead.data(), kCr, stop)) {
-      stop = static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) -
-                                      ahead.data());
-    }
-    if (const void* eof = std::memchr(ahead.data(), kCtrlZ, stop)) {
-      stop = static_cast<std::size_t>(static_cast<const std::uint8_t*>(eof) -
-                                      ahead.data());
-    }
+    const std::size_t stop = Find(ahead.first(Find(ahead, kCr)), kCtrlZ);
     const std::size_t kept = std::min(stop, keep - std::min(keep, line.size()));
     line.append(reinterpret_cast<const char*>(ahead.data()), kept);
     if (stop == ahead.size()) {

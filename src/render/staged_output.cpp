@@ -34,6 +34,22 @@ std::string Template(const fs::path& final_path) {
   throw RenderError{path.string() + ": " + why};
 }
 
+// A mount point (or the root) cannot be renamed away and back.
+void RefuseMountPoint(const fs::path& folder) {
+  struct stat self {};
+  struct stat parent {};
+  const fs::path above =
+      folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+  if (stat(folder.c_str(), &self) != 0 || stat(above.c_str(), &parent) != 0) {
+    Fail(folder, std::strerror(errno));
+  }
+  if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) {
+    Fail(folder,
+         "is a mount point, which cannot be replaced; give a folder inside "
+         "it");
+  }
+}
+
 }  // namespace
 
 bool StagedOutput::IsFrameFolderEntry(const fs::path& name) {
@@ -54,18 +70,7 @@ void StagedOutput::CheckFolderToReplace() const {
     Fail(final_, "is a symbolic link; give the folder itself");
   }
   if (!fs::is_directory(status)) Fail(final_, "not a folder");
-  struct stat folder {};
-  struct stat parent {};
-  const fs::path above =
-      final_.parent_path().empty() ? fs::path(".") : final_.parent_path();
-  if (stat(final_.c_str(), &folder) != 0 || stat(above.c_str(), &parent) != 0) {
-    Fail(final_, std::strerror(errno));
-  }
-  if (folder.st_dev != parent.st_dev || folder.st_ino == parent.st_ino) {
-    Fail(final_,
-         "is a mount point, which cannot be replaced; give a folder "
-         "inside it");
-  }
+  RefuseMountPoint(final_);
   fs::directory_iterator entries(final_, ec);
   if (ec) Fail(final_, ec.message());
   for (; entries != fs::directory_iterator(); entries.increment(ec)) {

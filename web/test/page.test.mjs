@@ -19,7 +19,7 @@ const renderProgram = process.env.YULE_RENDER;
 const dataDir = process.env.YULE_DATA;
 const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt', 'LETTER.TXT',
                     'FINALE.TXT'];
-const kLetterKeys = 'letter+1:PgDn letter+2:PgDn letter+3:Esc';
+const kLetterKeys = 'letter+1:PgDn letter+2:PgDn letter+2.5:PgUp letter+3:Esc';
 const kSecond = 1e9;
 
 // The instant of refresh k (ns), exactly as the machine computes it.
@@ -164,8 +164,9 @@ test('the canvas at an instant is the headless frame of that instant', async () 
     await expectFrameAt(page, start + 1.2 * kSecond, scene);
   }
 
-  // The letter pages with PgDn (a key, then the on-screen button) and is
-  // left with Esc, at the instants of the render's key script.
+  // The letter pages with PgDn (a key, then the on-screen button), back with
+  // the PgUp button, and is left with Esc, at the instants of the render's
+  // key script.
   const letter = await stepUntilScene(page, 'letter');
   await expectFrameAt(page, letter + 0.5 * kSecond, 'letter, first page');
   await stepTo(page, letter + 1 * kSecond);
@@ -173,7 +174,10 @@ test('the canvas at an instant is the headless frame of that instant', async () 
   await expectFrameAt(page, letter + 1.5 * kSecond, 'letter after PgDn');
   await stepTo(page, letter + 2 * kSecond);
   await page.click('#controls button[data-key="PageDown"]');
-  await expectFrameAt(page, letter + 2.5 * kSecond, 'letter after the PgDn button');
+  await expectFrameAt(page, letter + 2.25 * kSecond, 'letter after the PgDn button');
+  await stepTo(page, letter + 2.5 * kSecond);
+  await page.click('#controls button[data-key="PageUp"]');
+  await expectFrameAt(page, letter + 2.75 * kSecond, 'letter after the PgUp button');
   await stepTo(page, letter + 3 * kSecond);
   await page.keyboard.press('Escape');
 
@@ -235,7 +239,7 @@ test('a missing EARTH3.IMG shows Runtime error 2 in the page', async () => {
   await page.click('#screen');
   const letter = await stepUntilScene(page, 'letter');
   await stepTo(page, letter + 1 * kSecond);
-  await page.keyboard.press('Escape');
+  await page.click('#controls button[data-key="Escape"]');
   const done = await stepTo(page, letter + 60 * kSecond);
   assert.equal(done.state, 'ended');
   assert.equal(done.exitCode, 2);
