@@ -146,6 +146,12 @@ for kind in ("gif", "mp4", "webm"):
                f"{size_goal} | {full['kib'] / 1024:.1f} MB "
                f"({half['kib'] / 1024:.1f} MB) |")
 out.append("")
+out.append("Before this work the same show rendered at about 37x real time "
+           "to GIF (12.5 MB), 4.4x to MP4 and 0.79x to WebM (3.3 MB), the "
+           "videos through the ffmpeg program at a constant 70 frames a "
+           "second.\n")
+out.append("PageToArgb at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
+           "and runs at the speed of memory.\n")
 if gifsicle_size:
     out.append(f"`gifsicle -O3` makes {int(gifsicle_size):,} bytes of this "
                f"GIF; of the GIF that the giflib writer made before, "

@@ -3,13 +3,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sharp_scaler.h"
-#include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_system.h"
 
 namespace yule {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
-#define YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+#ifndef YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_
+#define YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_
 
 #include <SDL.h>
 
@@ -17,4 +17,4 @@ int WindowEventFd(SDL_Window* window);
 
 }  // namespace yule
 
-#endif  // YULE_PLATFORM_SDL_WINDOW_MANAGER_H_
+#endif  // YULE_PLATFORM_SDL_WINDOW_SYSTEM_H_

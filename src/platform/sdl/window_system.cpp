@@ -1,4 +1,4 @@
-#include "platform/sdl/window_manager.h"
+#include "platform/sdl/window_system.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
