@@ -24,8 +24,6 @@ EM_JS(int, yule_host_pop_key,
         return press.modifiers;
       });
 
-EM_JS(double, yule_host_now_ms, (), { return performance.now(); });
-
 EM_JS(void, yule_host_paint, (const std::uint8_t* rgba),
       { Module.yuleHost.paint(rgba); });
 
@@ -124,7 +122,7 @@ void WebFrontEnd::PaintIfNew() {
 void WebFrontEnd::PaceRealTime(Nanos now) {
   if (!pacer_.MaySleep(now)) return;
   for (;;) {
-    const Nanos real = static_cast<Nanos>(yule_host_now_ms() * kMillisecond);
+    const Nanos real = static_cast<Nanos>(emscripten_get_now() * kMillisecond);
     const Nanos sleep = pacer_.SleepNeeded(now, real);
     if (sleep <= 0) return;
     PaintIfNew();
