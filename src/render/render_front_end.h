@@ -21,14 +21,15 @@ namespace yule {
 // range or when interrupted.
 class RenderFrontEnd : public HeadlessFrontEnd {
  public:
-  // `files` is where the letter is read from to plan the autoplay. Keeps
-  // a reference to `options`.
-  RenderFrontEnd(const RenderOptions& options, const FileSystem& files,
-                 FrameSink& sink, ProgressBar& progress);
+  // Keeps a reference to `options`.
+  RenderFrontEnd(const RenderOptions& options, FrameSink& sink,
+                 ProgressBar& progress);
 
   // The screen and DAC as the machine holds them, to tell at a scene's start
-  // whether the last scene's drawing is still to be shown.
-  void Watch(const Page& video_memory, const PaletteTable& dac);
+  // whether the last scene's drawing is still to be shown, and the machine's
+  // files, from which the letter is counted to plan the autoplay.
+  void Watch(const Page& video_memory, const PaletteTable& dac,
+             const FileSystem& files);
   // Called when the run ends: a range in which no refresh fell still shows
   // the picture that was on the screen.
   void FinishRange();
@@ -58,7 +59,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   void WriteHeld();
 
   const RenderOptions& options_;
-  const FileSystem& files_;
+  const FileSystem* files_ = nullptr;
   FrameSink& sink_;
   ProgressBar& progress_;
   std::string scene_;

@@ -30,8 +30,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
       throw HostStop{};
     }
   };
-  FileSystem files(data_dir, read_check);
-  RenderFrontEnd front_end(options, files, sink, progress);
+  RenderFrontEnd front_end(options, sink, progress);
   DiscardBuffer discard;
   std::ostream discarded(&discard);
   PlatformOptions platform_options;
@@ -45,7 +44,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.heap_budget = options.heap_budget;
   platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
-  front_end.Watch(platform.VideoMemory(), platform.dac());
+  front_end.Watch(platform.VideoMemory(), platform.dac(), platform.files());
 
   RenderOutcome outcome;
   try {

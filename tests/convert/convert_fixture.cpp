@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -66,6 +67,31 @@ Rgb ShownColour(const std::vector<std::uint8_t>& picture_file, int entry) {
     return static_cast<std::uint8_t>(v << 2 | v >> 4);
   };
   return {level(0), level(1), level(2)};
+}
+
+std::string BdfFont(
+    const std::vector<std::pair<int, std::vector<int>>>& glyphs) {
+  std::string text =
+      "STARTFONT 2.1\nFONT "
+      "-fixture-cell-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+      "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES "
+      "4\nFONT_ASCENT 12\n"
+      "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING "
+      "\"1\"\nENDPROPERTIES\n"
+      "CHARS " +
+      std::to_string(glyphs.size()) + "\n";
+  for (const auto& [code_point, rows] : glyphs) {
+    text += "STARTCHAR u" + std::to_string(code_point) + "\nENCODING " +
+            std::to_string(code_point) +
+            "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
+    for (int row : rows) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", row);
+      text += std::string(hex) + "\n";
+    }
+    text += "ENDCHAR\n";
+  }
+  return text + "ENDFONT\n";
 }
 
 }  // namespace yule::testing

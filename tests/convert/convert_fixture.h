@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace yule::testing {
@@ -37,6 +38,11 @@ std::vector<std::string> Entries(const std::filesystem::path& folder);
 
 // The colour the display shows for a palette entry of a picture file.
 Rgb ShownColour(const std::vector<std::uint8_t>& picture_file, int entry);
+
+// A BDF font of 8x16 cells, baseline 4 rows above the cell's bottom, with
+// the given glyphs: (code point, the 16 row bytes).
+std::string BdfFont(
+    const std::vector<std::pair<int, std::vector<int>>>& glyphs);
 
 }  // namespace yule::testing
 

@@ -19,32 +19,6 @@ using testing::TempDir;
 constexpr char kDejaVuMono[] =
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
-// A BDF font of 8x16 cells, baseline 4 rows above the cell's bottom, with
-// the given glyphs: (code point, the 16 row bytes).
-std::string Bdf(const std::vector<std::pair<int, std::vector<int>>>& glyphs) {
-  std::string text =
-      "STARTFONT 2.1\nFONT "
-      "-fixture-cell-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
-      "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES "
-      "4\nFONT_ASCENT 12\n"
-      "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING "
-      "\"1\"\nENDPROPERTIES\n"
-      "CHARS " +
-      std::to_string(glyphs.size()) + "\n";
-  for (const auto& [code_point, rows] : glyphs) {
-    text += "STARTCHAR u" + std::to_string(code_point) + "\nENCODING " +
-            std::to_string(code_point) +
-            "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
-    for (int row : rows) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", row);
-      text += std::string(hex) + "\n";
-    }
-    text += "ENDCHAR\n";
-  }
-  return text + "ENDFONT\n";
-}
-
 std::vector<int> Rows(int from, int step) {
   std::vector<int> rows;
   for (int r = 0; r < 16; ++r) rows.push_back((from + step * r) & 0xFF);
@@ -62,7 +36,8 @@ std::vector<std::uint8_t> AsBytes(const std::vector<int>& rows) {
 TEST(FontConverterTest, BdfCellsGoToTheirCodePage437CodesAndPlayInTheShow) {
   TempDir dir;
   dir.Write("cells.bdf",
-            Bdf({{'A', Rows(1, 3)}, {0xE9, Rows(7, 5)}, {0x263A, Rows(9, 1)}}));
+            testing::BdfFont(
+                {{'A', Rows(1, 3)}, {0xE9, Rows(7, 5)}, {0x263A, Rows(9, 1)}}));
   const auto run =
       testing::RunConvertWith({"font", (dir.path() / "cells.bdf").string(),
                                (dir.path() / "medieval.fnt").string()});

@@ -26,24 +26,10 @@ Rgb Stripes(int x, int y) {
 
 // A BDF font whose every printable ASCII glyph has the given rows.
 std::string Bdf(int row) {
-  std::string text =
-      "STARTFONT 2.1\nFONT "
-      "-fixture-cell-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
-      "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES "
-      "4\nFONT_ASCENT 12\n"
-      "FONT_DESCENT 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING "
-      "\"1\"\nENDPROPERTIES\n"
-      "CHARS 94\n";
-  char hex[4];
-  std::snprintf(hex, sizeof hex, "%02X", row);
-  for (int c = 0x21; c < 0x7F; ++c) {
-    text += "STARTCHAR c" + std::to_string(c) + "\nENCODING " +
-            std::to_string(c) +
-            "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
-    for (int r = 0; r < 16; ++r) text += std::string(hex) + "\n";
-    text += "ENDCHAR\n";
-  }
-  return text + "ENDFONT\n";
+  std::vector<std::pair<int, std::vector<int>>> glyphs;
+  for (int c = 0x21; c < 0x7F; ++c)
+    glyphs.emplace_back(c, std::vector(16, row));
+  return testing::BdfFont(glyphs);
 }
 
 const std::vector<std::string> kShowFiles = {

@@ -31,15 +31,13 @@ class LabelSink : public FrameSink {
 };
 
 TEST(RenderFrontEndTest, AFrameIsNamedAfterTheSceneThatDrewIt) {
-  testing::TempDir dir;
   RenderOptions options;
-  FileSystem files(dir.path());
   LabelSink sink;
   std::ostringstream err;
   ProgressBar progress(err, false);
-  RenderFrontEnd front_end(options, files, sink, progress);
+  RenderFrontEnd front_end(options, sink, progress);
   Platform platform(front_end);
-  front_end.Watch(platform.VideoMemory(), platform.dac());
+  front_end.Watch(platform.VideoMemory(), platform.dac(), platform.files());
   platform.SetGraphicsMode();
   platform.NotifyScene("banner");
   platform.VideoMemory()[0] = 1;
