@@ -102,7 +102,12 @@ Dd Negate(Dd value) { return {-value.hi, -value.lo}; }
 
 }  // namespace
 
+// Past this, the reduction's three parts of pi/2 no longer multiply exactly;
+// the C library's answer is as good as any there (and NaN stays NaN).
+constexpr double kLargest = 1e6;
+
 double PortableSin(double x) {
+  if (!(std::fabs(x) <= kLargest)) return std::sin(x);
   int quadrant = 0;
   const Dd r = Reduce(x, &quadrant);
   switch (quadrant) {
@@ -118,6 +123,7 @@ double PortableSin(double x) {
 }
 
 double PortableCos(double x) {
+  if (!(std::fabs(x) <= kLargest)) return std::cos(x);
   int quadrant = 0;
   const Dd r = Reduce(x, &quadrant);
   switch (quadrant) {

@@ -7,7 +7,8 @@ namespace yule {
 // multiplications alone. The C libraries differ in the last bit (glibc and
 // the browser build's musl disagree on one angle in fifteen), and a scene
 // that rounds a coordinate can then draw a pixel elsewhere; these give every
-// host the same bits. For |x| up to 1e5.
+// host the same bits. Beyond |x| = 1e6 (and for NaN and infinities) they
+// are the C library's.
 double PortableSin(double x);
 double PortableCos(double x);
 

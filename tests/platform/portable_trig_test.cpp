@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <ostream>
 
@@ -64,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TrigCase>& info) {
       return info.param.name;
     });
+
+TEST(PortableTrig, HugeAndNonFiniteArgumentsAreTheLibrarys) {
+  EXPECT_TRUE(std::isnan(PortableSin(std::nan(""))));
+  EXPECT_TRUE(std::isnan(PortableCos(INFINITY)));
+  EXPECT_EQ(PortableSin(1e300), std::sin(1e300));
+}
 
 }  // namespace
 }  // namespace yule

@@ -5,7 +5,7 @@
 // YULE_DATA (the data folder).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -71,7 +71,7 @@ before(async () => {
   work = mkdtempSync(join(tmpdir(), 'yule-web-test-'));
   renderReference();
   const greeting = join(work, 'greeting');
-  execFileSync('mkdir', [greeting]);
+  mkdirSync(greeting);
   for (const name of kDataFiles) {
     if (name !== 'EARTH3.IMG') copyFileSync(join(dataDir, name), join(greeting, name));
   }
