@@ -21,6 +21,8 @@ const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt', 'LETTER.TXT',
                     'FINALE.TXT'];
 const kLetterKeys = 'letter+1:PgDn letter+2:PgDn letter+2.5:PgUp letter+3:Esc';
 const kSecond = 1e9;
+// No test may hang the suite: a stuck browser fails it instead.
+const kTimeout = {timeout: 120000};
 
 // The instant of refresh k (ns), exactly as the machine computes it.
 function refreshInstant(k) {
@@ -77,7 +79,7 @@ before(async () => {
   }
   server = await serve({'/': site, '/greeting/': greeting});
   browser = await launch();
-});
+}, kTimeout);
 
 after(async () => {
   if (browser) await browser.close();
@@ -154,7 +156,7 @@ function assertOnlyLoopback(requests) {
   }
 }
 
-test('the canvas at an instant is the headless frame of that instant', async () => {
+test('the canvas at an instant is the headless frame of that instant', kTimeout, async () => {
   const {page, requests, errors} = await openPage('?test');
   await waitForState(page, 'ready');
   await page.click('#screen');
@@ -195,7 +197,7 @@ test('the canvas at an instant is the headless frame of that instant', async () 
   await page.close();
 });
 
-test('Alt-X ends the show and the closing text appears; it plays again', async () => {
+test('Alt-X ends the show and the closing text appears; it plays again', kTimeout, async () => {
   const {page, requests, errors} = await openPage();
   await waitForState(page, 'ready');
   assert.equal(await page.textContent('#prompt'), 'Click, tap or press a key to start.');
@@ -222,7 +224,7 @@ test('Alt-X ends the show and the closing text appears; it plays again', async (
   await page.close();
 });
 
-test('a missing EARTH3.IMG shows Runtime error 2 in the page', async () => {
+test('a missing EARTH3.IMG shows Runtime error 2 in the page', kTimeout, async () => {
   let expected = '';
   try {
     execFileSync(renderProgram, ['--keys', 'letter+1:Esc', join(work, 'none.gif')],
@@ -250,7 +252,7 @@ test('a missing EARTH3.IMG shows Runtime error 2 in the page', async () => {
   await page.close();
 });
 
-test('files dropped onto the page make a personal greeting', async () => {
+test('files dropped onto the page make a personal greeting', kTimeout, async () => {
   const {page} = await openPage();
   await waitForState(page, 'ready');
   // Code page 437: a double frame corner, e acute, and a block.
@@ -273,7 +275,7 @@ test('files dropped onto the page make a personal greeting', async () => {
   await page.close();
 });
 
-test('a data folder on another server is refused, unasked', async () => {
+test('a data folder on another server is refused, unasked', kTimeout, async () => {
   const {page, requests} = await openPage('?data=http://example.org/yule/');
   await page.waitForFunction(() => window.yuleStatus().state === 'failed');
   assert.equal(await page.textContent('#prompt'),
@@ -282,7 +284,7 @@ test('a data folder on another server is refused, unasked', async () => {
   await page.close();
 });
 
-test('a tap cuts the scene short; a double click toggles fullscreen', async () => {
+test('a tap cuts the scene short; a double click toggles fullscreen', kTimeout, async () => {
   const {page} = await openPage();
   await waitForState(page, 'ready');
   await page.click('#screen');
@@ -304,7 +306,7 @@ test('a tap cuts the scene short; a double click toggles fullscreen', async () =
   await page.close();
 });
 
-test('a hidden page pauses and picks up in step', async () => {
+test('a hidden page pauses and picks up in step', kTimeout, async () => {
   const {page} = await openPage();
   await waitForState(page, 'ready');
   await page.click('#screen');
