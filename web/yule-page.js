@@ -20,7 +20,9 @@
   const app = $('app');
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
-  const image = context.createImageData(320, 200);
+  // The show's 320x200 frame as it is; the screen shows it enlarged.
+  const frameContext = $('frame').getContext('2d', {alpha: false});
+  const image = frameContext.createImageData(320, 200);
   const prompt = $('prompt');
   const notes = $('notes');
 
@@ -144,9 +146,29 @@
     },
   };
 
+  // The screen canvas holds the frame enlarged by the largest whole factors
+  // that fit its box in device pixels, each pixel a sharp block; the browser
+  // then fits that to the 4:3 box, which blends only at block edges (the
+  // window's way: pixelated scaling at a fractional factor gives uneven rows).
+  function fitScreen() {
+    const ratio = window.devicePixelRatio || 1;
+    const across = Math.max(1, Math.floor(canvas.clientWidth * ratio / 320));
+    const down = Math.max(1, Math.floor(canvas.clientHeight * ratio / 200));
+    if (canvas.width === 320 * across && canvas.height === 200 * down) return;
+    canvas.width = 320 * across;
+    canvas.height = 200 * down;
+    drawScreen();
+  }
+
+  function drawScreen() {
+    context.imageSmoothingEnabled = false;
+    context.drawImage($('frame'), 0, 0, canvas.width, canvas.height);
+  }
+
   function present() {
     page.presentPending = false;
-    context.putImageData(image, 0, 0);
+    frameContext.putImageData(image, 0, 0);
+    drawScreen();
     if (!page.firstPaintAt) page.firstPaintAt = performance.now();
     ++page.paints;
   }
@@ -381,6 +403,7 @@
     });
     document.addEventListener('dragover', event => event.preventDefault());
     document.addEventListener('drop', onDrop);
+    new ResizeObserver(fitScreen).observe(canvas);
   }
 
   window.Module = {

@@ -108,7 +108,7 @@ const stepTo = (page, ns) => page.evaluate(t => window.yuleTest.stepTo(t), ns);
 
 async function canvasRgba(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = document.getElementById('frame');
     const data = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
@@ -138,6 +138,34 @@ async function expectFrameAt(page, ns, what) {
   return at.ns;
 }
 
+// The screen canvas: its size, and how many of its blocks (each frame pixel
+// enlarged by whole factors) differ from the frame at their centres.
+function screenAgainstFrame(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const frame = document.getElementById('frame').getContext('2d')
+                      .getImageData(0, 0, 320, 200).data;
+    const shown = screen.getContext('2d')
+                      .getImageData(0, 0, screen.width, screen.height).data;
+    const across = screen.width / 320;
+    const down = screen.height / 200;
+    let differing = 0;
+    for (let y = 0; y < 200; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        const sx = Math.floor((x + 0.5) * across);
+        const sy = Math.floor((y + 0.5) * down);
+        const a = 4 * (y * 320 + x);
+        const b = 4 * (sy * screen.width + sx);
+        if (frame[a] !== shown[b] || frame[a + 1] !== shown[b + 1] ||
+            frame[a + 2] !== shown[b + 2]) {
+          ++differing;
+        }
+      }
+    }
+    return {width: screen.width, height: screen.height, differing};
+  });
+}
+
 // Steps on until `scene` has started; its start instant (ns).
 async function stepUntilScene(page, scene) {
   for (let i = 0; i < 400; ++i) {
@@ -165,6 +193,9 @@ test('the canvas at an instant is the headless frame of that instant', kTimeout,
     await expectFrameAt(page, start + 0.4 * kSecond, scene);
     await expectFrameAt(page, start + 1.2 * kSecond, scene);
   }
+  // An 800x600 box shows the frame enlarged 2 across and 3 down, sharp.
+  assert.deepEqual(await screenAgainstFrame(page),
+                   {width: 640, height: 600, differing: 0});
 
   // The letter pages with PgDn (a key, then the on-screen button), back with
   // the PgUp button, and is left with Esc, at the instants of the render's
