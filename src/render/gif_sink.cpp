@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "frame/changed_rect.h"
 
 namespace yule {
 namespace {
@@ -35,20 +38,13 @@ void AddSpan(ScreenRect& rect, int y, int x0, int x1) {
 // The pixels whose colour differs between the two pictures.
 ScreenRect ChangedRect(const Page& old_pixels, const PaletteTable& old_dac,
                        const Page& new_pixels, const PaletteTable& new_dac) {
-  ScreenRect rect;
   if (old_dac == new_dac) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const std::uint8_t* a = old_pixels.data() + y * kScreenWidth;
-      const std::uint8_t* b = new_pixels.data() + y * kScreenWidth;
-      if (std::memcmp(a, b, kScreenWidth) == 0) continue;
-      int first = 0;
-      while (a[first] == b[first]) ++first;
-      int last = kScreenWidth - 1;
-      while (a[last] == b[last]) --last;
-      AddSpan(rect, y, first, last + 1);
-    }
-    return rect;
+    const std::optional<PixelRect> change =
+        yule::ChangedRect(old_pixels, new_pixels);
+    if (!change) return {};
+    return {change->x0, change->y0, change->x1, change->y1};
   }
+  ScreenRect rect;
   const PackedColours from = Pack(old_dac);
   const PackedColours to = Pack(new_dac);
   for (int y = 0; y < kScreenHeight; ++y) {

@@ -37,30 +37,6 @@ inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b,
 
 }  // namespace
 
-std::optional<PixelRect> ChangedRect(const Page& before, const Page& after) {
-  auto row_differs = [&](int y) {
-    return std::memcmp(before.data() + y * kScreenWidth,
-                       after.data() + y * kScreenWidth, kScreenWidth) != 0;
-  };
-  int y0 = 0;
-  while (y0 < kScreenHeight && !row_differs(y0)) ++y0;
-  if (y0 == kScreenHeight) return std::nullopt;
-  int y1 = kScreenHeight;
-  while (!row_differs(y1 - 1)) --y1;
-  PixelRect rect{kScreenWidth, y0, 0, y1};
-  for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* a = before.data() + y * kScreenWidth;
-    const std::uint8_t* b = after.data() + y * kScreenWidth;
-    for (int x = 0; x < rect.x0; ++x) {
-      if (a[x] != b[x]) rect.x0 = x;
-    }
-    for (int x = kScreenWidth - 1; x >= rect.x1; --x) {
-      if (a[x] != b[x]) rect.x1 = x + 1;
-    }
-  }
-  return rect;
-}
-
 SharpScaler::SharpScaler(const ViewLayout& layout)
     : columns_(AxisTaps(kScreenWidth, layout.prescale_x, layout.width)),
       rows_(AxisTaps(kScreenHeight, layout.prescale_y, layout.height)) {

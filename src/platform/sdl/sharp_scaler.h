@@ -5,24 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "frame/changed_rect.h"
 #include "platform/sdl/view_layout.h"
 #include "platform/types.h"
 
 namespace yule {
-
-// A rectangle of pixels: [x0, x1) across, [y0, y1) down.
-struct PixelRect {
-  int x0 = 0;
-  int y0 = 0;
-  int x1 = 0;
-  int y1 = 0;
-
-  bool operator==(const PixelRect&) const = default;
-};
-
-// The smallest rectangle that holds every pixel where the two pages differ;
-// none when they are the same.
-std::optional<PixelRect> ChangedRect(const Page& before, const Page& after);
 
 // Draws a page straight into a picture of the layout's size on the CPU, the
 // way the renderer path shows it: each pixel enlarged by the layout's whole
