@@ -15,8 +15,7 @@ target_compile_definitions(yule_core PUBLIC YULE_VERSION="${PROJECT_VERSION}")
 
 set(YULE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(yule-web apps/yule-web.cpp src/platform/web/web_front_end.cpp
-               src/platform/web/dom_key_map.cpp
-               src/platform/sdl/real_time_pacer.cpp)
+               src/platform/web/dom_key_map.cpp)
 target_link_libraries(yule-web PRIVATE yule_core)
 set_target_properties(yule-web PROPERTIES
   OUTPUT_NAME yule SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${YULE_SITE_DIR})

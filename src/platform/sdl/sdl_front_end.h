@@ -6,7 +6,7 @@
 
 #include "host/stop_signals.h"
 #include "platform/front_end.h"
-#include "platform/sdl/real_time_pacer.h"
+#include "platform/real_time_pacer.h"
 #include "platform/sdl/window_link.h"
 #include "platform/sdl/window_report.h"
 

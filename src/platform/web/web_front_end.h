@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/front_end.h"
-#include "platform/sdl/real_time_pacer.h"
+#include "platform/real_time_pacer.h"
 
 namespace yule {
 

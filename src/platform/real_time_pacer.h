@@ -1,5 +1,5 @@
-#ifndef YULE_PLATFORM_SDL_REAL_TIME_PACER_H_
-#define YULE_PLATFORM_SDL_REAL_TIME_PACER_H_
+#ifndef YULE_PLATFORM_REAL_TIME_PACER_H_
+#define YULE_PLATFORM_REAL_TIME_PACER_H_
 
 #include "platform/types.h"
 
@@ -49,4 +49,4 @@ class RealTimePacer {
 
 }  // namespace yule
 
-#endif  // YULE_PLATFORM_SDL_REAL_TIME_PACER_H_
+#endif  // YULE_PLATFORM_REAL_TIME_PACER_H_

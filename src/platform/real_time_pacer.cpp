@@ -1,4 +1,4 @@
-#include "platform/sdl/real_time_pacer.h"
+#include "platform/real_time_pacer.h"
 
 namespace yule {
 
