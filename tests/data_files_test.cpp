@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 
 namespace yule {
 namespace {

@@ -32,7 +32,7 @@ FONTS = {
         "",
         "Unifont is dual-licensed under the GNU GPL 2+ with the GNU font",
         "embedding exception and the SIL Open Font License 1.1; its glyphs",
-        "in src/display/rom_font_table.cpp and in medieval.fnt are used",
+        "in src/platform/rom_font_table.cpp and in medieval.fnt are used",
         "under the SIL Open Font License 1.1, below.",
     ],
 }

@@ -69,8 +69,8 @@ HEADER = """\
 // {copyright}
 // used under the SIL Open Font License, Version 1.1 (the text is in
 // data/OFL-unifont.txt).
-#ifndef YULE_DISPLAY_ROM_FONT_TABLE_H_
-#define YULE_DISPLAY_ROM_FONT_TABLE_H_
+#ifndef YULE_PLATFORM_ROM_FONT_TABLE_H_
+#define YULE_PLATFORM_ROM_FONT_TABLE_H_
 
 #include <array>
 #include <cstdint>
@@ -82,7 +82,7 @@ extern const std::array<std::uint8_t, 4096> kRomFontTable;
 
 }  // namespace yule
 
-#endif  // YULE_DISPLAY_ROM_FONT_TABLE_H_
+#endif  // YULE_PLATFORM_ROM_FONT_TABLE_H_
 """
 
 SOURCE_HEAD = """\
@@ -92,7 +92,7 @@ SOURCE_HEAD = """\
 // {copyright}
 // used under the SIL Open Font License, Version 1.1 (the text is in
 // data/OFL-unifont.txt).
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 
 namespace yule {
 
@@ -178,7 +178,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--hex", default=DEFAULT_HEX)
     parser.add_argument("--out-dir",
-                        default=os.path.join(repo_dir, "src", "display"))
+                        default=os.path.join(repo_dir, "src", "platform"))
     parser.add_argument("--preview", default=os.path.join(
         repo_dir, "data", "previews", "rom-font-sheet.png"))
     args = parser.parse_args()

@@ -11,7 +11,7 @@
 #include "convert/cp437_table.h"
 #include "convert/file_io.h"
 #include "convert/psf_font.h"
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 
 namespace yule::convert {
 namespace {

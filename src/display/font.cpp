@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 
 namespace yule {
 namespace {

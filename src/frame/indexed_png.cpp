@@ -29,7 +29,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // outside the function that calls setjmp, so no local is clobbered.
 bool WritePng(std::FILE* file, int width, int height,
               std::span<const std::uint8_t> pixels,
-              std::span<const std::uint8_t, 768> palette_rgb8,
+              std::span<const std::uint8_t> palette_rgb8,
               std::string* message) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message,
                                             OnPngError, OnPngWarning);
@@ -43,8 +43,9 @@ bool WritePng(std::FILE* file, int width, int height,
     *message = "cannot start the PNG encoder";
     return false;
   }
-  std::vector<png_color> colours(256);
-  for (int i = 0; i < 256; ++i) {
+  const int entries = static_cast<int>(palette_rgb8.size() / 3);
+  std::vector<png_color> colours(entries);
+  for (int i = 0; i < entries; ++i) {
     colours[i] = {palette_rgb8[3 * i], palette_rgb8[3 * i + 1],
                   palette_rgb8[3 * i + 2]};
   }
@@ -60,7 +61,7 @@ bool WritePng(std::FILE* file, int width, int height,
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours.data(), 256);
+  png_set_PLTE(png, info, colours.data(), entries);
   png_write_info(png, info);
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), height);
   png_write_end(png, info);
@@ -72,12 +73,15 @@ bool WritePng(std::FILE* file, int width, int height,
 
 bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> pixels,
-                     std::span<const std::uint8_t, 768> palette_rgb8,
+                     std::span<const std::uint8_t> palette_rgb8,
                      std::string* error) {
   std::string message;
   if (width <= 0 || height <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * height) {
     message = "pixel count does not match the picture size";
+  } else if (palette_rgb8.empty() || palette_rgb8.size() > 768 ||
+             palette_rgb8.size() % 3 != 0) {
+    message = "the palette is not 1 to 256 colours";
   } else {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {

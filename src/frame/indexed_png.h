@@ -11,11 +11,11 @@
 namespace yule {
 
 // Writes an 8-bit indexed PNG of width x height pixels (row after row) with a
-// 256-entry palette of 8-bit red, green, blue. On failure returns false and
-// says why in *error.
+// palette of 1 to 256 entries of 8-bit red, green, blue. On failure returns
+// false and says why in *error.
 bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> pixels,
-                     std::span<const std::uint8_t, 768> palette_rgb8,
+                     std::span<const std::uint8_t> palette_rgb8,
                      std::string* error);
 
 // One page in the DAC's colours (6-bit components) as an indexed PNG, each

@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_screen.h"
+
 namespace yule {
 
-// The text console. Texts are 8-bit DOS text (code page 437) and are written
-// as UTF-8; the screen is cleared with ANSI only on a terminal. Every line is
-// also kept, so that tests can read what was printed.
+// The text console. Texts are 8-bit DOS text (code page 437): they go onto
+// the text screen, and to the streams as UTF-8; the terminal is cleared with
+// ANSI only on a terminal. Every line is also kept, so that tests can read
+// what was printed.
 class Console {
  public:
   Console(std::ostream& out, std::ostream& err, bool out_is_terminal);
@@ -21,6 +24,8 @@ class Console {
   void WriteError(std::string_view text);
 
   const std::vector<std::string>& lines() const { return lines_; }
+  TextScreen& screen() { return screen_; }
+  const TextScreen& screen() const { return screen_; }
 
   // A line as the DOS screen of 80 columns shows it, in UTF-8: every byte
   // its glyph but CR (back to column 0) and LF (down one row, the column
@@ -36,6 +41,7 @@ class Console {
   std::vector<std::string> lines_;
   std::vector<std::string> errors_;
   int clears_ = 0;
+  TextScreen screen_;
 };
 
 }  // namespace yule

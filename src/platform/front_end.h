@@ -20,6 +20,16 @@ struct Frame {
   bool changed = true;      // differs from the frame presented before it
 };
 
+// The text screen as it stays when the program has ended: 720x400 colour
+// indices through the text mode's 16 colours, since the refresh instant at
+// which the text mode came back.
+struct TextFrame {
+  std::int64_t refresh = 0;
+  Nanos time = 0;
+  const TextPicture& pixels;
+  const TextPalette& palette;  // 6-bit components
+};
+
 // What happened at the host up to an instant, as the machine applies it.
 struct HostInput {
   // Into the BIOS buffer in this order; a key that finds it full is dropped.
@@ -55,6 +65,8 @@ class FrontEnd {
   virtual Nanos NextInputTime() const { return kNever; }
   // The mode set: graphics on (true) or the text mode back (false).
   virtual void ModeChanged(bool graphics) { (void)graphics; }
+  // Called once, when the program has ended on the text screen.
+  virtual void PresentText(const TextFrame& frame) { (void)frame; }
   // The show tells which scene starts now ("tree", "outline", ...).
   virtual void SceneStarted(std::string_view scene, Nanos time) {
     (void)scene;

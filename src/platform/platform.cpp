@@ -7,20 +7,11 @@
 
 #include "platform/clock.h"
 #include "platform/halt.h"
+#include "platform/rom_font_table.h"
+#include "platform/text_screen.h"
 
 namespace yule {
-namespace {
-
-// The first sixteen colours of the mode set's default palette; the rest of
-// the DAC starts black. Nothing the show draws before its first palette
-// upload uses them.
-constexpr std::uint8_t kDefaultColours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
-}  // namespace
+namespace {}  // namespace
 
 Platform::Platform(FrontEnd& front_end, PlatformOptions options)
     : front_end_(front_end),
@@ -38,10 +29,12 @@ void Platform::SetGraphicsMode() {
   empty_key_tests_in_a_row_ = 0;
   graphics_ = true;
   video_.fill(0);
+  // The mode set's default palette starts with the text mode's sixteen
+  // colours; the rest is black. Nothing the show draws before its first
+  // palette upload uses them.
   dac_.fill(0);
-  for (int i = 0; i < 16; ++i) {
-    std::copy(kDefaultColours[i], kDefaultColours[i] + 3, &dac_[i * 3]);
-  }
+  std::copy(TextScreen::Palette().begin(), TextScreen::Palette().end(),
+            dac_.begin());
   dac_index_ = 0;
   dac_component_ = 0;
   last_valid_ = false;
@@ -51,7 +44,19 @@ void Platform::SetGraphicsMode() {
 void Platform::RestoreTextMode() {
   if (!graphics_) return;
   graphics_ = false;
+  // The refresh at this instant, if any, has shown the graphics mode.
+  text_since_ = next_refresh_;
+  console_.screen().Clear();
   front_end_.ModeChanged(false);
+}
+
+void Platform::PresentTextScreen() {
+  auto pixels = std::make_unique<TextPicture>();
+  console_.screen().Draw(kRomFontTable, *pixels);
+  const std::int64_t refresh = text_since_.value_or(next_refresh_);
+  front_end_.PresentText(TextFrame{refresh,
+                                   MachineTiming::RefreshInstant(refresh),
+                                   *pixels, TextScreen::Palette()});
 }
 
 bool Platform::InRetrace() {

@@ -63,7 +63,10 @@ class Platform {
   // Display.
   Page& VideoMemory() { return video_; }
   void SetGraphicsMode();
+  // Back to the text mode of the start; the text screen is cleared.
   void RestoreTextMode();
+  // Hands the host the text screen as the program leaves it.
+  void PresentTextScreen();
   bool graphics_mode() const { return graphics_; }
   bool InRetrace();
   void WaitRetrace();
@@ -167,6 +170,8 @@ class Platform {
   bool graphics_ = false;
   Page video_{};
   PaletteTable dac_{};
+  // The first refresh instant that shows the text mode.
+  std::optional<std::int64_t> text_since_;
   std::uint8_t dac_index_ = 0;
   int dac_component_ = 0;
 

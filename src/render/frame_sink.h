@@ -23,6 +23,13 @@ class FrameSink {
   // Every refresh instant inside the rendered range, in order. The first one
   // comes marked changed. `scene` is the scene that plays then.
   virtual void Write(const Frame& frame, std::string_view scene) = 0;
+  // The text screen the show ended on, held for `hold` from its instant:
+  // after the last Write, before Finish, whose end is then its instant plus
+  // the hold.
+  virtual void WriteText(const TextFrame& text, Nanos hold) {
+    (void)text;
+    (void)hold;
+  }
   // The render ended at `end`, no earlier than the last frame's time.
   virtual void Finish(Nanos end) = 0;
   // Frames the output holds so far.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frame/changed_rect.h"
+#include "frame/text_image.h"
 
 namespace yule {
 namespace {
@@ -118,6 +119,31 @@ void GifSink::Write(const Frame& frame, std::string_view) {
   pending_->pixels = frame.pixels;
   pending_->dac = frame.dac;
   has_pending_ = true;
+}
+
+void GifSink::WriteText(const TextFrame& text, Nanos hold) {
+  const std::int64_t start = Centis(text.time);
+  if (has_pending_) {
+    Emit(std::max<std::int64_t>(start - pending_start_, 1));
+    has_pending_ = false;
+  }
+  const OutputSize size = options_.size;
+  GifImage image;
+  image.width = size.width();
+  image.height = size.height();
+  const TextRgbPalette colours = ExpandTextPalette(text.palette);
+  image.table.assign(colours.begin(), colours.end());
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  ScaleTextPicture(text.pixels, size, image.pixels);
+  std::int64_t delay = Centis(text.time + hold) - start;
+  image.delay = static_cast<int>(std::min(delay, kMaxDelay));
+  std::vector<GifImage> candidates;
+  candidates.push_back(std::move(image));
+  writer_.PutImage(std::move(candidates));
+  ++frames_;
+  for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay) {
+    PutStill(std::min(delay, kMaxDelay));
+  }
 }
 
 void GifSink::Finish(Nanos end) {

@@ -44,6 +44,9 @@ class GifSink : public FrameSink {
   GifSink& operator=(const GifSink&) = delete;
 
   void Write(const Frame& frame, std::string_view scene) override;
+  // The text screen as one whole image, after the last picture, with the
+  // hold as its delay.
+  void WriteText(const TextFrame& text, Nanos hold) override;
   void Finish(Nanos end) override;
   std::int64_t frames_written() const override { return frames_; }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "frame/indexed_png.h"
+#include "frame/text_image.h"
 
 namespace yule {
 
@@ -28,6 +29,14 @@ void PngDirSink::Write(const Frame& frame, std::string_view scene) {
             std::to_string(frame.time / kMicrosecond) + "\t" +
             std::string(scene) + "\t" + name + "\n";
   ++frames_;
+}
+
+void PngDirSink::WriteText(const TextFrame& text, Nanos) {
+  std::string error;
+  if (!WriteIndexedPng(dir_ / kTextName, kTextScreenWidth, kTextScreenHeight,
+                       text.pixels, ExpandTextPalette(text.palette), &error)) {
+    throw RenderError{error};
+  }
 }
 
 void PngDirSink::Finish(Nanos) {

@@ -12,17 +12,21 @@ namespace yule {
 
 // A folder of 320x200 indexed PNGs, one per distinct snapshot, named by the
 // refresh index (NNNNNN.png), with frames.tsv listing them: refresh, time in
-// emulated microseconds, scene, file. frames.tsv is written last.
+// emulated microseconds, scene, file. frames.tsv is written last. The text
+// screen the show ended on is finale.png beside them (720x400, the text
+// mode's 16 colours), not in frames.tsv.
 class PngDirSink : public FrameSink {
  public:
   explicit PngDirSink(std::filesystem::path dir);
 
   void Write(const Frame& frame, std::string_view scene) override;
+  void WriteText(const TextFrame& text, Nanos hold) override;
   void Finish(Nanos end) override;
   std::int64_t frames_written() const override { return frames_; }
 
   static std::string FileName(std::int64_t refresh);
   static constexpr std::string_view kIndexName = "frames.tsv";
+  static constexpr std::string_view kTextName = "finale.png";
   static constexpr std::string_view kIndexHeader =
       "refresh\ttime_us\tscene\tfile";
 

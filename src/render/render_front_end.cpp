@@ -64,6 +64,14 @@ void RenderFrontEnd::FinishRange() {
   if (!in_range_ && held_) WriteHeld();
 }
 
+Nanos RenderFrontEnd::FinishText(Nanos end) {
+  if (!text_ || !in_range_ || options_.finale_hold <= 0) return end;
+  sink_.WriteText(
+      TextFrame{text_->refresh, text_->time, text_->pixels, text_->palette},
+      options_.finale_hold);
+  return text_->time + options_.finale_hold;
+}
+
 HostInput RenderFrontEnd::Poll(Nanos now) {
   now_ = now;
   if (options_.stop != nullptr) interrupted_by_ = options_.stop->raised();
@@ -81,6 +89,14 @@ void RenderFrontEnd::ModeChanged(bool graphics) {
   if (!graphics && now_ < options_.from) held_.reset();
   // The closing text and any error line come next, on a clean line.
   if (!graphics) progress_.Clear();
+}
+
+void RenderFrontEnd::PresentText(const TextFrame& frame) {
+  if (!text_) text_ = std::make_unique<HeldText>();
+  text_->pixels = frame.pixels;
+  text_->palette = frame.palette;
+  text_->refresh = frame.refresh;
+  text_->time = frame.time;
 }
 
 void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {

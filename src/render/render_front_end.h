@@ -33,10 +33,15 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   // Called when the run ends: a range in which no refresh fell still shows
   // the picture that was on the screen.
   void FinishRange();
+  // Called after FinishRange when the show has ended: the text screen it
+  // ended on goes to the sink for the hold, if anything was written and the
+  // hold is not 0. Where the output then ends (else `end`).
+  Nanos FinishText(Nanos end);
 
   void Present(const Frame& frame) override;
   HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
+  void PresentText(const TextFrame& frame) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
 
   const std::string& scene() const { return scene_; }
@@ -51,6 +56,13 @@ class RenderFrontEnd : public HeadlessFrontEnd {
     std::int64_t refresh = 0;
     Nanos time = 0;
     std::string scene;
+  };
+
+  struct HeldText {
+    TextPicture pixels{};
+    TextPalette palette{};
+    std::int64_t refresh = 0;
+    Nanos time = 0;
   };
 
   void ScheduleAutoplay(Nanos start);
@@ -75,6 +87,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   // The last picture before the range, shown when no refresh falls inside
   // the range.
   std::unique_ptr<Held> held_;
+  std::unique_ptr<HeldText> text_;
   Nanos now_ = 0;  // as of the last poll
   std::set<std::string, std::less<>> started_;
   bool in_range_ = false;

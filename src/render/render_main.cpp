@@ -46,6 +46,9 @@ constexpr const char* kHelp =
     "                   display's own rate)\n"
     "  --scale N        N x 320 by N x 240 pixels, 1 to 8 (default 2), for\n"
     "                   GIF and video\n"
+    "  --finale-seconds N\n"
+    "                   how long GIF and video hold the closing text screen\n"
+    "                   at the end, 0 to 60 (default 5; 0 leaves it out)\n"
     "  -h, --help       print this and exit\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -138,6 +141,11 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
   }
   if (auto scale = line.Value("--scale")) {
     options->scale = ParseWholeNumber("--scale", *scale, 1, kMaxScale);
+  }
+  if (auto hold = line.Value("--finale-seconds")) {
+    options->finale_hold =
+        ParseWholeNumber("--finale-seconds", *hold, 0, kMaxFinaleSeconds) *
+        kSecond;
   }
   if (auto budget = line.Value("--heap-budget")) {
     options->heap_budget =
@@ -253,7 +261,7 @@ std::optional<RenderOptions> ParseRenderCommandLine(
   // --heap-budget N is left out of the help: a test aid that lets the
   // show's out-of-memory ends be tried from outside.
   for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",
-                           "--scale", "--heap-budget"}) {
+                           "--scale", "--finale-seconds", "--heap-budget"}) {
     line.AddValue(name, "VALUE");
   }
   bool no_autoplay = false;

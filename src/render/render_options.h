@@ -36,6 +36,8 @@ struct RenderOptions {
   bool loop = false;   // a GIF that plays forever
   int fps = 0;         // 0: the display's own rate
   int scale = 2;       // output pixels per emulated pixel, 320x240 each way
+  // How long the text screen the show ends on stays (0: left out).
+  Nanos finale_hold = 5 * kSecond;
 
   // From the process.
   bool out_is_terminal = false;
@@ -53,6 +55,7 @@ struct RenderOptions {
 // The ranges the command line accepts.
 inline constexpr int kMaxFps = 70;
 inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxFinaleSeconds = 60;
 
 }  // namespace yule
 

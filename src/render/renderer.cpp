@@ -65,6 +65,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   outcome.autoplayed = front_end.autoplayed();
   if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
     front_end.FinishRange();
+    if (!outcome.stopped) outcome.end = front_end.FinishText(outcome.end);
     sink.Finish(outcome.end);
   }
   return outcome;

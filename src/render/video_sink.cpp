@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "frame/text_image.h"
 #include "platform/clock.h"
 
 namespace yule {
@@ -170,6 +171,14 @@ void VideoSink::Write(const Frame& frame, std::string_view) {
   Encode(frame.refresh - first_refresh_);
 }
 
+void VideoSink::WriteText(const TextFrame& text, Nanos) {
+  if (!has_picture_) return;
+  if (options_.fps > 0) FillUpTo(text.time);
+  ScaleTextToRgb(text.pixels, text.palette, options_.size, rgb_);
+  ConvertRgb();
+  if (options_.fps == 0) Encode(text.refresh - first_refresh_);
+}
+
 void VideoSink::Finish(Nanos end) {
   if (has_picture_ && options_.fps > 0) {
     FillUpTo(end);
@@ -194,6 +203,10 @@ void VideoSink::FillUpTo(Nanos time) {
 
 void VideoSink::Convert(const Frame& frame) {
   ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), options_.size, rgb_);
+  ConvertRgb();
+}
+
+void VideoSink::ConvertRgb() {
   // The encoder may still hold the last frame's buffer.
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
   const std::uint8_t* source[1] = {rgb_.data()};

@@ -34,6 +34,8 @@ class VideoSink : public FrameSink {
   ~VideoSink() override;
 
   void Write(const Frame& frame, std::string_view scene) override;
+  // The text screen from the refresh at which it appeared.
+  void WriteText(const TextFrame& text, Nanos hold) override;
   void Finish(Nanos end) override;
   std::int64_t frames_written() const override { return frames_; }
 
@@ -42,6 +44,8 @@ class VideoSink : public FrameSink {
   void OpenOutput(const std::filesystem::path& path);
   // Converts the picture into the frame to encode.
   void Convert(const Frame& frame);
+  // Converts rgb_ into the frame to encode.
+  void ConvertRgb();
   // Encodes the converted picture at `pts`, or flushes with -1.
   void Encode(std::int64_t pts);
   // The constant-rate frames due before `time`, showing the last picture.

@@ -13,6 +13,7 @@ int RunShow(Platform& platform) {
     platform.SetTimerVector(platform.BiosTimerHandler());
     platform.RestoreTextMode();
     if (!halt.message.empty()) platform.console().WriteError(halt.message);
+    platform.PresentTextScreen();
     return halt.code;
   } catch (...) {
     platform.SetTimerVector(platform.BiosTimerHandler());

@@ -7,7 +7,8 @@ namespace yule {
 
 // Plays the whole show on the machine and returns the program's exit code.
 // Whatever ends it, the timer vector is restored and the text mode is back
-// before a run-time error line is printed. TimeLimitReached passes through.
+// before a run-time error line is printed; the host then gets the text
+// screen as the program leaves it. TimeLimitReached passes through.
 int RunShow(Platform& platform);
 
 }  // namespace yule

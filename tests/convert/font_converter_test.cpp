@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/convert_fixture.h"
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 #include "render/decoders.h"
 #include "support/test_machine.h"
 

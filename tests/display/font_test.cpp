@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 #include "support/test_machine.h"
 
 namespace yule {

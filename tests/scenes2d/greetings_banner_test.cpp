@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 #include "support/test_machine.h"
 
 namespace yule {

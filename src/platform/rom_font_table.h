@@ -6,8 +6,8 @@
 // Miller, Johnnie Weaver, David Corbett, et al.
 // used under the SIL Open Font License, Version 1.1 (the text is in
 // data/OFL-unifont.txt).
-#ifndef YULE_DISPLAY_ROM_FONT_TABLE_H_
-#define YULE_DISPLAY_ROM_FONT_TABLE_H_
+#ifndef YULE_PLATFORM_ROM_FONT_TABLE_H_
+#define YULE_PLATFORM_ROM_FONT_TABLE_H_
 
 #include <array>
 #include <cstdint>
@@ -19,4 +19,4 @@ extern const std::array<std::uint8_t, 4096> kRomFontTable;
 
 }  // namespace yule
 
-#endif  // YULE_DISPLAY_ROM_FONT_TABLE_H_
+#endif  // YULE_PLATFORM_ROM_FONT_TABLE_H_

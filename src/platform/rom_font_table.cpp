@@ -5,7 +5,7 @@
 // Miller, Johnnie Weaver, David Corbett, et al.
 // used under the SIL Open Font License, Version 1.1 (the text is in
 // data/OFL-unifont.txt).
-#include "display/rom_font_table.h"
+#include "platform/rom_font_table.h"
 
 namespace yule {
 

@@ -1,0 +1,51 @@
+#include "frame/text_image.h"
+
+#include <cstring>
+#include <vector>
+
+namespace yule {
+
+TextRgbPalette ExpandTextPalette(const TextPalette& palette) {
+  TextRgbPalette rgb;
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    rgb[i] = ExpandComponent(palette[i]);
+  }
+  return rgb;
+}
+
+bool ScaleTextPicture(const TextPicture& pixels, OutputSize size,
+                      std::span<std::uint8_t> out) {
+  const int width = size.width();
+  const int height = size.height();
+  if (width < 1 || out.size() != static_cast<std::size_t>(width) * height) {
+    return false;
+  }
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) columns[x] = x * kTextScreenWidth / width;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row =
+        pixels.data() + y * kTextScreenHeight / height * kTextScreenWidth;
+    std::uint8_t* dest = out.data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) dest[x] = row[columns[x]];
+  }
+  return true;
+}
+
+bool ScaleTextToRgb(const TextPicture& pixels, const TextPalette& palette,
+                    OutputSize size, std::span<std::uint8_t> rgb) {
+  std::vector<std::uint8_t> indices(
+      size.width() < 1
+          ? 0
+          : static_cast<std::size_t>(size.width()) * size.height());
+  if (rgb.size() != indices.size() * 3 ||
+      !ScaleTextPicture(pixels, size, indices)) {
+    return false;
+  }
+  const TextRgbPalette colours = ExpandTextPalette(palette);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    std::memcpy(&rgb[3 * i], &colours[3 * (indices[i] & 0x0F)], 3);
+  }
+  return true;
+}
+
+}  // namespace yule
