@@ -34,4 +34,9 @@ void HeadlessFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   if (scene_observer_) scene_observer_(scene, time);
 }
 
+void HeadlessFrontEnd::PresentText(const TextFrame& frame) {
+  ++texts_presented_;
+  if (text_observer_) text_observer_(frame);
+}
+
 }  // namespace yule

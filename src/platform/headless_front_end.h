@@ -19,6 +19,7 @@ class HeadlessFrontEnd : public FrontEnd {
  public:
   using FrameObserver = std::function<void(const Frame&)>;
   using SceneObserver = std::function<void(std::string_view, Nanos)>;
+  using TextObserver = std::function<void(const TextFrame&)>;
 
   // The key enters the keyboard buffer at the first yield point at or after
   // `at`. Keys at the same instant keep their order.
@@ -29,12 +30,16 @@ class HeadlessFrontEnd : public FrontEnd {
   void set_scene_observer(SceneObserver observer) {
     scene_observer_ = std::move(observer);
   }
+  void set_text_observer(TextObserver observer) {
+    text_observer_ = std::move(observer);
+  }
 
   void Present(const Frame& frame) override;
   HostInput Poll(Nanos now) override;
   Nanos NextInputTime() const override;
   void ModeChanged(bool graphics) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
+  void PresentText(const TextFrame& frame) override;
 
   std::int64_t frames_presented() const { return frames_presented_; }
   std::int64_t frames_changed() const { return frames_changed_; }
@@ -42,11 +47,14 @@ class HeadlessFrontEnd : public FrontEnd {
     return scenes_;
   }
   const std::vector<bool>& mode_changes() const { return mode_changes_; }
+  int texts_presented() const { return texts_presented_; }
 
  private:
   std::multimap<Nanos, BiosKey> keys_;
   FrameObserver frame_observer_;
   SceneObserver scene_observer_;
+  TextObserver text_observer_;
+  int texts_presented_ = 0;
   std::int64_t frames_presented_ = 0;
   std::int64_t frames_changed_ = 0;
   std::vector<std::pair<std::string, Nanos>> scenes_;
