@@ -34,6 +34,7 @@ TEST(RenderCommandLineTest, DefaultsWithOnlyAnOutput) {
   EXPECT_FALSE(options.loop);
   EXPECT_EQ(options.fps, 0);
   EXPECT_EQ(options.scale, 2);
+  EXPECT_EQ(options.finale_hold, 5 * kSecond);
 }
 
 TEST(RenderCommandLineTest, EveryOptionInBothSpellings) {
@@ -48,7 +49,7 @@ TEST(RenderCommandLineTest, EveryOptionInBothSpellings) {
     for (const auto& part :
          {value("--keys", "1:Esc letter+2:End"), value("--from", "1.5"),
           value("--to", "20"), value("--data", dir), value("--fps", "35"),
-          value("--scale", "1")}) {
+          value("--scale", "1"), value("--finale-seconds", "60")}) {
       args.insert(args.end(), part.begin(), part.end());
     }
     for (const char* flag : {"--no-autoplay", "--quiet"}) args.push_back(flag);
@@ -62,6 +63,7 @@ TEST(RenderCommandLineTest, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.data_dir, dir);
     EXPECT_EQ(options.fps, 35);
     EXPECT_EQ(options.scale, 1);
+    EXPECT_EQ(options.finale_hold, 60 * kSecond);
     EXPECT_FALSE(options.autoplay);
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ(options.kind, OutputKind::kMp4);

@@ -83,6 +83,9 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {{"--scale", "9", gif}, "--scale \"9\""},
       {{"--scale", "1.5", gif}, "--scale \"1.5\""},
       {{"--scale", "1", frames}, "--scale is for a GIF or video output"},
+      {{"--finale-seconds", "61", gif},
+       "--finale-seconds \"61\": expected a whole number from 0 to 60"},
+      {{"--finale-seconds", "-1", gif}, "--finale-seconds \"-1\""},
       {{"--loop", mp4}, "--loop is for a GIF output"},
       {{"--loop", frames}, "--loop is for a GIF output"},
       {{"--frobnicate", gif}, "unknown option \"--frobnicate\""},
@@ -131,8 +134,12 @@ TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
   EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"quit.gif"});
   auto gif = ReadGif(Out("quit.gif"));
   ASSERT_TRUE(gif.has_value());
+  ASSERT_GE(gif->images.size(), 2u);
+  // The text screen the show ended on stays its 5 s at the end.
+  EXPECT_EQ(gif->images.back().delay, 500);
   int total = 0;
   for (const auto& image : gif->images) total += image.delay;
+  total -= gif->images.back().delay;
   // The quit is taken at the next scene break; the show ends soon after.
   EXPECT_GT(total, 100);
   EXPECT_LT(total, 300);
