@@ -17,7 +17,7 @@ _yule_render() {
       _filedir -d
       return
       ;;
-    --from | --to | --fps | --scale)
+    --from | --to | --fps | --scale | --finale-seconds)
       return
       ;;
     --keys)
@@ -40,7 +40,7 @@ _yule_render() {
 
   if [[ "$cur" == -* ]]; then
     COMPREPLY=($(compgen -W "--keys --no-autoplay --from --to --data --quiet
-      --loop --fps --scale --help --version" -- "$cur"))
+      --loop --fps --scale --finale-seconds --help --version" -- "$cur"))
     return
   fi
   _filedir '@(gif|mp4|webm)'

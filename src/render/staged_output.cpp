@@ -54,7 +54,7 @@ void RefuseMountPoint(const fs::path& folder) {
 
 bool StagedOutput::IsFrameFolderEntry(const fs::path& name) {
   const std::string text = name.filename().string();
-  if (text == "frames.tsv") return true;
+  if (text == "frames.tsv" || text == "finale.png") return true;
   if (text.size() < 10 || !text.ends_with(".png")) return false;
   for (std::size_t i = 0; i + 4 < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;

@@ -26,7 +26,8 @@ class StagedOutput {
   // errors name what the user asked for.
   std::string NameOutput(std::string message) const;
 
-  // True for what a frame folder holds: NNNNNN.png and frames.tsv.
+  // True for what a frame folder holds: NNNNNN.png, frames.tsv and
+  // finale.png.
   static bool IsFrameFolderEntry(const std::filesystem::path& name);
 
  private:

@@ -203,6 +203,7 @@ TEST(StagedOutputTest, KnowsWhatAFrameFolderHolds) {
   EXPECT_TRUE(StagedOutput::IsFrameFolderEntry("000001.png"));
   EXPECT_TRUE(StagedOutput::IsFrameFolderEntry("1234567.png"));
   EXPECT_TRUE(StagedOutput::IsFrameFolderEntry("frames.tsv"));
+  EXPECT_TRUE(StagedOutput::IsFrameFolderEntry("finale.png"));
   EXPECT_FALSE(StagedOutput::IsFrameFolderEntry("00001.png"));
   EXPECT_FALSE(StagedOutput::IsFrameFolderEntry("00000a.png"));
   EXPECT_FALSE(StagedOutput::IsFrameFolderEntry("000001.gif"));
