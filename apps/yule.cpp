@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   yule::WindowHost::Options host_options;
   host_options.signals = &signals;
   host_options.record = ReportPath() != nullptr;
+  if (!command_line->no_wait) host_options.text_hold = std::chrono::seconds(30);
   yule::WindowHost host(host_options);
   std::string error;
   if (!host.Open(&error)) {

@@ -31,7 +31,7 @@ measure() {
   }
 
   cd "$root/data"
-  YULE_WINDOW_REPORT="$report" "$build/yule" >/dev/null &
+  YULE_WINDOW_REPORT="$report" "$build/yule" --no-wait >/dev/null &
   local pid=$!
   if [[ "$mode" == 1920x1080 ]]; then
     local window=""

@@ -6,10 +6,12 @@ namespace yule {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: yule [--data DIR] [--help] [--version]\n"
+    "Usage: yule [--data DIR] [--no-wait] [--help] [--version]\n"
     "Plays the Christmas greeting show in a window.\n"
     "\n"
     "  --data DIR   read the show's files from DIR\n"
+    "  --no-wait    close the window when the show ends, without its text\n"
+    "               screen\n"
     "  -h, --help   print this and exit\n"
     "  --version    print the version and exit\n"
     "\n"
@@ -18,6 +20,8 @@ constexpr char kHelp[] =
     "for you: Up and Down move a line, PgUp, PgDn and Enter a page, Home and\n"
     "End go to the first and the last page, and Esc goes on with the show.\n"
     "Alt-Enter toggles fullscreen; F12 saves a screenshot yule-NNN.png.\n"
+    "The show ends on the text screen with its closing text, which stays\n"
+    "until a key, a click or closing the window, at most 30 seconds.\n"
     "\n"
     "To render the show without a window, use yule-render.\n";
 
@@ -27,8 +31,9 @@ std::optional<YuleOptions> ParseYuleCommandLine(
     const std::vector<std::string>& args, std::ostream& out) {
   CommandLine line("yule", kHelp);
   line.AddValue("--data", "DIR");
-  if (!line.Parse(args, out)) return std::nullopt;
   YuleOptions options;
+  line.AddFlag("--no-wait", &options.no_wait);
+  if (!line.Parse(args, out)) return std::nullopt;
   if (auto data = line.Value("--data")) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*data, ec)) {

@@ -13,9 +13,12 @@ namespace yule {
 struct YuleOptions {
   // Empty: found as the front ends find it.
   std::filesystem::path data_dir;
+  // End as the show ends, without showing its text screen.
+  bool no_wait = false;
 };
 
-// yule [--data DIR] [--help] [--version]; `args` without the program name.
+// yule [--data DIR] [--no-wait] [--help] [--version]; `args` without the
+// program name.
 // Null after --help or --version, printed on `out`; throws UsageError.
 std::optional<YuleOptions> ParseYuleCommandLine(
     const std::vector<std::string>& args, std::ostream& out);

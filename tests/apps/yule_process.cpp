@@ -66,9 +66,14 @@ bool WindowManagerRunning() {
   return CommandSucceeds("xprop -id " + window + " _NET_SUPPORTING_WM_CHECK");
 }
 
-YuleProcess::YuleProcess(const std::filesystem::path& dir,
-                         bool closed_streams) {
+YuleProcess::YuleProcess(const std::filesystem::path& dir, bool closed_streams,
+                         const std::vector<std::string>& args) {
   const std::string binary = std::string(YULE_BINARY_DIR) + "/yule";
+  std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+  for (const std::string& arg : args) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
   const std::string out = (output_.path() / "out").string();
   const std::string err = (output_.path() / "err").string();
   pid_ = fork();
@@ -89,7 +94,7 @@ YuleProcess::YuleProcess(const std::filesystem::path& dir,
     const std::string options =
         std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
     setenv("ASAN_OPTIONS", options.c_str(), 1);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
 }

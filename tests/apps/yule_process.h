@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "support/test_machine.h"
@@ -30,11 +31,13 @@ std::optional<std::string> MissingDisplay();
 bool WindowManagerRunning();
 
 // yule started in `dir` with its output in files of a folder of its own,
-// or with standard input and output closed.
+// or with standard input and output closed; by default with --no-wait, so
+// that it ends as the show does.
 class YuleProcess {
  public:
   explicit YuleProcess(const std::filesystem::path& dir,
-                       bool closed_streams = false);
+                       bool closed_streams = false,
+                       const std::vector<std::string>& args = {"--no-wait"});
   YuleProcess(const YuleProcess&) = delete;
   YuleProcess& operator=(const YuleProcess&) = delete;
   ~YuleProcess();

@@ -75,8 +75,8 @@ TEST(YuleAppTest, AMissingFileIsWarnedOfAndTheFolderIsTold) {
   std::filesystem::remove(data.path() / "TREEPIC.IMG");
   const std::string folder = data.path().string();
   testing::TempDir elsewhere;
-  const Result result =
-      RunYule(kQuietWindow, "--data '" + folder + "'", elsewhere.path());
+  const Result result = RunYule(
+      kQuietWindow, "--no-wait --data '" + folder + "'", elsewhere.path());
   EXPECT_EQ(result.code, 2);
   EXPECT_EQ(result.out,
             "yule: warning: TREEPIC.IMG is missing from " + folder +
@@ -95,7 +95,7 @@ TEST(YuleAppTest, FromAFolderWithoutDataItSaysWhereItLooked) {
   std::filesystem::copy_file(std::string(YULE_BINARY_DIR) + "/yule",
                              place.path() / "bin/yule");
   testing::TempDir empty;
-  const Result result = RunYule(kQuietWindow, "", empty.path(),
+  const Result result = RunYule(kQuietWindow, "--no-wait", empty.path(),
                                 (place.path() / "bin/yule").string());
   EXPECT_EQ(result.code, 2);
   const std::string here = empty.path().string();

@@ -65,4 +65,46 @@ void RendererView::Show(const Page& pixels, const PaletteTable& dac,
   SDL_RenderPresent(renderer);
 }
 
+void RendererView::ShowText(const TextPicture& pixels,
+                            const TextPalette& palette) {
+  SDL_Renderer* renderer = renderer_.get();
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const ViewLayout layout =
+      ViewLayout::Fit(width, height, kTextScreenWidth, kTextScreenHeight);
+  const int texture_width = kTextScreenWidth * layout.prescale_x;
+  const int texture_height = kTextScreenHeight * layout.prescale_y;
+  std::unique_ptr<SDL_Texture, Deleter> texture(SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+      texture_width, texture_height));
+  if (!texture) return;
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture.get(), nullptr, &texels, &pitch) != 0) return;
+  std::uint32_t argb[16];
+  for (int i = 0; i < 16; ++i) {
+    argb[i] = 0xFF000000u |
+              std::uint32_t{ExpandComponent(palette[3 * i])} << 16 |
+              std::uint32_t{ExpandComponent(palette[3 * i + 1])} << 8 |
+              ExpandComponent(palette[3 * i + 2]);
+  }
+  for (int y = 0; y < texture_height; ++y) {
+    const std::uint8_t* row =
+        pixels.data() + y / layout.prescale_y * kTextScreenWidth;
+    auto* out = reinterpret_cast<std::uint32_t*>(
+        static_cast<std::uint8_t*>(texels) + y * pitch);
+    for (int x = 0; x < texture_width; ++x) {
+      out[x] = argb[row[x / layout.prescale_x] & 0x0F];
+    }
+  }
+  SDL_UnlockTexture(texture.get());
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
+  SDL_RenderCopy(renderer, texture.get(), nullptr, &dest);
+  SDL_RenderPresent(renderer);
+}
+
 }  // namespace yule

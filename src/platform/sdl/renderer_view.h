@@ -18,6 +18,7 @@ class RendererView : public WindowView {
 
   void Show(const Page& pixels, const PaletteTable& dac,
             const std::optional<PixelRect>& change) override;
+  void ShowText(const TextPicture& pixels, const TextPalette& palette) override;
   void Reset() override;
   std::string name() const override;
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "frame/indexed_png.h"
+#include "frame/text_image.h"
 
 namespace yule {
 
@@ -26,6 +27,13 @@ bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
                     const PaletteTable& dac, std::string* error) {
   return WritePagePng(path, pixels, dac, kScreenshotScaleX, kScreenshotScaleY,
                       error);
+}
+
+bool SaveTextScreenshot(const std::filesystem::path& path,
+                        const TextPicture& pixels, const TextPalette& palette,
+                        std::string* error) {
+  return WriteIndexedPng(path, kTextScreenWidth, kTextScreenHeight, pixels,
+                         ExpandTextPalette(palette), error);
 }
 
 }  // namespace yule

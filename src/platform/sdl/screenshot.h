@@ -25,6 +25,11 @@ std::optional<std::filesystem::path> NextScreenshotPath(
 bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
                     const PaletteTable& dac, std::string* error);
 
+// The text screen as it is, 720x400, indexed with the text mode's colours.
+bool SaveTextScreenshot(const std::filesystem::path& path,
+                        const TextPicture& pixels, const TextPalette& palette,
+                        std::string* error);
+
 }  // namespace yule
 
 #endif  // YULE_PLATFORM_SDL_SCREENSHOT_H_

@@ -16,6 +16,11 @@ Nanos SdlFrontEnd::RealNow() const {
 
 void SdlFrontEnd::ModeChanged(bool graphics) { link_.PostMode(graphics); }
 
+void SdlFrontEnd::PresentText(const TextFrame& frame) {
+  // A show that was quit ends unseen.
+  if (!quitting_) link_.PostText(frame);
+}
+
 void SdlFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   if (!options_.record) return;
   const Nanos late =

@@ -32,6 +32,7 @@ class SdlFrontEnd : public FrontEnd {
   void Present(const Frame& frame) override;
   HostInput Poll(Nanos now) override;
   void ModeChanged(bool graphics) override;
+  void PresentText(const TextFrame& frame) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
 
   // Emulated time minus real time since the start, largest either way, as

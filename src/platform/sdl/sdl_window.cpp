@@ -97,7 +97,7 @@ void SdlWindow::DestroyWindow() {
 
 void SdlWindow::SetGraphics(bool on, WindowInput* input) {
   if (!on) {
-    DestroyWindow();
+    if (!options_.keep_for_text || hidden_for_good_) DestroyWindow();
     return;
   }
   if (!sdl_started_) return;
@@ -130,8 +130,32 @@ void SdlWindow::ShowFrame(const Page& pixels, const PaletteTable& dac) {
   Draw();
 }
 
+void SdlWindow::ShowText(const TextPicture& pixels,
+                         const TextPalette& palette) {
+  if (!window_ || !view_ || hidden_for_good_) return;
+  text_ = std::make_unique<TextPicture>(pixels);
+  text_palette_ = palette;
+  redraw_ = true;
+  Draw();
+}
+
+void SdlWindow::DrawText() {
+  if (!redraw_ || SDL_GetWindowFlags(window_.get()) &
+                      (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+    return;
+  }
+  view_->ShowText(*text_, text_palette_);
+  ++shown_;
+  redraw_ = false;
+}
+
 void SdlWindow::Draw() {
-  if (!window_ || !view_ || !have_frame_ || hidden_for_good_) return;
+  if (!window_ || !view_ || hidden_for_good_) return;
+  if (text_) {
+    DrawText();
+    return;
+  }
+  if (!have_frame_) return;
   if (!stale_ && !redraw_) return;
   if (SDL_GetWindowFlags(window_.get()) &
       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
@@ -179,6 +203,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event, WindowInput* input) {
         default:
           return;
       }
+    case SDL_MOUSEBUTTONDOWN:
+      input->pressed = true;
+      return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       if (view_) view_->Reset();
@@ -195,6 +222,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, WindowInput* input) {
           SaveScreenshot();
           break;
         case KeyInput::Command::kNone:
+          input->pressed = input->pressed || event.type == SDL_KEYDOWN;
           break;
       }
       input->keys.insert(input->keys.end(), key.keys.begin(), key.keys.end());
@@ -244,13 +272,14 @@ void SdlWindow::ToggleOwnFullscreen() {
 }
 
 void SdlWindow::SaveScreenshot() {
-  if (!have_frame_) return;
+  if (!have_frame_ && !text_) return;
   std::optional<std::filesystem::path> path =
       NextScreenshotPath(options_.screenshot_dir);
   std::string error;
   if (!path) {
     error = "no free yule-NNN.png name";
-  } else if (yule::SaveScreenshot(*path, *pixels_, *dac_, &error)) {
+  } else if (text_ ? SaveTextScreenshot(*path, *text_, text_palette_, &error)
+                   : yule::SaveScreenshot(*path, *pixels_, *dac_, &error)) {
     const std::string name = path->lexically_normal().string();
     *options_.err << "yule: saved " << name << '\n';
     SetTitle(std::string(kTitle) + ": saved " + name, kMessageTime);

@@ -22,6 +22,8 @@ struct WindowInput {
   std::vector<BiosKey> keys;
   // Closed by the user (or the window could not be made again).
   bool quit = false;
+  // A key went down (not Alt-Enter or F12), or a mouse button.
+  bool pressed = false;
 };
 
 // The window itself, on the thread that runs SDL's video: shows the newest
@@ -36,6 +38,8 @@ class SdlWindow {
     std::filesystem::path screenshot_dir = ".";
     // Where screenshots and window failures are reported.
     std::ostream* err = &std::cerr;
+    // The text mode keeps the window, for the text screen the show ends on.
+    bool keep_for_text = false;
   };
 
   explicit SdlWindow(Options options);
@@ -49,13 +53,17 @@ class SdlWindow {
   bool Open(std::string* error);
 
   // Graphics mode on: the window shows (made again if need be). Off: it
-  // goes away, as the text mode comes back.
+  // goes away, as the text mode comes back, unless kept for the text.
   void SetGraphics(bool on, WindowInput* input);
   // The show is ending: nothing more is shown.
   void Hide();
 
   // A new picture. Only what changed since the last one shown is drawn.
   void ShowFrame(const Page& pixels, const PaletteTable& dac);
+  // The text screen the show ended on, in place of the frames, if the
+  // window was kept for it.
+  void ShowText(const TextPicture& pixels, const TextPalette& palette);
+  bool showing_text() const { return text_ != nullptr; }
   // Handles every event that is waiting.
   void PumpEvents(WindowInput* input);
   void HandleEvent(const SDL_Event& event, WindowInput* input);
@@ -77,6 +85,7 @@ class SdlWindow {
   bool CreateWindow(std::string* error);
   void DestroyWindow();
   void Draw();
+  void DrawText();
   void ToggleFullscreen();
   void ToggleOwnFullscreen();
   void SaveScreenshot();
@@ -108,6 +117,8 @@ class SdlWindow {
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::unique_ptr<Page> shown_pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> shown_dac_ = std::make_unique<PaletteTable>();
+  std::unique_ptr<TextPicture> text_;
+  TextPalette text_palette_{};
   bool have_frame_ = false;
   bool stale_ = false;
   bool redraw_ = true;

@@ -37,9 +37,11 @@ inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b,
 
 }  // namespace
 
-SharpScaler::SharpScaler(const ViewLayout& layout)
-    : columns_(AxisTaps(kScreenWidth, layout.prescale_x, layout.width)),
-      rows_(AxisTaps(kScreenHeight, layout.prescale_y, layout.height)) {
+SharpScaler::SharpScaler(const ViewLayout& layout, int source_width,
+                         int source_height)
+    : source_width_(source_width),
+      columns_(AxisTaps(source_width, layout.prescale_x, layout.width)),
+      rows_(AxisTaps(source_height, layout.prescale_y, layout.height)) {
   for (std::vector<std::uint32_t>& row : cache_) row.resize(columns_.size());
 }
 
@@ -68,7 +70,7 @@ void SharpScaler::ScaleRow(const std::uint8_t* row,
   }
 }
 
-const std::uint32_t* SharpScaler::CachedRow(const Page& pixels,
+const std::uint32_t* SharpScaler::CachedRow(const std::uint8_t* pixels,
                                             const std::uint32_t (&colours)[256],
                                             int y, int x0, int x1) {
   for (int slot = 0; slot < 2; ++slot) {
@@ -77,12 +79,11 @@ const std::uint32_t* SharpScaler::CachedRow(const Page& pixels,
   // Rows are asked for in order: the lower one is not needed again.
   const int slot = cached_row_[0] < cached_row_[1] ? 0 : 1;
   cached_row_[slot] = y;
-  ScaleRow(pixels.data() + y * kScreenWidth, colours, x0, x1,
-           cache_[slot].data());
+  ScaleRow(pixels + y * source_width_, colours, x0, x1, cache_[slot].data());
   return cache_[slot].data();
 }
 
-PixelRect SharpScaler::Draw(const Page& pixels,
+PixelRect SharpScaler::Draw(const std::uint8_t* pixels,
                             const std::uint32_t (&colours)[256],
                             const PixelRect& source, void* out, int pitch) {
   const auto [x0, x1] = Span(columns_, source.x0, source.x1);

@@ -11,7 +11,8 @@
 
 namespace yule {
 
-// Draws a page straight into a picture of the layout's size on the CPU, the
+// Draws a picture (a page, or the text screen of 720x400) straight into a
+// picture of the layout's size on the CPU, the
 // way the renderer path shows it: each pixel enlarged by the layout's whole
 // factors, then a linear fit that only blends the two texels on either side
 // of a pixel edge. The taps are worked out once per layout, so that a frame
@@ -19,7 +20,9 @@ namespace yule {
 // picture that a change touches is drawn again.
 class SharpScaler {
  public:
-  explicit SharpScaler(const ViewLayout& layout);
+  explicit SharpScaler(const ViewLayout& layout,
+                       int source_width = kScreenWidth,
+                       int source_height = kScreenHeight);
 
   int width() const { return static_cast<int>(columns_.size()); }
   int height() const { return static_cast<int>(rows_.size()); }
@@ -29,7 +32,13 @@ class SharpScaler {
   // apart), 32-bit pixels from the colour table. Returns the picture's
   // rectangle that was drawn.
   PixelRect Draw(const Page& pixels, const std::uint32_t (&colours)[256],
-                 const PixelRect& source, void* out, int pitch);
+                 const PixelRect& source, void* out, int pitch) {
+    return Draw(pixels.data(), colours, source, out, pitch);
+  }
+  // The same for source_width x source_height indices, row after row.
+  PixelRect Draw(const std::uint8_t* pixels,
+                 const std::uint32_t (&colours)[256], const PixelRect& source,
+                 void* out, int pitch);
 
   // One output position's source: pixel `first`, blended with `first + 1`
   // by weight/256 (0: `first` alone).
@@ -48,10 +57,11 @@ class SharpScaler {
   // Source row `y` through the column taps [x0, x1) into `out`.
   void ScaleRow(const std::uint8_t* row, const std::uint32_t (&colours)[256],
                 int x0, int x1, std::uint32_t* out) const;
-  const std::uint32_t* CachedRow(const Page& pixels,
+  const std::uint32_t* CachedRow(const std::uint8_t* pixels,
                                  const std::uint32_t (&colours)[256], int y,
                                  int x0, int x1);
 
+  int source_width_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   // Two scaled source rows, the pair a blended output row reads.

@@ -58,4 +58,29 @@ void SurfaceView::Show(const Page& pixels, const PaletteTable& dac,
   }
 }
 
+void SurfaceView::ShowText(const TextPicture& pixels,
+                           const TextPalette& palette) {
+  if (!Attach()) return;
+  const ViewLayout layout = ViewLayout::Fit(
+      surface_width_, surface_height_, kTextScreenWidth, kTextScreenHeight);
+  SharpScaler scaler(layout, kTextScreenWidth, kTextScreenHeight);
+  std::uint32_t colours[256] = {};
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = SDL_MapRGB(surface_->format, ExpandComponent(palette[3 * i]),
+                            ExpandComponent(palette[3 * i + 1]),
+                            ExpandComponent(palette[3 * i + 2]));
+  }
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  auto* origin = static_cast<std::uint8_t*>(surface_->pixels) +
+                 layout.y * surface_->pitch + layout.x * 4;
+  scaler.Draw(pixels.data(), colours,
+              PixelRect{0, 0, kTextScreenWidth, kTextScreenHeight}, origin,
+              surface_->pitch);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  SDL_UpdateWindowSurface(window_);
+  // A page shown after it is drawn whole.
+  surface_ = nullptr;
+}
+
 }  // namespace yule

@@ -23,6 +23,7 @@ class SurfaceView : public WindowView {
 
   void Show(const Page& pixels, const PaletteTable& dac,
             const std::optional<PixelRect>& change) override;
+  void ShowText(const TextPicture& pixels, const TextPalette& palette) override;
   void Reset() override { surface_ = nullptr; }
   std::string name() const override { return "window surface"; }
 

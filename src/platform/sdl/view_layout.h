@@ -20,8 +20,11 @@ struct ViewLayout {
   int prescale_x = 1;
   int prescale_y = 1;
 
-  // The largest 4:3 rectangle centred in the window.
-  static ViewLayout Fit(int window_width, int window_height);
+  // The largest 4:3 rectangle centred in the window, for a picture of
+  // source_width x source_height (the graphics mode's, or the text mode's).
+  static ViewLayout Fit(int window_width, int window_height,
+                        int source_width = kScreenWidth,
+                        int source_height = kScreenHeight);
 };
 
 }  // namespace yule

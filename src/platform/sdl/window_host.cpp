@@ -43,6 +43,7 @@ SdlWindow::Options WindowOptions(const WindowHost::Options& options) {
   SdlWindow::Options window;
   window.screenshot_dir = options.screenshot_dir;
   window.err = options.err;
+  window.keep_for_text = options.text_hold.count() > 0;
   return window;
 }
 
@@ -95,6 +96,23 @@ void WindowHost::RunWindow() {
   }
   // The text mode may have come with the machine's end.
   Step(&quitting);
+  if (!quitting && window_.showing_text()) HoldText();
+}
+
+void WindowHost::HoldText() {
+  const auto until = SdlWindow::Clock::now() + options_.text_hold;
+  for (;;) {
+    WindowInput input;
+    window_.PumpEvents(&input);
+    window_.RunDeadlines(SdlWindow::Clock::now());
+    if (input.pressed || input.quit ||
+        (options_.signals && options_.signals->raised()) ||
+        SdlWindow::Clock::now() >= until) {
+      return;
+    }
+    // Wakes for events and signals, and at least every quarter second.
+    Wait();
+  }
 }
 
 void WindowHost::Step(bool* quitting) {
@@ -102,6 +120,9 @@ void WindowHost::Step(bool* quitting) {
   if (std::optional<bool> graphics = link_.TakeMode()) {
     window_.SetGraphics(*graphics, &input);
     link_.ModeDone();
+  }
+  if (link_.TakeText(text_.get(), &text_palette_)) {
+    window_.ShowText(*text_, text_palette_);
   }
   std::int64_t refresh = 0;
   if (link_.TakeFrame(pixels_.get(), dac_.get(), &refresh)) {

@@ -1,6 +1,7 @@
 #ifndef YULE_PLATFORM_SDL_WINDOW_HOST_H_
 #define YULE_PLATFORM_SDL_WINDOW_HOST_H_
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -30,6 +31,10 @@ class WindowHost {
     std::ostream* err = &std::cerr;
     // Keep what the machine did in report().
     bool record = false;
+    // How long the window shows the text screen the show ends on, unless a
+    // key, a click, closing the window or a signal ends it first (0: the
+    // window goes as the text mode comes back).
+    std::chrono::milliseconds text_hold{0};
   };
 
   explicit WindowHost(Options options);
@@ -54,6 +59,7 @@ class WindowHost {
   void RunWindow();
   void Step(bool* quitting);
   void Wait();
+  void HoldText();
 
   Options options_;
   WindowLink link_;
@@ -62,6 +68,8 @@ class WindowHost {
   std::vector<std::int64_t> presented_;
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
+  std::unique_ptr<TextPicture> text_ = std::make_unique<TextPicture>();
+  TextPalette text_palette_{};
 };
 
 }  // namespace yule

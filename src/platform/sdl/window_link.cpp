@@ -58,6 +58,25 @@ void WindowLink::PostMode(bool graphics) {
   });
 }
 
+void WindowLink::PostText(const TextFrame& text) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!text_) text_ = std::make_unique<TextPicture>();
+    *text_ = text.pixels;
+    text_palette_ = text.palette;
+  }
+  Wake();
+}
+
+bool WindowLink::TakeText(TextPicture* pixels, TextPalette* palette) {
+  std::lock_guard lock(mutex_);
+  if (!text_) return false;
+  *pixels = *text_;
+  *palette = text_palette_;
+  text_.reset();
+  return true;
+}
+
 HostInput WindowLink::TakeInput() {
   std::lock_guard lock(mutex_);
   input_pending_.store(false, std::memory_order_release);

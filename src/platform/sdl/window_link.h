@@ -37,6 +37,8 @@ class WindowLink {
   bool input_pending() const {
     return input_pending_.load(std::memory_order_acquire);
   }
+  // The text screen the program ended on.
+  void PostText(const TextFrame& text);
   HostInput TakeInput();
   // Sleeps until `deadline`, or until input arrives.
   void WaitForInput(Clock::time_point deadline);
@@ -50,6 +52,8 @@ class WindowLink {
   // The newest frame since the last take, if any.
   bool TakeFrame(Page* pixels, PaletteTable* dac, std::int64_t* refresh);
   std::optional<bool> TakeMode();
+  // The text screen, if one was posted since the last take.
+  bool TakeText(TextPicture* pixels, TextPalette* palette);
   void ModeDone();
   void PushInput(const WindowInput& input);
   bool machine_ended() const;
@@ -65,6 +69,8 @@ class WindowLink {
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::int64_t refresh_ = 0;
   bool frame_new_ = false;
+  std::unique_ptr<TextPicture> text_;
+  TextPalette text_palette_{};
   std::optional<bool> mode_;
   // Mode changes counted as posted, as taken by the window, and as done.
   std::int64_t modes_posted_ = 0;

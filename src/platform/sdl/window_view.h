@@ -21,6 +21,9 @@ class WindowView {
   // the page shown last with the same DAC; none draws everything.
   virtual void Show(const Page& pixels, const PaletteTable& dac,
                     const std::optional<PixelRect>& change) = 0;
+  // Shows the text screen through the text mode's colours, whole.
+  virtual void ShowText(const TextPicture& pixels,
+                        const TextPalette& palette) = 0;
   // The drawable's size or contents may have changed: the next Show draws
   // the whole window.
   virtual void Reset() = 0;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -97,6 +99,34 @@ TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(out_.str(), quit_at_once.out.str());
+}
+
+TEST(WindowHostTextTest, TheTextScreenStaysItsHoldAndTheCodeComesBack) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) GTEST_SKIP() << "no DISPLAY";
+  testing::TempDir dir;
+  dir.CopyAllData();
+  // Run-time error 100 at the start: the tree picture ends too soon.
+  dir.Write("TREEPIC.IMG", std::string(1000, '\0'));
+  std::ostringstream out;
+  std::ostringstream err;
+  WindowHost host(WindowHost::Options{
+      .err = &err, .text_hold = std::chrono::milliseconds(100)});
+  std::string error;
+  if (!host.Open(&error)) GTEST_SKIP() << error;
+  PlatformOptions options;
+  options.data_dir = dir.path();
+  options.out = &out;
+  options.err = &err;
+  const int code = host.Run([&] {
+    Platform platform(host.front_end(), options);
+    return RunShow(platform);
+  });
+  // No input came: the hold ran out, and the window showed the text.
+  EXPECT_EQ(code, 100);
+  EXPECT_TRUE(host.window().showing_text());
+  EXPECT_EQ(err.str(),
+            "Runtime error 100: TREEPIC.IMG: read past end of file\n");
 }
 
 }  // namespace
