@@ -8,6 +8,6 @@ _yule() {
     return
   fi
   $split && return
-  COMPREPLY=($(compgen -W "--data --help --version" -- "$cur"))
+  COMPREPLY=($(compgen -W "--data --no-wait --help --version" -- "$cur"))
 }
 complete -F _yule yule

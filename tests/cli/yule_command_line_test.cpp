@@ -20,7 +20,15 @@ TEST(YuleCommandLineTest, NoArgumentsJustPlays) {
   const auto options = ParseYuleCommandLine({}, out);
   ASSERT_TRUE(options.has_value());
   EXPECT_TRUE(options->data_dir.empty());
+  EXPECT_FALSE(options->no_wait);
   EXPECT_EQ(out.str(), "");
+}
+
+TEST(YuleCommandLineTest, NoWaitLeavesOutTheTextScreen) {
+  std::ostringstream out;
+  const auto options = ParseYuleCommandLine({"--no-wait"}, out);
+  ASSERT_TRUE(options.has_value());
+  EXPECT_TRUE(options->no_wait);
 }
 
 TEST(YuleCommandLineTest, DataInBothSpellings) {
@@ -39,7 +47,8 @@ TEST(YuleCommandLineTest, HelpTellsTheLetterKeysAndVersionTheNumber) {
   std::ostringstream help;
   EXPECT_FALSE(ParseYuleCommandLine({"--help"}, help).has_value());
   EXPECT_TRUE(help.str().starts_with("Usage: yule [--data DIR]")) << help.str();
-  for (const char* words : {"--data DIR", "PgUp, PgDn and Enter a page",
+  for (const char* words : {"--data DIR", "--no-wait", "at most 30 seconds",
+                            "PgUp, PgDn and Enter a page",
                             "Esc goes on with the show", "yule-render"}) {
     EXPECT_NE(help.str().find(words), std::string::npos) << words;
   }
