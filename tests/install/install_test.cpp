@@ -202,7 +202,7 @@ TEST_F(InstallTest, BashCompletesOptionsScenesAndKeys) {
   if (fs::exists(kBuild / "yule")) {
     const fs::path yule = Installed("share/bash-completion/completions/yule");
     EXPECT_EQ(Complete(yule, "yule --", "_yule"),
-              (List{"--data", "--help", "--no-wait", "--version"}));
+              (List{"--data", "--no-wait", "--help", "--version"}));
     EXPECT_EQ(Complete(yule, "yule --d", "_yule"), List{"--data"});
   }
 }
