@@ -1,7 +1,8 @@
 'use strict';
 // The page around the show: loads the data files, starts the module on the
-// first click or key, hands it keys, paints its frames, and shows the
-// closing text at the end. Nothing is fetched from outside this folder.
+// first click or key, hands it keys, paints its frames, and at the end shows
+// the text screen the show ends on, then the closing text as the page's own
+// text. Nothing is fetched from outside this folder.
 
 (function () {
   const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt',
@@ -13,6 +14,9 @@
   // drops them.
   const kMaxQueuedKeys = 64;
   const kStartLine = 'Click, tap or press a key to start.';
+  // How long the text screen stays before the page's closing text, unless a
+  // key or a tap ends it first.
+  const kTextScreenMs = 5000;
 
   const params = new URLSearchParams(location.search);
   const stepped = params.has('test');
@@ -23,11 +27,17 @@
   // The show's 320x200 frame as it is; the screen shows it enlarged.
   const frameContext = $('frame').getContext('2d', {alpha: false});
   const image = frameContext.createImageData(320, 200);
+  // The text screen, 720x400, as the show ended on it.
+  const textCanvas = $('text-frame');
+  const textContext = textCanvas.getContext('2d', {alpha: false});
+  const textImage = textContext.createImageData(720, 400);
   const prompt = $('prompt');
   const notes = $('notes');
 
   const page = {
-    state: 'loading',  // loading, ready, playing, ended, failed
+    state: 'loading',  // loading, ready, playing, text, ended, failed
+    hasText: false,     // the show handed over its text screen
+    textTimer: 0,
     moduleReady: false,
     dataReady: false,
     wantStart: false,
@@ -128,46 +138,78 @@
         }, sleepMs);
       }
     },
+    // The text screen, 720x400 R, G, B, A bytes at `address`.
+    text(address) {
+      textImage.data.set(new Uint8ClampedArray(Module.HEAPU8.buffer, address,
+                                               textImage.data.length));
+      textContext.putImageData(textImage, 0, 0);
+      page.hasText = true;
+    },
     scene(name, ns) {
       document.body.dataset.scene = name;
       page.scenes.push({name, ns});
     },
     finished(code, text, errors) {
-      page.state = 'ended';
       page.exitCode = code;
       document.body.dataset.scene = '';
       $('closing-text').textContent = text;
       const error = $('error');
       error.textContent = errors.trim();
       error.hidden = error.textContent === '';
-      $('closing').hidden = false;
-      $('again').focus();
+      if (page.hasText) {
+        page.state = 'text';
+        fitScreen();
+        drawScreen();
+        page.textTimer = setTimeout(showClosing, kTextScreenMs);
+      } else {
+        showClosing();
+      }
       stepper.settle();
     },
   };
+
+  // After the text screen: the closing text as the page's own, selectable
+  // and read out, and "play again".
+  function showClosing() {
+    clearTimeout(page.textTimer);
+    page.state = 'ended';
+    $('closing').hidden = false;
+    $('again').focus();
+  }
+
+  // What the screen canvas shows: the show's frame, or its text screen.
+  function source() {
+    return page.state === 'text' ?
+        {canvas: textCanvas, width: 720, height: 400} :
+        {canvas: $('frame'), width: 320, height: 200};
+  }
 
   // The screen canvas holds the frame enlarged by the largest whole factors
   // that fit its box in device pixels, each pixel a sharp block; the browser
   // then fits that to the 4:3 box, which blends only at block edges (the
   // window's way: pixelated scaling at a fractional factor gives uneven rows).
   function fitScreen() {
+    const {width, height} = source();
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.max(1, Math.floor(canvas.clientWidth * ratio / 320));
-    const down = Math.max(1, Math.floor(canvas.clientHeight * ratio / 200));
-    if (canvas.width === 320 * across && canvas.height === 200 * down) return;
-    canvas.width = 320 * across;
-    canvas.height = 200 * down;
+    const across = Math.max(1, Math.floor(canvas.clientWidth * ratio / width));
+    const down = Math.max(1, Math.floor(canvas.clientHeight * ratio / height));
+    if (canvas.width === width * across && canvas.height === height * down) {
+      return;
+    }
+    canvas.width = width * across;
+    canvas.height = height * down;
     drawScreen();
   }
 
   function drawScreen() {
     context.imageSmoothingEnabled = false;
-    context.drawImage($('frame'), 0, 0, canvas.width, canvas.height);
+    context.drawImage(source().canvas, 0, 0, canvas.width, canvas.height);
   }
 
   function present() {
     page.presentPending = false;
     frameContext.putImageData(image, 0, 0);
+    if (page.state === 'text') return;
     drawScreen();
     if (!page.firstPaintAt) page.firstPaintAt = performance.now();
     ++page.paints;
@@ -268,8 +310,11 @@
     page.firstPaintAt = 0;
     page.paints = 0;
     page.exitCode = null;
+    page.hasText = false;
+    clearTimeout(page.textTimer);
     prompt.textContent = '';
     $('closing').hidden = true;
+    fitScreen();
     writeFiles();
     Module.ccall('yule_play', 'number', ['number', 'number'],
                  [stepped ? 1 : 0, timeOfDay()], {async: true});
@@ -311,7 +356,13 @@
       requestStart();
       return;
     }
-    if (page.state !== 'playing' || browserKeeps(event)) return;
+    if (browserKeeps(event)) return;
+    if (page.state === 'text') {
+      event.preventDefault();
+      showClosing();
+      return;
+    }
+    if (page.state !== 'playing') return;
     event.preventDefault();
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     queueKey(event.key, event.code,
@@ -373,9 +424,11 @@
     document.addEventListener('visibilitychange', onVisibilityChange);
     document.addEventListener('keydown', onKeyDown);
     document.addEventListener('pointerdown', event => {
+      if (event.target.closest('button')) return;
       if (page.state === 'ready' || page.state === 'loading') {
-        if (event.target.closest('button')) return;
         requestStart();
+      } else if (page.state === 'text') {
+        showClosing();
       }
     });
     canvas.addEventListener('pointerdown', () => {

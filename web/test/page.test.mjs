@@ -166,6 +166,44 @@ function screenAgainstFrame(page) {
   });
 }
 
+// The text screen on the page against the render's finale.png: the 720x400
+// picture pixel for pixel, and the screen canvas, enlarged by whole factors,
+// at the centre of each of its blocks.
+async function expectTextScreen(page, finalePng) {
+  const expected = decodeIndexedPng(readFileSync(finalePng)).rgba;
+  const shown = await page.evaluate(() => {
+    const text = document.getElementById('text-frame').getContext('2d')
+                     .getImageData(0, 0, 720, 400).data;
+    const screen = document.getElementById('screen');
+    const enlarged = screen.getContext('2d')
+                         .getImageData(0, 0, screen.width, screen.height).data;
+    const across = screen.width / 720;
+    const down = screen.height / 400;
+    let blocks = 0;
+    for (let y = 0; y < 400; ++y) {
+      for (let x = 0; x < 720; ++x) {
+        const a = 4 * (y * 720 + x);
+        const b = 4 * (Math.floor((y + 0.5) * down) * screen.width +
+                       Math.floor((x + 0.5) * across));
+        if (text[a] !== enlarged[b] || text[a + 1] !== enlarged[b + 1] ||
+            text[a + 2] !== enlarged[b + 2]) {
+          ++blocks;
+        }
+      }
+    }
+    let bytes = '';
+    for (let i = 0; i < text.length; i += 0x8000) {
+      bytes += String.fromCharCode(...text.subarray(i, i + 0x8000));
+    }
+    return {rgba: btoa(bytes), blocks, whole: Number.isInteger(across) &&
+                                                Number.isInteger(down)};
+  });
+  const rgba = new Uint8Array(Buffer.from(shown.rgba, 'base64'));
+  assert.equal(differingPixels(rgba, expected), 0, 'the text screen');
+  assert.equal(shown.blocks, 0, 'the screen canvas shows the text screen');
+  assert.ok(shown.whole);
+}
+
 // Steps on until `scene` has started; its start instant (ns).
 async function stepUntilScene(page, scene) {
   for (let i = 0; i < 400; ++i) {
@@ -220,8 +258,13 @@ test('the canvas at an instant is the headless frame of that instant', kTimeout,
   await expectFrameAt(page, box + 2.5 * kSecond, 'box');
 
   const done = await stepTo(page, box + 60 * kSecond);
-  assert.equal(done.state, 'ended');
+  // The show ends on its text screen; a tap goes on to the page's text.
+  assert.equal(done.state, 'text');
   assert.equal(done.exitCode, 0);
+  await expectTextScreen(page, join(reference.dir, 'finale.png'));
+  assert.ok(!(await page.isVisible('#closing-text')));
+  await page.click('#screen');
+  await waitForState(page, 'ended');
   assert.equal(await page.textContent('#closing-text'), reference.closingText);
   assert.deepEqual(errors, []);
   assertOnlyLoopback(requests);
@@ -236,6 +279,9 @@ test('Alt-X ends the show and the closing text appears; it plays again', kTimeou
   await page.waitForFunction(() => window.yuleStatus().paints > 0);
   assert.equal(await page.textContent('#prompt'), '');
   await page.keyboard.press('Alt+x');
+  // The text screen for 5 s, then the page's own text.
+  await waitForState(page, 'text', 10000);
+  assert.ok(!(await page.isVisible('#closing-text')));
   await waitForState(page, 'ended', 10000);
   const s = await status(page);
   assert.equal(s.exitCode, 0);
@@ -274,8 +320,10 @@ test('a missing EARTH3.IMG shows Runtime error 2 in the page', kTimeout, async (
   await stepTo(page, letter + 1 * kSecond);
   await page.click('#controls button[data-key="Escape"]');
   const done = await stepTo(page, letter + 60 * kSecond);
-  assert.equal(done.state, 'ended');
-  assert.equal(done.exitCode, 2);
+  assert.equal(done.state, 'text');
+  await page.keyboard.press('Space');
+  await waitForState(page, 'ended');
+  assert.equal((await status(page)).exitCode, 2);
   assert.ok(await page.isVisible('#error'));
   assert.equal(await page.textContent('#error'), expected);
   assert.ok(requests.some(url => url.endsWith('/greeting/EARTH3.IMG')));
@@ -301,7 +349,9 @@ test('files dropped onto the page make a personal greeting', kTimeout, async () 
   await page.mouse.click(400, 300);
   await page.waitForFunction(() => window.yuleStatus().paints > 0);
   await page.keyboard.press('Alt+x');
-  await waitForState(page, 'ended', 10000);
+  await waitForState(page, 'text', 10000);
+  await page.keyboard.press('Enter');
+  await waitForState(page, 'ended');
   assert.equal(await page.textContent('#closing-text'), '╔═╗\nHéllo █\n');
   await page.close();
 });

@@ -34,6 +34,9 @@ EM_JS(double, yule_host_wait, (double now, double sleep_ms), {
       function(wakeUp) { Module.yuleHost.wait(wakeUp, now, sleep_ms); });
 });
 
+EM_JS(void, yule_host_text, (const std::uint8_t* rgba),
+      { Module.yuleHost.text(rgba); });
+
 EM_JS(void, yule_host_scene, (const char* name, double time_ns),
       { Module.yuleHost.scene(UTF8ToString(name), time_ns); });
 
@@ -81,6 +84,22 @@ HostInput WebFrontEnd::Poll(Nanos now) {
 
 void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   yule_host_scene(std::string(scene).c_str(), static_cast<double>(time));
+}
+
+void WebFrontEnd::PresentText(const TextFrame& frame) {
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = 0xFF000000u |
+                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 2])}
+                     << 16 |
+                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 1])} << 8 |
+                 ExpandComponent(frame.palette[i * 3]);
+  }
+  std::vector<std::uint32_t> rgba(frame.pixels.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    rgba[i] = colours[frame.pixels[i] & 0x0F];
+  }
+  yule_host_text(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
 void WebFrontEnd::Finished(int code, const std::string& text,

@@ -36,6 +36,8 @@ class WebFrontEnd : public FrontEnd {
     return stepped_ ? step_target_ : kNever;
   }
   void SceneStarted(std::string_view scene, Nanos time) override;
+  // The text screen the show ends on goes to the page at once, as RGBA.
+  void PresentText(const TextFrame& frame) override;
 
   // Hands the page the show's end: its exit code, the closing text and the
   // error report, both UTF-8.
