@@ -7,7 +7,8 @@
 namespace yule {
 namespace {
 
-// The length of the valid UTF-8 sequence at the start of `text`, or 0.
+// The length of the valid UTF-8 sequence at the start of `text`; 0 when
+// there is none, or when it encodes a C1 control.
 std::size_t Utf8Length(std::string_view text) {
   const auto lead = static_cast<std::uint8_t>(text[0]);
   std::size_t length = 0;
