@@ -39,8 +39,9 @@ std::optional<Ran> RunProgram(const std::string& program,
   const fs::path err_file = dir.path() / "err.txt";
   if (out.empty()) out = out_file;
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& arg : args)
+  for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
+  }
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -57,7 +58,7 @@ std::optional<Ran> RunProgram(const std::string& program,
   int status = 0;
   if (spawned != 0 || waitpid(pid, &status, 0) != pid) return ran;
   ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (fs::exists(out_file)) ran.out = ReadFileBytes(out_file);
+  if (out == out_file) ran.out = ReadFileBytes(out_file);
   ran.err = ReadFileBytes(err_file);
   return ran;
 }
