@@ -18,7 +18,7 @@ build="$(cd "$build" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo)'
+frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo|RectTo|SharpScale)'
 "$build/yule_bench" --benchmark_filter="$frame_benchmarks" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$work/frames.json" \
