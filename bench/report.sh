@@ -11,7 +11,7 @@ build="${1:-$root/build-bench}"
 jobs=6
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DYULE_BENCH=ON \
-  -DBUILD_TESTING=OFF -DYULE_WINDOW=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target yule_bench yule-render >/dev/null
 build="$(cd "$build" && pwd)"
 
