@@ -58,7 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The video output opens libav* when it is used, so shlibdeps cannot see
 # them: Debian names each package after its library's major version.
 set(YULE_AV_PACKAGES "")
-foreach(library IN ITEMS libavcodec libavformat libavutil libswscale)
+foreach(library IN ITEMS libavcodec libavformat libavutil)
   string(REGEX MATCH "^[0-9]+" major "${LIBAV_${library}_VERSION}")
   list(APPEND YULE_AV_PACKAGES "${library}${major}")
 endforeach()
