@@ -18,6 +18,9 @@
   // key or a tap ends it first.
   const kTextScreenMs = 5000;
 
+  // A page file made by yule-render carries the module and the show's files
+  // itself, and fetches nothing.
+  const embedded = window.yuleEmbedded || null;
   const params = new URLSearchParams(location.search);
   const stepped = params.has('test');
   const $ = id => document.getElementById(id);
@@ -459,6 +462,21 @@
     new ResizeObserver(fitScreen).observe(canvas);
   }
 
+  function bytesOf(base64) {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  function takeEmbeddedData() {
+    for (const [name, base64] of Object.entries(embedded.files)) {
+      page.files.set(name, bytesOf(base64));
+    }
+    page.dataReady = true;
+    becomeReady();
+  }
+
   window.Module = {
     noInitialRun: true,
     yuleHost: host,
@@ -472,11 +490,14 @@
       fail('The show stopped: ' + what);
     },
   };
+  if (embedded) window.Module.wasmBinary = bytesOf(embedded.module);
   if (stepped) window.yuleTest = {stepTo: ns => stepper.stepTo(ns), status};
   window.yuleStatus = status;
 
   bindControls();
-  if (location.protocol === 'file:') {
+  if (embedded) {
+    takeEmbeddedData();
+  } else if (location.protocol === 'file:') {
     fail('Serve this folder to play it: python3 -m http.server');
   } else {
     fetchData();

@@ -1,6 +1,5 @@
 #include "frame/text_image.h"
 
-#include <cstring>
 #include <vector>
 
 namespace yule {
@@ -27,23 +26,6 @@ bool ScaleTextPicture(const TextPicture& pixels, OutputSize size,
         pixels.data() + y * kTextScreenHeight / height * kTextScreenWidth;
     std::uint8_t* dest = out.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) dest[x] = row[columns[x]];
-  }
-  return true;
-}
-
-bool ScaleTextToRgb(const TextPicture& pixels, const TextPalette& palette,
-                    OutputSize size, std::span<std::uint8_t> rgb) {
-  std::vector<std::uint8_t> indices(
-      size.width() < 1
-          ? 0
-          : static_cast<std::size_t>(size.width()) * size.height());
-  if (rgb.size() != indices.size() * 3 ||
-      !ScaleTextPicture(pixels, size, indices)) {
-    return false;
-  }
-  const TextRgbPalette colours = ExpandTextPalette(palette);
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    std::memcpy(&rgb[3 * i], &colours[3 * (indices[i] & 0x0F)], 3);
   }
   return true;
 }

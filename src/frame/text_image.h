@@ -21,10 +21,6 @@ TextRgbPalette ExpandTextPalette(const TextPalette& palette);
 bool ScaleTextPicture(const TextPicture& pixels, OutputSize size,
                       std::span<std::uint8_t> out);
 
-// The same as RGB, row after row, into `rgb` (width * height * 3 bytes).
-bool ScaleTextToRgb(const TextPicture& pixels, const TextPalette& palette,
-                    OutputSize size, std::span<std::uint8_t> rgb);
-
 }  // namespace yule
 
 #endif  // YULE_FRAME_TEXT_IMAGE_H_

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/text_image.h"
+#include "frame/yuv_image.h"
 #include "platform/clock.h"
 
 namespace yule {
@@ -47,10 +49,7 @@ AVDictionary* EncoderSettings(const AvLibrary& av, VideoSink::Format format) {
 }  // namespace
 
 VideoSink::VideoSink(const std::filesystem::path& path, Options options)
-    : path_(path),
-      options_(options),
-      rgb_(static_cast<std::size_t>(options.size.width()) *
-           options.size.height() * 3) {
+    : path_(path), options_(options) {
   av_ = std::make_unique<AvLibrary>();
   // Failures come back as our own messages, not as library chatter.
   av_->av_log_set_level(AV_LOG_QUIET);
@@ -74,8 +73,6 @@ void VideoSink::Release() {
   av_->avcodec_free_context(&codec_);
   av_->av_frame_free(&frame_);
   av_->av_packet_free(&packet_);
-  av_->sws_freeContext(sws_);
-  sws_ = nullptr;
 }
 
 void VideoSink::OpenEncoder() {
@@ -122,13 +119,6 @@ void VideoSink::OpenEncoder() {
   frame_->color_range = codec_->color_range;
   frame_->colorspace = codec_->colorspace;
   Check(av_->av_frame_get_buffer(frame_, 0), "allocate a frame");
-  sws_ = av_->sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24,
-                             codec_->width, codec_->height, AV_PIX_FMT_YUV420P,
-                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
-                             nullptr);
-  if (sws_ == nullptr) {
-    throw RenderError{path_.string() + ": cannot convert to yuv420p"};
-  }
 }
 
 void VideoSink::OpenOutput(const std::filesystem::path& path) {
@@ -174,8 +164,18 @@ void VideoSink::Write(const Frame& frame, std::string_view) {
 void VideoSink::WriteText(const TextFrame& text, Nanos) {
   if (!has_picture_) return;
   if (options_.fps > 0) FillUpTo(text.time);
-  ScaleTextToRgb(text.pixels, text.palette, options_.size, rgb_);
-  ConvertRgb();
+  const OutputSize size = options_.size;
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(size.width()) *
+                                    size.height());
+  ScaleTextPicture(text.pixels, size, indices);
+  RgbPalette palette{};
+  const TextRgbPalette colours = ExpandTextPalette(text.palette);
+  std::copy(colours.begin(), colours.end(), palette.begin());
+  Check(av_->av_frame_make_writable(frame_), "allocate a frame");
+  PictureToYuv420(
+      indices.data(), size.width(), size.height(), palette,
+      Yuv420Planes{frame_->data[0], frame_->data[1], frame_->data[2],
+                   frame_->linesize[0], frame_->linesize[1]});
   if (options_.fps == 0) Encode(text.refresh - first_refresh_);
 }
 
@@ -202,17 +202,11 @@ void VideoSink::FillUpTo(Nanos time) {
 }
 
 void VideoSink::Convert(const Frame& frame) {
-  ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), options_.size, rgb_);
-  ConvertRgb();
-}
-
-void VideoSink::ConvertRgb() {
   // The encoder may still hold the last frame's buffer.
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
-  const std::uint8_t* source[1] = {rgb_.data()};
-  const int stride[1] = {options_.size.width() * 3};
-  av_->sws_scale(sws_, source, stride, 0, options_.size.height(), frame_->data,
-                 frame_->linesize);
+  ScaleToYuv420(frame.pixels, ExpandPalette(frame.dac), options_.size,
+                Yuv420Planes{frame_->data[0], frame_->data[1], frame_->data[2],
+                             frame_->linesize[0], frame_->linesize[1]});
 }
 
 void VideoSink::Encode(std::int64_t pts) {

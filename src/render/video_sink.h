@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "frame/frame_image.h"
 #include "render/av_library.h"
@@ -44,8 +43,6 @@ class VideoSink : public FrameSink {
   void OpenOutput(const std::filesystem::path& path);
   // Converts the picture into the frame to encode.
   void Convert(const Frame& frame);
-  // Converts rgb_ into the frame to encode.
-  void ConvertRgb();
   // Encodes the converted picture at `pts`, or flushes with -1.
   void Encode(std::int64_t pts);
   // The constant-rate frames due before `time`, showing the last picture.
@@ -61,8 +58,6 @@ class VideoSink : public FrameSink {
   AVStream* stream_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
-  SwsContext* sws_ = nullptr;
-  std::vector<std::uint8_t> rgb_;
   bool header_written_ = false;
   bool has_picture_ = false;
   std::int64_t first_refresh_ = 0;
