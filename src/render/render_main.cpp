@@ -129,7 +129,8 @@ void RefuseMismatchedOptions(const CommandLine& line,
   }
   if (options.kind != OutputKind::kPage) return;
   // A page plays the show itself, with the viewer's keys.
-  for (const char* name : {"--keys", "--from", "--to", "--scale"}) {
+  for (const char* name :
+       {"--keys", "--from", "--to", "--scale", "--finale-seconds"}) {
     if (line.Value(name)) {
       throw UsageError{std::string(name) + " is for a recording, not a page"};
     }

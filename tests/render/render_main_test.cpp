@@ -54,6 +54,8 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
       {{"--keys", "1:Esc", Out("a.html")},
        "--keys is for a recording, not a page"},
       {{"--no-autoplay", Out("a.html")}, "--no-autoplay is for a recording"},
+      {{"--finale-seconds", "3", Out("a.html")},
+       "--finale-seconds is for a recording, not a page"},
       {{"--loop", Out("a.html")}, "--loop is for a GIF output"},
       {{Out("noextension")}, "must end in"},
       {{""}, "the output name is empty"},
