@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/data_folder.h"
+#include "host/output_target.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
@@ -173,6 +174,11 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
   return std::make_unique<PngDirSink>(path);
 }
 
+int ReportInterrupted(int signal, std::ostream& err) {
+  err << "yule-render: interrupted by " << SignalName(signal) << "\n";
+  return kRenderSignalBase + signal;
+}
+
 // Renders into the staged output and commits it; the closing text goes to
 // `closing`. The exit code.
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
@@ -181,9 +187,7 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
   std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
   if (outcome.interrupted_by != 0) {
-    err << "yule-render: interrupted by " << SignalName(outcome.interrupted_by)
-        << "\n";
-    return kRenderSignalBase + outcome.interrupted_by;
+    return ReportInterrupted(outcome.interrupted_by, err);
   }
   if (outcome.exit_code != 0) {
     if (IsFileError(outcome.exit_code)) {
@@ -215,6 +219,10 @@ int Render(const RenderOptions& options, const DataFolder& data,
       throw;
     }
   } catch (const RenderError& error) {
+    // A stop cuts short a wait for a FIFO's reader, or a write into it.
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      return ReportInterrupted(options.stop->raised(), err);
+    }
     err << "yule-render: " << error.message << "\n";
   } catch (const TimeLimitReached& limit) {
     const bool minutes = limit.limit_ms % 60000 == 0;
@@ -287,6 +295,8 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kRenderUsage;
   }
   if (!options) return 0;
+  // The closing text would end up in the middle of the output's bytes.
+  if (IsStandardOutput(options->output)) options->quiet = true;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
   WarnOfMissingFiles("yule-render", data.folder, err);
