@@ -74,11 +74,27 @@ void Say(std::ostream& out, std::ostream& err, const Report& report) {
     err << "yule-convert: warning: " << warning << "\n";
 }
 
-void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+using Conversion = std::function<std::vector<std::uint8_t>()>;
+
+// The output is staged first, so that one that cannot be written stops the
+// conversion before it starts.
+void ConvertInto(const fs::path& path, const Conversion& convert,
                  Report& report) {
-  WriteFileAtomically(path, bytes);
+  StagedFile out(path);
+  const std::vector<std::uint8_t> bytes = convert();
+  out.Commit(bytes);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
+}
+
+// Two names of one file: the same file when both exist, else the same
+// path once links in what exists are resolved.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path resolved_a = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path resolved_b = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return resolved_a.lexically_normal() == resolved_b.lexically_normal();
 }
 
 using Action = std::function<void(Report&)>;
@@ -110,7 +126,8 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
                       "X,Y: the point of the source the zoom ends on");
   actions[picture] = [&s](Report& report) {
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
-    WriteOutput(s.out, converter.Convert(s.in, report), report);
+    ConvertInto(
+        s.out, [&] { return converter.Convert(s.in, report); }, report);
   };
 }
 
@@ -125,8 +142,10 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
       "entries 1 to 249; prints the size the show will measure.");
   texture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
   actions[texture] = [&s](Report& report) {
-    WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
-                report);
+    ConvertInto(
+        s.out,
+        [&] { return TextureConverter(!s.no_dither).Convert(s.in, report); },
+        report);
   };
 }
 
@@ -144,10 +163,22 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
       ->check(CLI::Range(4, 64));
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
   actions[font] = [&s](Report& report) {
-    const GlyphTable glyphs = FontConverter({s.size}).Convert(s.in, report);
-    WriteOutput(s.out, FontFileBytes(glyphs), report);
-    if (s.sheet.empty()) return;
-    WriteGlyphSheet(glyphs, s.sheet);
+    if (!s.sheet.empty() && SameFile(s.sheet, s.out))
+      throw ConvertError(kExitUsage, "--sheet " + s.sheet.string() +
+                                         " names the font's own file; give "
+                                         "the sheet a name of its own");
+    std::optional<StagedFile> sheet;
+    if (!s.sheet.empty()) sheet.emplace(s.sheet);
+    GlyphTable glyphs{};
+    ConvertInto(
+        s.out,
+        [&] {
+          glyphs = FontConverter({s.size}).Convert(s.in, report);
+          return FontFileBytes(glyphs);
+        },
+        report);
+    if (!sheet) return;
+    WriteGlyphSheet(glyphs, *sheet);
     report.notes.push_back("wrote " + s.sheet.string());
   };
 }
@@ -174,7 +205,9 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   actions[text] = [&s, letter, widest](Report& report) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
-    WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
+    ConvertInto(
+        s.out, [&] { return TextConverter(options).Convert(s.in, report); },
+        report);
   };
 }
 
@@ -203,9 +236,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   actions[greeting] = [&s](Report& report) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
-    const Greeting greeting(s.greeting);
-    const std::vector<Greeting::File> files = greeting.Build(report);
-    Greeting::WriteFolder(s.out, files);
+    GreetingFolder folder(s.out);
+    const std::vector<Greeting::File> files =
+        Greeting(s.greeting).Build(report);
+    folder.Commit(files);
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
     report.notes.push_back("wrote " + s.out.string() + ":" + names);

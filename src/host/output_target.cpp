@@ -54,13 +54,13 @@ OutputTarget Classify(const fs::path& name, const struct stat& info,
     return target;
   }
   if (S_ISSOCK(info.st_mode)) {
-    return Refused("is a socket, which is never written; give a file name");
+    return Refused("it is a socket, which is never written; give a file name");
   }
   if (S_ISBLK(info.st_mode)) {
     return Refused(
-        "is a block device, which is never written; give a file name");
+        "it is a block device, which is never written; give a file name");
   }
-  return Refused("is neither a file nor a folder; give a file name");
+  return Refused("it is neither a file nor a folder; give a file name");
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ OutputTarget InspectOutput(const fs::path& name) {
   if (linked && ::stat(name.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(std::strerror(errno));
     return Refused(
-        "is a symbolic link to nothing; give the file it should name, or "
+        "it is a symbolic link to nothing; give the file it should name, or "
         "remove the link");
   }
   return Classify(name, info, linked);
@@ -106,7 +106,7 @@ bool CopyIntoStream(const fs::path& from, const fs::path& stream,
     return false;
   }
   if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-    *error = "is no longer a FIFO or a device; nothing written";
+    *error = "it is no longer a FIFO or a device; nothing was written";
     return false;
   }
   std::vector<char> buffer(std::size_t{1} << 16);
