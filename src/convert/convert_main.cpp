@@ -16,6 +16,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "host/output_target.h"
 
 namespace yule::convert {
 namespace {
@@ -298,7 +299,11 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
         << " (yule-convert --help tells more)\n";
     return kExitUsage;
   }
-  return Run(actions, out, err);
+  // Notes printed into the output itself would spoil it.
+  const bool into_stdout =
+      IsStandardOutput(settings.out) ||
+      (!settings.sheet.empty() && IsStandardOutput(settings.sheet));
+  return Run(actions, into_stdout ? err : out, err);
 }
 
 }  // namespace yule::convert
