@@ -63,13 +63,24 @@ OutputTarget Classify(const fs::path& name, const struct stat& info,
   return Refused("it is neither a file nor a folder; give a file name");
 }
 
+// A file of our own among the devices would be taken for one of them.
+OutputTarget RefusedInDev(OutputTarget target) {
+  fs::path folder = target.path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (target.refusal.empty() && fs::canonical(folder, ec) == "/dev") {
+    return Refused("it is no device, and nothing is created in /dev");
+  }
+  return target;
+}
+
 }  // namespace
 
 OutputTarget InspectOutput(const fs::path& name) {
   struct stat info {};
   if (::lstat(name.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(std::strerror(errno));
-    return OutputTarget{OutputTarget::Kind::kNew, name, ""};
+    return RefusedInDev(OutputTarget{OutputTarget::Kind::kNew, name, ""});
   }
   const bool linked = S_ISLNK(info.st_mode);
   if (linked && ::stat(name.c_str(), &info) != 0) {
@@ -78,7 +89,9 @@ OutputTarget InspectOutput(const fs::path& name) {
         "it is a symbolic link to nothing; give the file it should name, or "
         "remove the link");
   }
-  return Classify(name, info, linked);
+  const OutputTarget target = Classify(name, info, linked);
+  return target.kind == OutputTarget::Kind::kFile ? RefusedInDev(target)
+                                                  : target;
 }
 
 fs::path StagingFolderForStreams() {

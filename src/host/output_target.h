@@ -20,9 +20,10 @@ struct OutputTarget {
   std::string refusal;
 };
 
-// Looks at `name` now. A socket, a block device, a link to nothing, a
-// stream that cannot be opened for writing, a missing or unwritable folder
-// for a new name and a new name longer than its folder allows are refused.
+// Looks at `name` now; creates nothing. A socket, a block device, a link to
+// nothing, a stream that cannot be opened for writing, a name too long and
+// a file to create or replace in /dev are refused. Whether a new name's
+// folder takes files is found by making the staged temporary there.
 OutputTarget InspectOutput(const std::filesystem::path& name);
 
 // The folder for staging what goes into a stream: TMPDIR, or /tmp.
