@@ -259,18 +259,29 @@ void StagedOutput::ReplaceFolder() {
     Fail(final_, "cannot replace: " + why);
   }
   committed_ = true;
+  RemoveReplaced(old);
+}
+
+// The earlier frames, moved aside to `old`, are deleted, each only if it is
+// still the file that was listed at the start.
+void StagedOutput::RemoveReplaced(const fs::path& old) const {
   for (const auto& [name, inode] : replaced_) {
-    unlink((fs::path(old) / name).c_str());
+    const fs::path path = old / name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && info.st_ino == inode) {
+      unlink(path.c_str());
+    }
   }
   if (rmdir(old.c_str()) != 0) {
     // Something arrived in the last moment: it stays, under a name of its
     // own.
     const fs::path kept = FreshSibling(final_);
-    rename(old.c_str(), kept.c_str());
+    const bool moved = rename(old.c_str(), kept.c_str()) == 0;
+    if (!moved) rmdir(kept.c_str());
     Fail(final_,
-         "files appeared in the folder as the render ended; they "
-         "are kept in " +
-             kept.string());
+         "files appeared in the folder as the render ended; they are "
+         "kept in " +
+             (moved ? kept : old).string());
   }
 }
 

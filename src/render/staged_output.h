@@ -50,6 +50,7 @@ class StagedOutput {
   void CommitFile();
   void CommitFolder();
   void ReplaceFolder();
+  void RemoveReplaced(const std::filesystem::path& old) const;
   [[noreturn]] void KeepFramesBeside(const std::string& why);
 
   std::filesystem::path final_;
