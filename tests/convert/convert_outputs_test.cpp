@@ -1,8 +1,6 @@
 // Where yule-convert's outputs go when a name is not a plain new file, and
 // which outputs are refused before any work.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -113,18 +111,10 @@ TEST_F(ConvertOutputsTest, NamesOfTheLongestLegalLengthWork) {
             (std::vector<std::string>{folder, "in.txt", "photo.png"}));
 }
 
-// A folder no one may create files in, even root: sysfs takes none.
-fs::path UnwritableFolder(const TempDir& dir) {
-  if (geteuid() == 0) return "/sys";
-  fs::create_directory(dir.path() / "locked");
-  chmod((dir.path() / "locked").c_str(), 0555);
-  return dir.path() / "locked";
-}
-
 // What cannot be written is refused with 73 before the conversion: the
 // input is missing, which the conversion would report as 66.
 TEST_F(ConvertOutputsTest, WhatCannotBeWrittenIsRefusedBeforeTheWork) {
-  const fs::path locked = UnwritableFolder(dir_);
+  const fs::path locked = testing::UnwritableFolder(dir_.path());
   fs::create_symlink("nowhere", dir_.path() / "dangling");
   const bool socket = testing::MakeSocket(dir_.path() / "socket");
   const bool block = testing::MakeBlockDevice(dir_.path() / "disk");

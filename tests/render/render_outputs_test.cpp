@@ -52,7 +52,11 @@ TEST(RenderOutputsTest, AnUnwritableOutputIsFoundBeforeTheShowRuns) {
   TempDir empty;
   dir.Write("file", "mine");
   const std::string too_long = std::string(252, 'n') + ".gif";
+  const fs::path locked = testing::UnwritableFolder(dir.path());
+  const std::vector<std::string> before = FolderEntries(dir.path());
   const std::vector<std::string> outputs = {
+      (locked / "show.gif").string(),
+      (locked / "frames").string() + "/",
       (dir.path() / "no" / "show.gif").string(),
       (dir.path() / "file" / "show.gif").string(),
       (dir.path() / too_long).string(),
@@ -62,11 +66,12 @@ TEST(RenderOutputsTest, AnUnwritableOutputIsFoundBeforeTheShowRuns) {
     const testing::RenderRunResult run =
         testing::RunRender(empty.path(), {"--quiet", output});
     EXPECT_EQ(run.code, 1) << output << ": " << run.err;
-    EXPECT_NE(run.err.find("yule-render: " + dir.path().string()),
-              std::string::npos)
+    const std::string named =
+        output.substr(0, output.find_last_not_of('/') + 1);
+    EXPECT_NE(run.err.find("yule-render: " + named + ": "), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("Runtime error"), std::string::npos) << run.err;
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"file"});
+    EXPECT_EQ(FolderEntries(dir.path()), before);
   }
 }
 

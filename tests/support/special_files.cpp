@@ -35,6 +35,14 @@ bool MakeSocket(const std::filesystem::path& path) {
   return bound;
 }
 
+std::filesystem::path UnwritableFolder(const std::filesystem::path& scratch) {
+  if (geteuid() == 0) return "/sys";
+  const std::filesystem::path locked = scratch / "locked";
+  std::filesystem::create_directory(locked);
+  chmod(locked.c_str(), 0555);
+  return locked;
+}
+
 FifoReader::FifoReader(const std::filesystem::path& path) {
   if (mkfifo(path.c_str(), 0666) != 0) return;
   // A reader first, so that the own write end opens at once.

@@ -16,6 +16,11 @@ bool MakeNullDevice(const std::filesystem::path& path);
 bool MakeBlockDevice(const std::filesystem::path& path);
 bool MakeSocket(const std::filesystem::path& path);
 
+// A folder that takes no new files from this process: `scratch`/locked
+// without write permission, or for root, who passes over permissions,
+// /sys (sysfs takes none from anyone).
+std::filesystem::path UnwritableFolder(const std::filesystem::path& scratch);
+
 // A new FIFO at `path` and a reader on it that collects everything written
 // into it. The reader holds a write end of its own until Collect, so that
 // a writer that never comes cannot leave it waiting.
