@@ -274,13 +274,13 @@ void SdlWindow::ToggleOwnFullscreen() {
 
 void SdlWindow::SaveScreenshot() {
   if (!have_frame_ && !text_) return;
-  std::optional<std::filesystem::path> path =
-      NextScreenshotPath(options_.screenshot_dir);
   std::string error;
-  if (!path) {
-    error = "no free yule-NNN.png name";
-  } else if (text_ ? SaveTextScreenshot(*path, *text_, text_palette_, &error)
-                   : yule::SaveScreenshot(*path, *pixels_, *dac_, &error)) {
+  const std::optional<std::filesystem::path> path =
+      text_ ? SaveNextTextScreenshot(options_.screenshot_dir, *text_,
+                                     text_palette_, &error)
+            : SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_,
+                                 &error);
+  if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());
     *options_.err << "yule: saved " << name << '\n';
