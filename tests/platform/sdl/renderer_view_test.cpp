@@ -51,5 +51,37 @@ TEST(RendererViewTest, AChangedRectangleGivesTheWholeFramesPicture) {
   EXPECT_EQ(first.Pixels(), whole.Pixels());
 }
 
+// The text screen fitted as the frames are: the largest centred 4:3
+// rectangle (853x640 here), black bars beside it, its colours whole away
+// from the edges.
+TEST(RendererViewTest, TheTextScreenFillsTheFittedRectangle) {
+  auto text = std::make_unique<TextPicture>();
+  for (int y = 0; y < kTextScreenHeight; ++y) {
+    for (int x = 0; x < kTextScreenWidth / 2; ++x) {
+      (*text)[y * kTextScreenWidth + x] = 7;
+    }
+  }
+  const TextPalette palette = {0,  0, 0, 0,  0, 42, 0,  42, 0, 0,  42, 42,
+                               42, 0, 0, 42, 0, 42, 42, 21, 0, 42, 42, 42};
+  MemoryScreen screen;
+  ASSERT_NE(screen.surface, nullptr);
+  screen.view.ShowText(*text, palette);
+  const std::vector<std::uint8_t> pixels = screen.Pixels();
+  auto at = [&](int x, int y) {
+    std::uint32_t argb;
+    std::memcpy(&argb, &pixels[y * screen.surface->pitch + 4 * x], 4);
+    return argb & 0xFFFFFFu;
+  };
+  const int left = (1000 - 853) / 2;
+  for (int y : {0, 320, 639}) {
+    EXPECT_EQ(at(left - 1, y), 0u) << y;
+    EXPECT_EQ(at(left + 853, y), 0u) << y;
+    EXPECT_EQ(at(left + 10, y), 0xAAAAAAu) << y;
+    EXPECT_EQ(at(left + 400, y), 0xAAAAAAu) << y;
+    EXPECT_EQ(at(left + 440, y), 0u) << y;
+    EXPECT_EQ(at(left + 842, y), 0u) << y;
+  }
+}
+
 }  // namespace
 }  // namespace yule

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/halt.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
@@ -104,6 +108,12 @@ TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
 TEST(WindowHostTextTest, TheTextScreenStaysItsHoldAndTheCodeComesBack) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == 0) GTEST_SKIP() << "no DISPLAY";
+#if defined(__SANITIZE_ADDRESS__)
+  // The X libraries that SDL loads for a real window, and unloads again,
+  // leave blocks behind that are not ours; the machine's own are checked
+  // by the tests on the dummy driver.
+  __lsan::ScopedDisabler display_libraries;
+#endif
   testing::TempDir dir;
   dir.CopyAllData();
   // Run-time error 100 at the start: the tree picture ends too soon.
