@@ -232,7 +232,7 @@ PageData ReadPageData(const fs::path& folder) {
   constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
   PageData data;
   for (const char* name : {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
-                           "LETTER.TXT", "FINALE.TXT"}) {
+                           "LETTER.TXT", "FINALE.TXT", "TITLES.TXT"}) {
     const fs::path path = folder / name;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
