@@ -56,8 +56,15 @@ DataPlaces DefaultDataPlaces() {
   if (ec) places.current = ".";
   const fs::path executable_folder = ExecutableFolder();
   if (executable_folder.empty()) return places;
+  // The tools are installed in bin/, the show in games/: whichever of the
+  // two data folders is there (the same one when the two are siblings).
   places.installed =
       (executable_folder / YULE_INSTALLED_DATA_FROM_BIN).lexically_normal();
+  const fs::path from_games =
+      (executable_folder / YULE_INSTALLED_DATA_FROM_GAMES).lexically_normal();
+  if (!IsFolder(*places.installed) && IsFolder(from_games)) {
+    places.installed = from_games;
+  }
   // A build tree's programs stand in its top folder.
   if (SameFolder(executable_folder, YULE_BUILD_DIR)) {
     places.source = fs::path(YULE_SOURCE_DATA_DIR);

@@ -14,8 +14,8 @@ namespace yule {
 struct DataPlaces {
   // The current folder: used when it holds TREEPIC.IMG.
   std::filesystem::path current;
-  // share/yule beside the executable's bin/, so a moved install still
-  // finds its own files.
+  // share/yule beside the executable's bin/ or games/, so a moved install
+  // still finds its own files.
   std::optional<std::filesystem::path> installed;
   // The source tree's data/, for a build that was never installed.
   std::optional<std::filesystem::path> source;
