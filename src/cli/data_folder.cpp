@@ -24,6 +24,10 @@ constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
     {"FINALE.TXT", "the closing text (scene end)"},
 }};
 
+// Every file the show reads, the optional font included.
+constexpr std::array<std::string_view, 5> kShowFiles = {
+    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt", "LETTER.TXT", "FINALE.TXT"};
+
 bool IsFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -45,6 +49,16 @@ fs::path ExecutableFolder() {
 bool SameFolder(const fs::path& a, const fs::path& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
+}
+
+// The names joined as people list them: A, B and C.
+std::string ListNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
 }
 
 }  // namespace
@@ -84,6 +98,11 @@ DataFolder FindDataFolder(const DataPlaces& places) {
     data.tried.push_back(*place);
     if (IsFolder(*place)) {
       data.folder = *place;
+      for (std::string_view name : kShowFiles) {
+        if (HoldsFile(places.current, name)) {
+          data.passed_over.emplace_back(name);
+        }
+      }
       return data;
     }
   }
@@ -92,7 +111,7 @@ DataFolder FindDataFolder(const DataPlaces& places) {
 }
 
 DataFolder ChooseDataFolder(const fs::path& given) {
-  if (!given.empty()) return DataFolder{given, {}};
+  if (!given.empty()) return DataFolder{given, {}, {}};
   return FindDataFolder(DefaultDataPlaces());
 }
 
@@ -118,6 +137,24 @@ std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
                        std::string(file.stops));
   }
   return warnings;
+}
+
+std::optional<std::string> PassedOverWarning(const DataFolder& data) {
+  if (data.passed_over.empty() || data.tried.empty()) return std::nullopt;
+  // --data . alone would stop at once, at the missing tree picture.
+  return "the current folder " + data.tried.front().string() + " holds " +
+         ListNames(data.passed_over) + " but not TREEPIC.IMG, so " +
+         data.folder.string() +
+         " plays instead; --data . plays the current folder once it holds "
+         "TREEPIC.IMG too (yule-convert greeting makes all five)";
+}
+
+void WarnOfDataFolder(std::string_view program, const DataFolder& data,
+                      std::ostream& err) {
+  if (std::optional<std::string> warning = PassedOverWarning(data)) {
+    err << program << ": warning: " << *warning << '\n';
+  }
+  WarnOfMissingFiles(program, data.folder, err);
 }
 
 void WarnOfMissingFiles(std::string_view program, const fs::path& folder,

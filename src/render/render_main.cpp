@@ -293,7 +293,7 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
   if (!options) return 0;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
-  WarnOfMissingFiles("yule-render", data.folder, err);
+  WarnOfDataFolder("yule-render", data, err);
   std::ostringstream closing;
   RenderSummary summary;
   const int code = Render(*options, data, closing, err, &summary);

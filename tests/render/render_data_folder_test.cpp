@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,21 @@ TEST_F(RenderDataFolderTest, ABuildThatWasNeverInstalledReadsItsSourceTree) {
   EXPECT_TRUE(IsTheRenderLine(run.err, "quit.gif")) << run.err;
   EXPECT_FALSE(run.out.empty());
   EXPECT_TRUE(testing::ReadGif(empty_.path() / "quit.gif").has_value());
+}
+
+// A person's own letter beside them, without the rest of a greeting.
+TEST_F(RenderDataFolderTest, APartialFolderIsNamedBeforeTheShow) {
+  empty_.Write("LETTER.TXT", "Dear all\r\n");
+  const ProgramRun run =
+      RunIn(empty_.path(), built_, "--keys 1:Alt-X quit.gif");
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string here = empty_.path().string();
+  EXPECT_TRUE(run.err.starts_with(
+      "yule-render: warning: the current folder " + here +
+      " holds LETTER.TXT but not TREEPIC.IMG, so " +
+      fs::path(YULE_DATA_DIR).string() + " plays instead; --data . plays "))
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
 }
 
 TEST_F(RenderDataFolderTest, WithNoDataAnywhereItWarnsAndSaysWhereItLooked) {
