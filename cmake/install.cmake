@@ -50,7 +50,27 @@ install(FILES ${YULE_GZIPPED}/changelog.gz dist/copyright
 install(FILES dist/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME yule)
 
-install(FILES README.md docs/QUIRKS.md LICENSE data/OFL-blankenburg.txt
+# The installed README is the users' half of ours, its links pointing at
+# the files installed beside it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+file(READ README.md YULE_README)
+string(FIND "${YULE_README}" "<!-- For developers:" YULE_README_END)
+if(YULE_README_END LESS 0)
+  message(FATAL_ERROR "README.md has lost its line between the users' and "
+                      "the developers' halves (<!-- For developers: ...)")
+endif()
+string(SUBSTRING "${YULE_README}" 0 ${YULE_README_END} YULE_README)
+foreach(link IN ITEMS "docs/screenshot.png|screenshot.png"
+                      "docs/QUIRKS.md|QUIRKS.md" "data/README.md|DATA.md")
+  string(REPLACE "|" ";" link "${link}")
+  list(GET link 0 from)
+  list(GET link 1 to)
+  string(REPLACE "](${from})" "](${to})" YULE_README "${YULE_README}")
+endforeach()
+string(STRIP "${YULE_README}" YULE_README)
+file(WRITE ${CMAKE_BINARY_DIR}/users/README.md "${YULE_README}\n")
+install(FILES ${CMAKE_BINARY_DIR}/users/README.md docs/screenshot.png
+              docs/QUIRKS.md LICENSE data/OFL-blankenburg.txt
               data/OFL-unifont.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}

@@ -85,6 +85,7 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       "share/doc/yule/OFL-blankenburg.txt",
       "share/doc/yule/OFL-unifont.txt",
       "share/doc/yule/DATA.md",
+      "share/doc/yule/screenshot.png",
       "share/doc/yule/copyright",
       "share/doc/yule/changelog.gz",
       "share/lintian/overrides/yule",
@@ -165,6 +166,31 @@ TEST_F(InstallTest, ManPagesAreCleanAndCarryTheVersion) {
     EXPECT_NE(text.out.find(std::string("\"yule ") + YULE_VERSION + "\""),
               std::string::npos)
         << page;
+  }
+}
+
+// The installed README is for the people who watch: no build matter, and
+// every file it links to is installed beside it.
+TEST_F(InstallTest, TheInstalledReadmeIsTheUsersHalfWithItsLinks) {
+  const fs::path doc = Installed("share/doc/yule");
+  const std::string readme = ReadFileBytes(doc / "README.md");
+  for (const char* part :
+       {"## Install", "## Play", "## Send it", "## Make it your own",
+        "## When something goes", "## Uninstall", "install_manifest.txt"}) {
+    EXPECT_NE(readme.find(part), std::string::npos) << part;
+  }
+  for (const char* developers :
+       {"For developers", "scripts/test.sh", "## Layout", "<!--"}) {
+    EXPECT_EQ(readme.find(developers), std::string::npos) << developers;
+  }
+  EXPECT_NE(readme.find("](screenshot.png)"), std::string::npos);
+  for (std::size_t at = readme.find("]("); at != std::string::npos;
+       at = readme.find("](", at + 1)) {
+    const std::size_t end = readme.find(')', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string target = readme.substr(at + 2, end - at - 2);
+    if (target.starts_with("http")) continue;
+    EXPECT_TRUE(fs::is_regular_file(doc / target)) << target;
   }
 }
 
