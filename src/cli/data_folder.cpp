@@ -1,9 +1,14 @@
 #include "cli/data_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include "host/terminal_text.h"
 
 namespace yule {
 namespace {
@@ -37,6 +42,40 @@ bool HoldsFile(const fs::path& folder, std::string_view name) {
   std::error_code ec;
   const fs::path file = folder / name;
   return fs::is_regular_file(file, ec) && access(file.c_str(), R_OK) == 0;
+}
+
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// What keeps the show from reading `name` in `folder`, or empty. Only
+// looked at, never opened: opening a FIFO would wait for a writer.
+std::string FileProblem(const fs::path& folder, std::string_view name) {
+  const fs::path file = folder / name;
+  const std::string in = std::string(name) + " in " + folder.string();
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) {
+    const int error = errno;
+    struct stat link {};
+    if (error == ENOENT && lstat(file.c_str(), &link) == 0) {
+      return in + " is a link to nothing";
+    }
+    if (error == ENOENT || error == ENOTDIR) {
+      return std::string(name) + " is missing from " + folder.string();
+    }
+    return in + " cannot be read (" + std::strerror(error) + ")";
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return in + " is " + std::string(KindOf(status.st_mode)) +
+           ", not a regular file";
+  }
+  if (access(file.c_str(), R_OK) != 0) {
+    return in + " cannot be read (" + std::strerror(errno) + ")";
+  }
+  return {};
 }
 
 // The running executable's folder, or empty when it cannot be told.
@@ -131,9 +170,9 @@ bool IsFileError(int exit_code) { return exit_code > 0 && exit_code < 200; }
 std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
   std::vector<std::string> warnings;
   for (const RequiredFile& file : kRequiredFiles) {
-    if (HoldsFile(folder, file.name)) continue;
-    warnings.push_back(std::string(file.name) + " is missing from " +
-                       folder.string() + ": the show will stop at " +
+    const std::string problem = FileProblem(folder, file.name);
+    if (problem.empty()) continue;
+    warnings.push_back(problem + ": the show will stop at " +
                        std::string(file.stops));
   }
   return warnings;
@@ -152,7 +191,7 @@ std::optional<std::string> PassedOverWarning(const DataFolder& data) {
 void WarnOfDataFolder(std::string_view program, const DataFolder& data,
                       std::ostream& err) {
   if (std::optional<std::string> warning = PassedOverWarning(data)) {
-    err << program << ": warning: " << *warning << '\n';
+    PrintLine(err, program, "warning: " + *warning);
   }
   WarnOfMissingFiles(program, data.folder, err);
 }
@@ -160,7 +199,7 @@ void WarnOfDataFolder(std::string_view program, const DataFolder& data,
 void WarnOfMissingFiles(std::string_view program, const fs::path& folder,
                         std::ostream& err) {
   for (const std::string& warning : MissingFileWarnings(folder)) {
-    err << program << ": warning: " << warning << '\n';
+    PrintLine(err, program, "warning: " + warning);
   }
 }
 

@@ -17,7 +17,8 @@ struct RenderSummary {
 
 // The line a successful render ends with, once the output is in place:
 // its name, its size on disk (a frame folder's files together), the
-// picture size, the frames and the length. Without a newline.
+// picture size, the frames and the length (a page: what it is). Without a
+// newline.
 std::string DescribeRender(const RenderOptions& options,
                            const RenderSummary& summary);
 

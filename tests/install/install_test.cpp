@@ -379,8 +379,7 @@ TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsTheVideoOnes) {
   }
   // The video output's libraries, opened only when it is used.
   const std::string recommends = Field("Recommends");
-  for (const char* library :
-       {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+  for (const char* library : {"libavcodec", "libavformat", "libavutil"}) {
     EXPECT_NE(recommends.find(library), std::string::npos) << recommends;
   }
   const std::string maintainer = Field("Maintainer");

@@ -49,5 +49,16 @@ TEST(RenderSummaryTest, AFrameFolderCountsItsFilesAtTheScreensSize) {
                 "/ (2.0 KB, 320x200, 2 frames, 0.10 s)");
 }
 
+TEST(RenderSummaryTest, APageIsNamedWithItsSize) {
+  testing::TempDir dir;
+  dir.Write("show.html", std::string(3000, 'x'));
+  RenderOptions options;
+  options.output = dir.path() / "show.html";
+  options.kind = OutputKind::kPage;
+  EXPECT_EQ(DescribeRender(options, {}),
+            "wrote " + options.output.string() +
+                " (2.9 KB, a page that plays the show in a browser)");
+}
+
 }  // namespace
 }  // namespace yule
