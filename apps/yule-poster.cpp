@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "frame/rgb_png.h"
 #include "render/frame_sink.h"
+#include "render/rgb_png.h"
 #include "render/show_poster.h"
 
 int main(int argc, char** argv) {

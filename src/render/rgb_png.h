@@ -1,5 +1,5 @@
-#ifndef YULE_FRAME_RGB_PNG_H_
-#define YULE_FRAME_RGB_PNG_H_
+#ifndef YULE_RENDER_RGB_PNG_H_
+#define YULE_RENDER_RGB_PNG_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -15,4 +15,4 @@ bool WriteRgbPng(const std::filesystem::path& path, int width, int height,
 
 }  // namespace yule
 
-#endif  // YULE_FRAME_RGB_PNG_H_
+#endif  // YULE_RENDER_RGB_PNG_H_

@@ -1,4 +1,4 @@
-#include "frame/rgb_png.h"
+#include "render/rgb_png.h"
 
 #include <png.h>
 
