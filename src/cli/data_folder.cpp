@@ -29,9 +29,10 @@ constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
     {"FINALE.TXT", "the closing text (scene end)"},
 }};
 
-// Every file the show reads, the optional font included.
-constexpr std::array<std::string_view, 5> kShowFiles = {
-    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt", "LETTER.TXT", "FINALE.TXT"};
+// Every file the show reads, the optional font and titles included.
+constexpr std::array<std::string_view, 6> kShowFiles = {
+    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
+    "LETTER.TXT",  "FINALE.TXT", "TITLES.TXT"};
 
 bool IsFolder(const fs::path& path) {
   std::error_code ec;
