@@ -40,7 +40,6 @@ struct RenderOptions {
   Nanos finale_hold = 5 * kSecond;
 
   // From the process.
-  bool out_is_terminal = false;
   bool err_is_terminal = false;
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
