@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cli/command_line.h"
 #include "cli/data_folder.h"
 #include "cli/yule_command_line.h"
+#include "host/out_of_memory.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "platform/platform.h"
@@ -35,9 +37,19 @@ const char* ReportPath() {
   return path != nullptr && *path != 0 ? path : nullptr;
 }
 
+[[noreturn]] void OnTerminate() { yule::TerminateAsOutOfMemory("yule", 1); }
+
+// Ahead of the static initialisers, which allocate and may find no memory.
+__attribute__((constructor(101))) void InstallTerminateHandler() {
+  std::set_terminate(OnTerminate);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// The window, the show's thread and everything they allocate, with a
+// failure to allocate anywhere on this thread reported in one place, once
+// the window is gone.
+int main(int argc, char** argv) try {
   // Before anything opens a file (SDL's display connection included), so
   // that none takes a standard stream's place.
   if (!yule::FillClosedStandardStreams()) return 1;
@@ -87,4 +99,7 @@ int main(int argc, char** argv) {
     std::cerr << "yule: " << error << '\n';
   }
   return code;
+} catch (const std::bad_alloc&) {
+  std::cerr << "yule: out of memory\n";
+  return 1;
 }

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
-constexpr int kExitOsErr = 71;
 
 // Everything the verbs' options fill in.
 struct Settings {
