@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <array>
+#include <string>
 
 // Every function of the libraries that the video output calls.
 #define YULE_AV_FUNCTIONS(X)         \
@@ -63,6 +64,13 @@ class AvLibrary {
  private:
   std::array<void*, 4> handles_{};
 };
+
+// The error of a library `file` of Debian package `package` that did not
+// load, from the loader's `reason` (dlerror): the package is named only
+// when no such file was found.
+std::string DescribeLoadFailure(const std::string& file,
+                                const std::string& package,
+                                const std::string& reason);
 
 }  // namespace yule
 

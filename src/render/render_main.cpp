@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/data_folder.h"
+#include "host/terminal_text.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
@@ -187,7 +188,7 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
   }
   if (outcome.exit_code != 0) {
     if (IsFileError(outcome.exit_code)) {
-      err << "yule-render: " << DescribeDataFolder(data) << "\n";
+      PrintLine(err, "yule-render", DescribeDataFolder(data));
     }
     return outcome.exit_code;
   }
@@ -215,7 +216,7 @@ int Render(const RenderOptions& options, const DataFolder& data,
       throw;
     }
   } catch (const RenderError& error) {
-    err << "yule-render: " << error.message << "\n";
+    PrintLine(err, "yule-render", error.message);
   } catch (const TimeLimitReached& limit) {
     const bool minutes = limit.limit_ms % 60000 == 0;
     err << "yule-render: the show was still running after "
@@ -279,14 +280,18 @@ std::optional<RenderOptions> ParseRenderCommandLine(
 int RenderMain(const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err, RenderOptions process) {
   std::optional<RenderOptions> options;
+  std::ostringstream answer;  // --help or --version
   try {
-    options = ParseRenderCommandLine(args, std::move(process), out);
+    options = ParseRenderCommandLine(args, std::move(process), answer);
   } catch (const UsageError& error) {
-    err << "yule-render: " << error.message
-        << " (yule-render --help tells more)\n";
+    PrintLine(err, "yule-render",
+              error.message + " (yule-render --help tells more)");
     return kRenderUsage;
   }
-  if (!options) return 0;
+  if (!options) {
+    return WriteAndFlush(out, answer.str(), "yule-render", err) ? 0
+                                                                : kRenderFailed;
+  }
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
   WarnOfMissingFiles("yule-render", data.folder, err);
