@@ -48,9 +48,8 @@ __attribute__((constructor(101))) void InstallTerminateHandler() {
 
 }  // namespace
 
-// The window, the show's thread and everything they allocate, with a
-// failure to allocate anywhere on this thread reported in one place, once
-// the window is gone.
+// A failure to allocate, in the window or in the show, is reported in one
+// place, once the window is gone.
 int main(int argc, char** argv) try {
   // Before anything opens a file (SDL's display connection included), so
   // that none takes a standard stream's place.
@@ -89,15 +88,11 @@ int main(int argc, char** argv) try {
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  // The show on a thread of its own, the window on this one.
+  // The show on a thread of its own, the window on this one; what the show
+  // throws comes back here.
   const int code = host.Run([&] {
-    try {
-      yule::Platform platform(host.front_end(), options);
-      return yule::RunShow(platform);
-    } catch (const std::bad_alloc&) {
-      std::cerr << "yule: out of memory\n";
-      return 1;
-    }
+    yule::Platform platform(host.front_end(), options);
+    return yule::RunShow(platform);
   });
   if (yule::IsFileError(code)) {
     yule::PrintLine(std::cerr, "yule", yule::DescribeDataFolder(data));
