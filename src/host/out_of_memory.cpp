@@ -16,12 +16,6 @@ namespace {
 // terminate with no exception came from that failure.
 constexpr std::size_t kExceptionProbe = 4096;
 
-bool MemoryExhausted() {
-  void* probe = std::malloc(kExceptionProbe);
-  std::free(probe);
-  return probe == nullptr;
-}
-
 // What a failed allocation or thread start throws. Rethrowing the current
 // exception allocates nothing.
 bool ExceptionIsOutOfMemory() {
@@ -48,10 +42,16 @@ void WriteAll(const char* text) {
 
 }  // namespace
 
+bool CannotAllocate(std::size_t bytes) {
+  void* probe = std::malloc(bytes);
+  std::free(probe);
+  return probe == nullptr;
+}
+
 void TerminateAsOutOfMemory(const char* program, int code) {
   const bool out_of_memory = std::current_exception() != nullptr
                                  ? ExceptionIsOutOfMemory()
-                                 : MemoryExhausted();
+                                 : CannotAllocate(kExceptionProbe);
   if (!out_of_memory) __gnu_cxx::__verbose_terminate_handler();
   WriteAll(program);
   WriteAll(": out of memory\n");

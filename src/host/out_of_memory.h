@@ -1,7 +1,14 @@
 #ifndef YULE_HOST_OUT_OF_MEMORY_H_
 #define YULE_HOST_OUT_OF_MEMORY_H_
 
+#include <cstddef>
+
 namespace yule {
+
+// Whether `bytes` cannot be had now. For a library call that fails without
+// saying why: when no more room is left than this, the failure was for
+// want of memory. Allocates nothing that it keeps.
+bool CannotAllocate(std::size_t bytes);
 
 // The last resort of a program that runs out of memory where no catch site
 // sees it: in a static initialiser before main, or when not even the
