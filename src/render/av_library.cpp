@@ -39,8 +39,7 @@ std::string DescribeLoadFailure(const std::string& file,
 AvLibrary::AvLibrary() {
   const Shared names[] = {SharedName("avutil", LIBAVUTIL_VERSION_MAJOR),
                           SharedName("avcodec", LIBAVCODEC_VERSION_MAJOR),
-                          SharedName("avformat", LIBAVFORMAT_VERSION_MAJOR),
-                          SharedName("swscale", LIBSWSCALE_VERSION_MAJOR)};
+                          SharedName("avformat", LIBAVFORMAT_VERSION_MAJOR)};
   for (std::size_t i = 0; i < handles_.size(); ++i) {
     // Kept loaded: encoder libraries do not all survive being unloaded.
     handles_[i] =
