@@ -12,7 +12,8 @@ namespace yule {
 
 // Writes an 8-bit indexed PNG of width x height pixels (row after row) with a
 // 256-entry palette of 8-bit red, green, blue. On failure returns false and
-// says why in *error.
+// says why in *error; when memory ran out, throws std::bad_alloc. Either way
+// no file is left.
 bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> pixels,
                      std::span<const std::uint8_t, 768> palette_rgb8,

@@ -197,42 +197,48 @@ TEST_F(RenderProcessTest, CtrlCDuringAVideoEndsWith130AndLeavesNothing) {
 }
 
 // Under a real limit on the address space, raised step by step until the
-// render succeeds and then on through the starts of the GIF writer's
-// threads, every run either ends with a clear out-of-memory line (the
-// host's, or the show's run-time error 203) or succeeds, never a crash, and
-// leaves nothing behind.
+// render succeeds and then on through the starts of the encoders' threads,
+// every run either ends with a clear out-of-memory line (the host's, or the
+// show's run-time error 203) or succeeds, never a crash, and leaves nothing
+// behind: a GIF, and a frame folder, whose PNG library has its own words
+// for a failed allocation.
 TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more than the limit";
 #endif
-  testing::LimitedProgram program;
-  program.program = Program();
-  program.args = {"--keys", "1:Alt-X", "show.gif"};
-  program.dir = dir_.path();
-  int out_of_memory = 0;
-  testing::ScanRisingLimits({}, [&](rlim_t kib) {
-    const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
-    for (const std::string& entry : FolderEntries(dir_.path())) {
-      EXPECT_FALSE(entry.starts_with(".yule-")) << kib;
-    }
-    if (testing::EndedInLoader(end)) {
-      return testing::LimitedOutcome::kNotStarted;
-    }
-    if (end.code == 0) {
-      EXPECT_TRUE(ReadGif(Path("show.gif")).has_value()) << kib;
-      fs::remove(Path("show.gif"));
-      return testing::LimitedOutcome::kSucceeded;
-    }
-    if (end.code == 203) {
-      EXPECT_EQ(end.err, "Runtime error 203: heap overflow\n") << kib;
-    } else {
-      EXPECT_EQ(end.code, 1) << kib << ": " << end.err;
-      EXPECT_EQ(end.err, "yule-render: out of memory\n") << kib;
-      ++out_of_memory;
-    }
-    return testing::LimitedOutcome::kFailed;
-  });
-  EXPECT_GT(out_of_memory, 0);
+  for (const std::string output : {"show.gif", "frames/"}) {
+    testing::LimitedProgram program;
+    program.program = Program();
+    program.args = {"--keys", "1:Alt-X", output};
+    program.dir = dir_.path();
+    const std::vector<std::string> before = FolderEntries(dir_.path());
+    int out_of_memory = 0;
+    testing::ScanRisingLimits({}, [&](rlim_t kib) {
+      const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
+      if (end.code == 0) {
+        EXPECT_EQ(output == "show.gif" ? ReadGif(Path(output)).has_value()
+                                       : fs::exists(Path("frames/frames.tsv")),
+                  true)
+            << output << " " << kib;
+        fs::remove_all(Path(output));
+      }
+      EXPECT_EQ(FolderEntries(dir_.path()), before) << output << " " << kib;
+      if (testing::EndedInLoader(end)) {
+        return testing::LimitedOutcome::kNotStarted;
+      }
+      if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
+      if (end.code == 203) {
+        EXPECT_EQ(end.err, "Runtime error 203: heap overflow\n") << kib;
+      } else {
+        EXPECT_EQ(end.code, 1) << output << " " << kib << ": " << end.err;
+        EXPECT_EQ(end.err, "yule-render: out of memory\n")
+            << output << " " << kib;
+        ++out_of_memory;
+      }
+      return testing::LimitedOutcome::kFailed;
+    });
+    EXPECT_GT(out_of_memory, 0) << output;
+  }
 }
 
 }  // namespace
