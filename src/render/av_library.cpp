@@ -1,7 +1,9 @@
 #include "render/av_library.h"
 
 #include <dlfcn.h>
+#include <string.h>
 
+#include <new>
 #include <string>
 
 #include "render/frame_sink.h"
@@ -36,6 +38,14 @@ std::string DescribeLoadFailure(const std::string& file,
   return "video output: cannot load " + file + ": " + reason;
 }
 
+bool IsLoaderOutOfMemory(const std::string& reason) {
+  for (const char* words :
+       {"failed to map segment", "cannot allocate", "out of memory"}) {
+    if (strcasestr(reason.c_str(), words) != nullptr) return true;
+  }
+  return false;
+}
+
 AvLibrary::AvLibrary() {
   const Shared names[] = {SharedName("avutil", LIBAVUTIL_VERSION_MAJOR),
                           SharedName("avcodec", LIBAVCODEC_VERSION_MAJOR),
@@ -45,9 +55,11 @@ AvLibrary::AvLibrary() {
     handles_[i] =
         dlopen(names[i].file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handles_[i] == nullptr) {
-      const char* reason = dlerror();
-      throw RenderError{DescribeLoadFailure(names[i].file, names[i].package,
-                                            reason != nullptr ? reason : "")};
+      const char* error = dlerror();
+      const std::string reason = error != nullptr ? error : "";
+      if (IsLoaderOutOfMemory(reason)) throw std::bad_alloc();
+      throw RenderError{
+          DescribeLoadFailure(names[i].file, names[i].package, reason)};
     }
   }
   auto find = [this](const char* name) -> void* {

@@ -68,6 +68,10 @@ std::string DescribeLoadFailure(const std::string& file,
                                 const std::string& package,
                                 const std::string& reason);
 
+// Whether the loader's `reason` (dlerror) says it ran out of memory: it
+// could not map a library's segments or allocate its own tables.
+bool IsLoaderOutOfMemory(const std::string& reason);
+
 }  // namespace yule
 
 #endif  // YULE_RENDER_AV_LIBRARY_H_

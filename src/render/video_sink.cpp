@@ -1,6 +1,7 @@
 #include "render/video_sink.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -88,7 +89,7 @@ void VideoSink::OpenEncoder() {
   packet_ = av_->av_packet_alloc();
   frame_ = av_->av_frame_alloc();
   if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) {
-    throw RenderError{path_.string() + ": out of memory"};
+    throw std::bad_alloc();
   }
   codec_->width = options_.size.width();
   codec_->height = options_.size.height();
@@ -121,7 +122,7 @@ void VideoSink::OpenEncoder() {
 
 void VideoSink::OpenOutput(const std::filesystem::path& path) {
   stream_ = av_->avformat_new_stream(format_, nullptr);
-  if (stream_ == nullptr) throw RenderError{path_.string() + ": out of memory"};
+  if (stream_ == nullptr) throw std::bad_alloc();
   stream_->time_base = codec_->time_base;
   Check(av_->avcodec_parameters_from_context(stream_->codecpar, codec_),
         "set up the stream");
@@ -207,6 +208,7 @@ void VideoSink::Encode(std::int64_t pts) {
 
 void VideoSink::Check(int result, const char* what) const {
   if (result >= 0) return;
+  if (result == AVERROR(ENOMEM)) throw std::bad_alloc();
   throw RenderError{path_.string() + ": cannot " + what + ": " +
                     AvError(*av_, result)};
 }
