@@ -45,7 +45,11 @@ namespace yule {
 
 // libavutil, libavcodec and libavformat, loaded only when a
 // video is made: the other outputs, and the start of every run, do without
-// their hundred-odd libraries. Throws RenderError naming what is missing.
+// their hundred-odd libraries. Throws RenderError naming what is missing,
+// std::bad_alloc when memory runs out. Some of the libraries they bring
+// (GLib, libgcrypt) abort when an allocation fails as they set themselves
+// up; while they load, such an abort ends yule-render as "out of memory",
+// exit 1. The libraries stay loaded once loaded.
 class AvLibrary {
  public:
   AvLibrary();

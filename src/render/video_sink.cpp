@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "frame/yuv_image.h"
+#include "host/out_of_memory.h"
 #include "platform/clock.h"
 
 namespace yule {
@@ -20,6 +21,9 @@ std::string AvError(const AvLibrary& av, int code) {
   av.av_strerror(code, text, sizeof text);
   return text;
 }
+
+// More than an encoder's largest allocation at the largest scale.
+constexpr std::size_t kEncoderProbe = 64 << 20;
 
 // Encoder threads, at most.
 constexpr unsigned kMaxThreads = 4;
@@ -208,7 +212,12 @@ void VideoSink::Encode(std::int64_t pts) {
 
 void VideoSink::Check(int result, const char* what) const {
   if (result >= 0) return;
-  if (result == AVERROR(ENOMEM)) throw std::bad_alloc();
+  // The encoders' own libraries fail as "external" when their allocations
+  // do.
+  if (result == AVERROR(ENOMEM) ||
+      (result == AVERROR_EXTERNAL && CannotAllocate(kEncoderProbe))) {
+    throw std::bad_alloc();
+  }
   throw RenderError{path_.string() + ": cannot " + what + ": " +
                     AvError(*av_, result)};
 }
