@@ -152,16 +152,24 @@ bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
 bool WritePagePngTo(std::FILE* file, const Page& pixels,
                     const PaletteTable& dac, int scale_x, int scale_y,
                     std::string* error) {
-  std::vector<std::uint8_t> scaled;
-  const std::span<const std::uint8_t> page =
-      PagePixels(pixels, scale_x, scale_y, scaled);
-  const int width = kScreenWidth * scale_x;
-  const int height = kScreenHeight * scale_y;
   std::string message = "pixel count does not match the picture size";
-  if (width > 0 && height > 0 &&
-      page.size() == static_cast<std::size_t>(width) * height &&
-      WritePng(file, width, height, page, ExpandPalette(dac), &message)) {
-    return true;
+  try {
+    std::vector<std::uint8_t> scaled;
+    const std::span<const std::uint8_t> page =
+        PagePixels(pixels, scale_x, scale_y, scaled);
+    const int width = kScreenWidth * scale_x;
+    const int height = kScreenHeight * scale_y;
+    if (width > 0 && height > 0 &&
+        page.size() == static_cast<std::size_t>(width) * height) {
+      PngFailure failure;
+      if (WritePng(file, width, height, page, ExpandPalette(dac), &failure)) {
+        return true;
+      }
+      message =
+          failure.out_of_memory ? "out of memory" : failure.message.data();
+    }
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
   }
   if (error != nullptr) *error = message;
   return false;

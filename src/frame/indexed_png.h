@@ -27,7 +27,9 @@ bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
                   std::string* error);
 
 // The same into a file that is open for writing, and stays open: the caller
-// made it (a name taken with O_EXCL) and closes it.
+// made it (a name taken with O_EXCL) and closes it. Out of memory is a
+// failure like any other here ("out of memory"), for the caller to clean
+// up after.
 bool WritePagePngTo(std::FILE* file, const Page& pixels,
                     const PaletteTable& dac, int scale_x, int scale_y,
                     std::string* error);
