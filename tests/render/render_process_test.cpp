@@ -213,30 +213,32 @@ TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
     program.dir = dir_.path();
     const std::vector<std::string> before = FolderEntries(dir_.path());
     int out_of_memory = 0;
-    testing::ScanRisingLimits({}, [&](rlim_t kib) {
-      const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
-      if (end.code == 0) {
-        EXPECT_EQ(output == "show.gif" ? ReadGif(Path(output)).has_value()
-                                       : fs::exists(Path("frames/frames.tsv")),
-                  true)
-            << output << " " << kib;
-        fs::remove_all(Path(output));
-      }
-      EXPECT_EQ(FolderEntries(dir_.path()), before) << output << " " << kib;
-      if (testing::EndedInLoader(end)) {
-        return testing::LimitedOutcome::kNotStarted;
-      }
-      if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
-      if (end.code == 203) {
-        EXPECT_EQ(end.err, "Runtime error 203: heap overflow\n") << kib;
-      } else {
-        EXPECT_EQ(end.code, 1) << output << " " << kib << ": " << end.err;
-        EXPECT_EQ(end.err, "yule-render: out of memory\n")
-            << output << " " << kib;
-        ++out_of_memory;
-      }
-      return testing::LimitedOutcome::kFailed;
-    });
+    testing::ScanRisingLimits(
+        {.coarse = 1024, .beyond = 17408}, [&](rlim_t kib) {
+          const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
+          if (end.code == 0) {
+            EXPECT_EQ(output == "show.gif"
+                          ? ReadGif(Path(output)).has_value()
+                          : fs::exists(Path("frames/frames.tsv")),
+                      true)
+                << output << " " << kib;
+            fs::remove_all(Path(output));
+          }
+          EXPECT_EQ(FolderEntries(dir_.path()), before) << output << " " << kib;
+          if (testing::EndedInLoader(end)) {
+            return testing::LimitedOutcome::kNotStarted;
+          }
+          if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
+          if (end.code == 203) {
+            EXPECT_EQ(end.err, "Runtime error 203: heap overflow\n") << kib;
+          } else {
+            EXPECT_EQ(end.code, 1) << output << " " << kib << ": " << end.err;
+            EXPECT_EQ(end.err, "yule-render: out of memory\n")
+                << output << " " << kib;
+            ++out_of_memory;
+          }
+          return testing::LimitedOutcome::kFailed;
+        });
     EXPECT_GT(out_of_memory, 0) << output;
   }
 }
