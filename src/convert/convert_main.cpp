@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
-constexpr int kExitOsErr = 71;
 constexpr int kExitIoErr = 74;
 
 // Everything the verbs' options fill in.
