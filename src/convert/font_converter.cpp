@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct FreeTypeDelete {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
+
+// FreeType's result, but running out of memory is no fault of the font:
+// it ends the conversion as it would anywhere else.
+FT_Error Checked(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  return error;
+}
 
 // Glyphs found so far, and which codes they cover.
 struct Filling {
@@ -96,14 +104,15 @@ struct Layout {
 // Where the baseline goes for the letters and digits at this pixel size,
 // and whether they all fit the cell.
 Layout MeasureSize(FT_Face face, int pixel_size) {
-  if (FT_Set_Pixel_Sizes(face, 0, pixel_size) != 0) return {};
+  if (Checked(FT_Set_Pixel_Sizes(face, 0, pixel_size)) != 0) return {};
   int widest = 0;
   int top = -1000;
   int bottom = 1000;
   for (char32_t c = 0x21; c < 0x7F; ++c) {
     const FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0 ||
-        FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        Checked(FT_Load_Glyph(face, index,
+                              FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) != 0)
       continue;
     const FT_GlyphSlot slot = face->glyph;
     widest = std::max(widest, static_cast<int>(slot->bitmap.width));
@@ -141,13 +150,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                       const std::string& name, const FontOptions& options,
                       Filling& filling, Report& report) {
   FT_Library raw_library = nullptr;
-  if (FT_Init_FreeType(&raw_library) != 0)
+  if (Checked(FT_Init_FreeType(&raw_library)) != 0)
     throw ConvertError(kExitDataErr, "FreeType cannot start");
   std::unique_ptr<FT_LibraryRec_, FreeTypeDelete> library(raw_library);
   FT_Face raw_face = nullptr;
-  if (FT_New_Memory_Face(library.get(), bytes.data(),
-                         static_cast<FT_Long>(bytes.size()), 0,
-                         &raw_face) != 0) {
+  if (Checked(FT_New_Memory_Face(library.get(), bytes.data(),
+                                 static_cast<FT_Long>(bytes.size()), 0,
+                                 &raw_face)) != 0) {
     throw ConvertError(kExitDataErr,
                        name +
                            " is not a font (TrueType, OpenType, BDF, PCF "
@@ -181,7 +190,8 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
       continue;
     const FT_UInt index = FT_Get_Char_Index(
         face.get(), unicode ? cp : static_cast<char32_t>(code));
-    if (index == 0 || FT_Load_Glyph(face.get(), index, flags) != 0) continue;
+    if (index == 0 || Checked(FT_Load_Glyph(face.get(), index, flags)) != 0)
+      continue;
     Draw(face->glyph, origin_y, outline, filling.Cell(code));
   }
 }

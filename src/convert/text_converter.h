@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/convert_error.h"
@@ -34,7 +35,7 @@ class TextConverter {
                                     Report& report) const;
   // Splits a line at spaces into lines of at most `width` characters; a
   // word longer than that is cut.
-  static std::vector<std::string> Wrap(std::string line, int width);
+  static std::vector<std::string> Wrap(std::string_view line, int width);
 
  private:
   TextOptions options_;
