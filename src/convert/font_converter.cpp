@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -75,9 +76,11 @@ void FillFromPsf(const PsfFont& font, const std::string& name,
   }
 }
 
+// A bitmap's rows go down from its buffer, or up for a negative pitch.
 bool Ink(const FT_Bitmap& bitmap, int x, int y) {
+  const long row_index = bitmap.pitch >= 0 ? y : bitmap.rows - 1L - y;
   const unsigned char* row =
-      bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+      bitmap.buffer + row_index * std::labs(static_cast<long>(bitmap.pitch));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
     return row[x / 8] & (0x80 >> (x % 8));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;
@@ -88,11 +91,15 @@ bool Ink(const FT_Bitmap& bitmap, int x, int y) {
 // baseline, and an outline glyph is centred in the cell's width.
 void Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   const FT_Bitmap& bitmap = slot->bitmap;
+  if (!bitmap.buffer) return;  // a glyph with no ink, however large
   const int width = static_cast<int>(bitmap.width);
   const int left = centre ? (8 - width) / 2 : slot->bitmap_left;
   const int top = origin_y - slot->bitmap_top;
-  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
-    for (int x = 0; x < width; ++x)
+  // Only the part that falls into the cell.
+  const int rows = std::min(static_cast<int>(bitmap.rows), 16 - top);
+  const int columns = std::min(width, 8 - left);
+  for (int y = std::max(0, -top); y < rows; ++y)
+    for (int x = std::max(0, -left); x < columns; ++x)
       if (Ink(bitmap, x, y)) cell.Set(left + x, top + y);
 }
 
@@ -200,8 +207,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
 
 GlyphTable FontConverter::Convert(const std::filesystem::path& source,
                                   Report& report) const {
-  const std::string name = source.string();
-  const std::vector<std::uint8_t> bytes = ReadInputFile(source, kMaxFontBytes);
+  return ConvertBytes(ReadInputFile(source, kMaxFontBytes), source.string(),
+                      report);
+}
+
+GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
+                                       const std::string& name,
+                                       Report& report) const {
   Filling filling;
   filling.glyphs = kRomFontTable;
   if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {

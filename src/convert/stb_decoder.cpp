@@ -7,6 +7,7 @@
 #include <new>
 
 #include "convert/convert_error.h"
+#include "convert/jpeg_tables.h"
 
 // The decoder is compiled here rather than taken from the shared library:
 // its memory comes zeroed, so no decoder path can leave uninitialised bytes
@@ -115,6 +116,8 @@ RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
   int width = 0;
   int height = 0;
   int channels = 0;
+  if (!HuffmanTablesFit(bytes))
+    throw ConvertError(kExitDataErr, name + " is damaged (bad Huffman table)");
   Feed probe(bytes);
   if (!stbi_info_from_callbacks(&kFeedCallbacks, &probe, &width, &height,
                                 &channels)) {

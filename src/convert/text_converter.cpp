@@ -129,9 +129,14 @@ std::vector<std::string> TextConverter::Wrap(std::string_view line, int width) {
 
 std::vector<std::uint8_t> TextConverter::Convert(
     const std::filesystem::path& source, Report& report) const {
-  const std::string name = source.string();
-  const std::vector<SourceLine> lines =
-      SplitLines(ReadInputFile(source, kMaxTextBytes), name);
+  return ConvertBytes(ReadInputFile(source, kMaxTextBytes), source.string(),
+                      report);
+}
+
+std::vector<std::uint8_t> TextConverter::ConvertBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report) const {
+  const std::vector<SourceLine> lines = SplitLines(bytes, name);
   Cp437Encoder encoder;
   std::string text;
   int count = 0;

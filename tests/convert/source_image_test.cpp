@@ -263,6 +263,44 @@ TEST(SourceImageTest, TruncatedPicturesOfEveryFormatAreRefused) {
   }
 }
 
+// The bytes of the first Huffman-table segment at or after `from`, with its
+// first table declaring 16 x 255 codes where a table has room for 256.
+Bytes WithOverfullHuffmanTable(Bytes jpeg, std::size_t from) {
+  for (std::size_t at = from; at + 22 < jpeg.size(); ++at) {
+    if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xC4) continue;
+    for (std::size_t i = 0; i < 16; ++i) jpeg[at + 5 + i] = 0xFF;
+    return jpeg;
+  }
+  ADD_FAILURE() << "no Huffman table after " << from;
+  return jpeg;
+}
+
+// The decoder would write the codes past its table's arrays: a table that
+// declares too many is refused, before the picture's size is even read or
+// between the scans of a progressive JPEG.
+TEST(SourceImageTest, AJpegHuffmanTableOfTooManyCodesIsRefused) {
+  const Bytes baseline = Stb("jpg");
+  const Bytes progressive = testing::FileBytes(
+      YULE_DATA_DIR "/../fuzz/seeds/convert_picture/progressive.jpg");
+  ASSERT_FALSE(progressive.empty());
+  const std::size_t first_scan = [&] {
+    for (std::size_t at = 0; at + 1 < progressive.size(); ++at)
+      if (progressive[at] == 0xFF && progressive[at + 1] == 0xDA) return at;
+    return progressive.size();
+  }();
+  for (const Bytes& jpeg :
+       {WithOverfullHuffmanTable(baseline, 0),
+        WithOverfullHuffmanTable(progressive, first_scan)}) {
+    try {
+      Decoded(jpeg);
+      ADD_FAILURE();
+    } catch (const ConvertError& error) {
+      EXPECT_EQ(std::string(error.what()), "in is damaged (bad Huffman table)");
+    }
+  }
+  EXPECT_EQ(Decoded(progressive).width, 12);
+}
+
 // 16 bits a sample through libpng; the decoder keeps the high byte.
 TEST(SourceImageTest, SixteenBitPngIsReadLevelForLevel) {
   std::vector<std::uint16_t> samples;
