@@ -8,12 +8,15 @@
 
 // yule-convert's picture input on any bytes, every format through the one
 // entry the picture and texture verbs use: it decodes into a picture of the
-// size it says, or refuses with exit 65.
+// size it says, or refuses with exit 65. Pictures are held to 4 megapixels,
+// so that the few bytes of a header claiming a huge one stay quick to
+// refuse and the fuzzer's memory stays in bounds.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
+  constexpr long long kMaxPixels = 4'000'000;
   try {
-    const yule::convert::RgbImage image =
-        yule::convert::DecodeSourceImage(std::span(data, size), "in", 1, 1);
+    const yule::convert::RgbImage image = yule::convert::DecodeSourceImage(
+        std::span(data, size), "in", 1, 1, kMaxPixels);
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != 3u * image.width * image.height)
       std::abort();

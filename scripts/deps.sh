@@ -22,7 +22,7 @@ if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
-             bash-completion dpkg-dev "${tools[@]}")
+             bash-completion dpkg-dev valgrind "${tools[@]}")
 elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 elif [[ "$mode" == web ]]; then

@@ -70,7 +70,8 @@ bool IsPnm(std::span<const std::uint8_t> bytes) {
          (bytes[1] == '5' || bytes[1] == '6');
 }
 
-RgbImage ReadPnm(std::span<const std::uint8_t> bytes, const std::string& name) {
+RgbImage ReadPnm(std::span<const std::uint8_t> bytes, const std::string& name,
+                 long long max_pixels) {
   HeaderReader header(bytes);
   const int width = header.Number();
   const int height = header.Number();
@@ -78,7 +79,7 @@ RgbImage ReadPnm(std::span<const std::uint8_t> bytes, const std::string& name) {
   if (width <= 0 || height <= 0 || maxval <= 0 || maxval > 65535 ||
       !header.EndOfHeader())
     throw ConvertError(kExitDataErr, name + " is damaged (a bad PNM header)");
-  CheckPixelCount(width, height, name);
+  CheckPixelCount(width, height, name, max_pixels);
   const std::size_t channels = bytes[1] == '6' ? 3 : 1;
   const std::size_t sample_bytes = maxval > 255 ? 2 : 1;
   const std::size_t count = static_cast<std::size_t>(width) * height;

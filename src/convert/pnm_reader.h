@@ -15,8 +15,9 @@ bool IsPnm(std::span<const std::uint8_t> bytes);
 // A binary PGM or PPM of any maximum value from 1 to 65535 (two bytes a
 // sample above 255), each sample scaled to 0..255. Throws
 // ConvertError(kExitDataErr) for a damaged or truncated file, or one of more
-// than kMaxSourcePixels pixels.
-RgbImage ReadPnm(std::span<const std::uint8_t> bytes, const std::string& name);
+// than max_pixels pixels.
+RgbImage ReadPnm(std::span<const std::uint8_t> bytes, const std::string& name,
+                 long long max_pixels);
 
 }  // namespace yule::convert
 

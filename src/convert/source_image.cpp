@@ -22,8 +22,9 @@ std::string Dimensions(int width, int height) {
 
 }  // namespace
 
-void CheckPixelCount(int width, int height, const std::string& name) {
-  if (static_cast<long long>(width) * height > kMaxSourcePixels)
+void CheckPixelCount(int width, int height, const std::string& name,
+                     long long max_pixels) {
+  if (static_cast<long long>(width) * height > max_pixels)
     throw ConvertError(
         kExitDataErr,
         name + " is too large (" + Dimensions(width, height) + " pixels)");
@@ -35,11 +36,12 @@ std::string Truncated(const std::string& name) {
 
 RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
                            const std::string& name, int min_width,
-                           int min_height) {
+                           int min_height, long long max_pixels) {
   if (bytes.size() > INT_MAX)
     throw ConvertError(kExitDataErr, name + " is too large");
   const RgbImage image =
-      Orient(IsPnm(bytes) ? ReadPnm(bytes, name) : DecodeWithStb(bytes, name),
+      Orient(IsPnm(bytes) ? ReadPnm(bytes, name, max_pixels)
+                          : DecodeWithStb(bytes, name, max_pixels),
              ExifOrientation(bytes));
   if (image.width < min_width || image.height < min_height)
     throw ConvertError(

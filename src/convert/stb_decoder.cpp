@@ -112,7 +112,7 @@ RgbImage OverBlack(const stbi_uc* rgba, int width, int height) {
 }  // namespace
 
 RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
-                       const std::string& name) {
+                       const std::string& name, long long max_pixels) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -126,7 +126,7 @@ RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
                            " is not a picture (PNG, JPEG, GIF, BMP, TGA "
                            "or PNM)");
   }
-  CheckPixelCount(width, height, name);
+  CheckPixelCount(width, height, name, max_pixels);
   Feed feed(bytes);
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_callbacks(
       &kFeedCallbacks, &feed, &width, &height, &channels, 4));
