@@ -8,12 +8,12 @@
 
 // yule-convert's picture input on any bytes, every format through the one
 // entry the picture and texture verbs use: it decodes into a picture of the
-// size it says, or refuses with exit 65. Pictures are held to 4 megapixels,
+// size it says, or refuses with exit 65. Pictures are held to a megapixel,
 // so that the few bytes of a header claiming a huge one stay quick to
 // refuse and the fuzzer's memory stays in bounds.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  constexpr long long kMaxPixels = 4'000'000;
+  constexpr long long kMaxPixels = 1'000'000;
   try {
     const yule::convert::RgbImage image = yule::convert::DecodeSourceImage(
         std::span(data, size), "in", 1, 1, kMaxPixels);

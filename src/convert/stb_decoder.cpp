@@ -8,11 +8,14 @@
 
 #include "convert/convert_error.h"
 #include "convert/jpeg_tables.h"
+#include "convert/png_chunks.h"
 
 // The decoder is compiled here rather than taken from the shared library:
-// its memory comes zeroed, so no decoder path can leave uninitialised bytes
-// in a picture, and a failed allocation throws instead of passing for a
-// damaged file (some paths fail without saying why).
+// its pictures come zeroed, so no decoder path can leave uninitialised bytes
+// in one, and a failed allocation throws instead of passing for a damaged
+// file (some paths fail without saying why). What it grows (compressed data
+// gathered, data inflated) it writes before it reads, and is not zeroed:
+// a header may ask for far more than the file holds.
 namespace yule::convert::stb_memory {
 
 void* Allocate(std::size_t size) {
@@ -21,11 +24,9 @@ void* Allocate(std::size_t size) {
   return block;
 }
 
-void* Reallocate(void* block, std::size_t old_size, std::size_t new_size) {
-  void* grown = std::realloc(block, std::max<std::size_t>(new_size, 1));
+void* Reallocate(void* block, std::size_t size) {
+  void* grown = std::realloc(block, std::max<std::size_t>(size, 1));
   if (!grown) throw std::bad_alloc();
-  if (new_size > old_size)
-    std::memset(static_cast<char*>(grown) + old_size, 0, new_size - old_size);
   return grown;
 }
 
@@ -40,8 +41,8 @@ void* Reallocate(void* block, std::size_t old_size, std::size_t new_size) {
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_MALLOC(size) yule::convert::stb_memory::Allocate(size)
-#define STBI_REALLOC_SIZED(block, old_size, new_size) \
-  yule::convert::stb_memory::Reallocate(block, old_size, new_size)
+#define STBI_REALLOC(block, size) \
+  yule::convert::stb_memory::Reallocate(block, size)
 #define STBI_FREE(block) std::free(block)
 #include <stb_image.h>
 
@@ -116,6 +117,7 @@ RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
   int width = 0;
   int height = 0;
   int channels = 0;
+  if (!PngChunksFit(bytes)) throw ConvertError(kExitDataErr, Truncated(name));
   if (!HuffmanTablesFit(bytes))
     throw ConvertError(kExitDataErr, name + " is damaged (bad Huffman table)");
   Feed probe(bytes);

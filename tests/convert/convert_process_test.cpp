@@ -168,5 +168,30 @@ TEST(ConvertProcessTest, ARealMemoryLimitEndsInOutOfMemory) {
   }
 }
 
+// A damaged PNG whose data chunk claims a gigabyte is refused for what it
+// is, within a limit far below that: nothing is set aside for the claim.
+TEST(ConvertProcessTest, APngChunkLongerThanTheFileIsTruncatedNotOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+  testing::TempDir dir;
+  Bytes png = Photo(false);
+  for (std::size_t at = 8; at + 8 < png.size(); ++at) {
+    if (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT")
+      continue;
+    png.resize(at + 64);
+    png[at] = 0x3F;  // 1 GiB, and the file ends 56 bytes into it
+    break;
+  }
+  dir.Write("claim.png", png);
+  const End end =
+      RunProgram(dir.path(), {Program(), "picture", "claim.png", "T.IMG"},
+                 rlim_t{200} << 20);
+  EXPECT_EQ(end.code, 65) << end.err;
+  EXPECT_EQ(end.err,
+            "yule-convert: claim.png is damaged (truncated: the file ends "
+            "early)\n");
+}
+
 }  // namespace
 }  // namespace yule
