@@ -13,7 +13,8 @@
 // The decoder is compiled here rather than taken from the shared library:
 // its pictures come zeroed, so no decoder path can leave uninitialised bytes
 // in one, and a failed allocation throws instead of passing for a damaged
-// file (some paths fail without saying why). What it grows (compressed data
+// file (some paths fail without saying why); the converter then ends, so
+// what the decoder held is left to the exit. What it grows (compressed data
 // gathered, data inflated) it writes before it reads, and is not zeroed:
 // a header may ask for far more than the file holds.
 namespace yule::convert::stb_memory {
