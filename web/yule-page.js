@@ -146,14 +146,19 @@
         }, sleepMs);
       }
     },
+    // The letter's page as text, for the live region a screen reader reads.
+    text(lines) {
+      $('letter-text').textContent = lines;
+    },
     // The text screen, 720x400 R, G, B, A bytes at `address`.
-    text(address) {
+    textScreen(address) {
       textImage.data.set(new Uint8ClampedArray(Module.HEAPU8.buffer, address,
                                                textImage.data.length));
       textContext.putImageData(textImage, 0, 0);
       page.hasText = true;
     },
     scene(name, ns) {
+      if (name !== 'letter') $('letter-text').textContent = '';
       document.body.dataset.scene = name;
       page.scenes.push({name, ns});
     },

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ struct FreeTypeDelete {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
+
+// FreeType's result, but running out of memory is no fault of the font:
+// it ends the conversion as it would anywhere else.
+FT_Error Checked(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  return error;
+}
 
 // Glyphs found so far, and which codes they cover.
 struct Filling {
@@ -67,9 +76,11 @@ void FillFromPsf(const PsfFont& font, const std::string& name,
   }
 }
 
+// A bitmap's rows go down from its buffer, or up for a negative pitch.
 bool Ink(const FT_Bitmap& bitmap, int x, int y) {
+  const long row_index = bitmap.pitch >= 0 ? y : bitmap.rows - 1L - y;
   const unsigned char* row =
-      bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+      bitmap.buffer + row_index * std::labs(static_cast<long>(bitmap.pitch));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
     return row[x / 8] & (0x80 >> (x % 8));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;
@@ -80,11 +91,15 @@ bool Ink(const FT_Bitmap& bitmap, int x, int y) {
 // baseline, and an outline glyph is centred in the cell's width.
 void Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   const FT_Bitmap& bitmap = slot->bitmap;
+  if (!bitmap.buffer) return;  // a glyph with no ink, however large
   const int width = static_cast<int>(bitmap.width);
   const int left = centre ? (8 - width) / 2 : slot->bitmap_left;
   const int top = origin_y - slot->bitmap_top;
-  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
-    for (int x = 0; x < width; ++x)
+  // Only the part that falls into the cell.
+  const int rows = std::min(static_cast<int>(bitmap.rows), 16 - top);
+  const int columns = std::min(width, 8 - left);
+  for (int y = std::max(0, -top); y < rows; ++y)
+    for (int x = std::max(0, -left); x < columns; ++x)
       if (Ink(bitmap, x, y)) cell.Set(left + x, top + y);
 }
 
@@ -96,14 +111,15 @@ struct Layout {
 // Where the baseline goes for the letters and digits at this pixel size,
 // and whether they all fit the cell.
 Layout MeasureSize(FT_Face face, int pixel_size) {
-  if (FT_Set_Pixel_Sizes(face, 0, pixel_size) != 0) return {};
+  if (Checked(FT_Set_Pixel_Sizes(face, 0, pixel_size)) != 0) return {};
   int widest = 0;
   int top = -1000;
   int bottom = 1000;
   for (char32_t c = 0x21; c < 0x7F; ++c) {
     const FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0 ||
-        FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        Checked(FT_Load_Glyph(face, index,
+                              FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) != 0)
       continue;
     const FT_GlyphSlot slot = face->glyph;
     widest = std::max(widest, static_cast<int>(slot->bitmap.width));
@@ -141,13 +157,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                       const std::string& name, const FontOptions& options,
                       Filling& filling, Report& report) {
   FT_Library raw_library = nullptr;
-  if (FT_Init_FreeType(&raw_library) != 0)
+  if (Checked(FT_Init_FreeType(&raw_library)) != 0)
     throw ConvertError(kExitDataErr, "FreeType cannot start");
   std::unique_ptr<FT_LibraryRec_, FreeTypeDelete> library(raw_library);
   FT_Face raw_face = nullptr;
-  if (FT_New_Memory_Face(library.get(), bytes.data(),
-                         static_cast<FT_Long>(bytes.size()), 0,
-                         &raw_face) != 0) {
+  if (Checked(FT_New_Memory_Face(library.get(), bytes.data(),
+                                 static_cast<FT_Long>(bytes.size()), 0,
+                                 &raw_face)) != 0) {
     throw ConvertError(kExitDataErr,
                        name +
                            " is not a font (TrueType, OpenType, BDF, PCF "
@@ -181,7 +197,8 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
       continue;
     const FT_UInt index = FT_Get_Char_Index(
         face.get(), unicode ? cp : static_cast<char32_t>(code));
-    if (index == 0 || FT_Load_Glyph(face.get(), index, flags) != 0) continue;
+    if (index == 0 || Checked(FT_Load_Glyph(face.get(), index, flags)) != 0)
+      continue;
     Draw(face->glyph, origin_y, outline, filling.Cell(code));
   }
 }
@@ -190,8 +207,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
 
 GlyphTable FontConverter::Convert(const std::filesystem::path& source,
                                   Report& report) const {
-  const std::string name = source.string();
-  const std::vector<std::uint8_t> bytes = ReadInputFile(source, kMaxFontBytes);
+  return ConvertBytes(ReadInputFile(source, kMaxFontBytes), source.string(),
+                      report);
+}
+
+GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
+                                       const std::string& name,
+                                       Report& report) const {
   Filling filling;
   filling.glyphs = kRomFontTable;
   if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {

@@ -131,6 +131,23 @@ TEST(FontConverterTest, PsfGlyphsFollowTheirUnicodeTableOrTheirPlaces) {
   EXPECT_EQ(Glyph(placed, 'B'), b);
 }
 
+// FreeType gives a BDF glyph that has a size but no bitmap rows a bitmap
+// without a buffer: the glyph is there, and blank.
+TEST(FontConverterTest, ABdfGlyphWithoutRowsIsBlank) {
+  std::string font = testing::BdfFont({{'A', Rows(1, 3)}, {'B', Rows(2, 5)}});
+  const std::size_t a = font.find("BBX", font.find("STARTCHAR u65"));
+  font.replace(a, font.find("ENDCHAR", a) - a, "BBX 8 1 0 0\n");
+  TempDir dir;
+  dir.Write("rowless.bdf", font);
+  convert::Report report;
+  const convert::GlyphTable glyphs =
+      convert::FontConverter({}).Convert(dir.path() / "rowless.bdf", report);
+  EXPECT_EQ(Glyph(glyphs, 'A'), std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(Glyph(glyphs, 'B'), AsBytes(Rows(2, 5)));
+  ASSERT_FALSE(report.notes.empty());
+  EXPECT_NE(report.notes.back().find("2 of 253 characters"), std::string::npos);
+}
+
 TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
   std::vector<std::uint8_t> cut = Psf2(false);
   cut.resize(40);

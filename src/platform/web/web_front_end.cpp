@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/frame_image.h"
+#include "platform/cp437.h"
 #include "platform/web/dom_key_map.h"
 
 // The page side: `Module.yuleHost`, set by the page before the module runs.
@@ -34,8 +35,11 @@ EM_JS(double, yule_host_wait, (double now, double sleep_ms), {
       function(wakeUp) { Module.yuleHost.wait(wakeUp, now, sleep_ms); });
 });
 
-EM_JS(void, yule_host_text, (const std::uint8_t* rgba),
-      { Module.yuleHost.text(rgba); });
+EM_JS(void, yule_host_text, (const char* text),
+      { Module.yuleHost.text(UTF8ToString(text)); });
+
+EM_JS(void, yule_host_text_screen, (const std::uint8_t* rgba),
+      { Module.yuleHost.textScreen(rgba); });
 
 EM_JS(void, yule_host_scene, (const char* name, double time_ns),
       { Module.yuleHost.scene(UTF8ToString(name), time_ns); });
@@ -82,6 +86,12 @@ HostInput WebFrontEnd::Poll(Nanos now) {
   return input;
 }
 
+void WebFrontEnd::TextShown(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Cp437ToUtf8(line) + "\n";
+  yule_host_text(text.c_str());
+}
+
 void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   yule_host_scene(std::string(scene).c_str(), static_cast<double>(time));
 }
@@ -99,7 +109,7 @@ void WebFrontEnd::PresentText(const TextFrame& frame) {
   for (std::size_t i = 0; i < rgba.size(); ++i) {
     rgba[i] = colours[frame.pixels[i] & 0x0F];
   }
-  yule_host_text(reinterpret_cast<const std::uint8_t*>(rgba.data()));
+  yule_host_text_screen(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
 void WebFrontEnd::Finished(int code, const std::string& text,

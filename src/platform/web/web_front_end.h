@@ -36,6 +36,7 @@ class WebFrontEnd : public FrontEnd {
     return stepped_ ? step_target_ : kNever;
   }
   void SceneStarted(std::string_view scene, Nanos time) override;
+  void TextShown(const std::vector<std::string>& lines) override;
   // The text screen the show ends on goes to the page at once, as RGBA.
   void PresentText(const TextFrame& frame) override;
 
