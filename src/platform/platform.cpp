@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/clock.h"
@@ -51,12 +52,18 @@ void Platform::RestoreTextMode() {
 }
 
 void Platform::PresentTextScreen() {
-  auto pixels = std::make_unique<TextPicture>();
-  console_.screen().Draw(kRomFontTable, *pixels);
-  const std::int64_t refresh = text_since_.value_or(next_refresh_);
-  front_end_.PresentText(TextFrame{refresh,
-                                   MachineTiming::RefreshInstant(refresh),
-                                   *pixels, TextScreen::Palette()});
+  try {
+    auto pixels = std::make_unique<TextPicture>();
+    console_.screen().Draw(kRomFontTable, *pixels);
+    const std::int64_t refresh = text_since_.value_or(next_refresh_);
+    front_end_.PresentText(TextFrame{refresh,
+                                     MachineTiming::RefreshInstant(refresh),
+                                     *pixels, TextScreen::Palette()});
+  } catch (const std::bad_alloc&) {
+    // Out of memory (the show may be ending on error 203 for that very
+    // reason): the program ends as it would without the picture, its
+    // text on the streams and its own exit code.
+  }
 }
 
 bool Platform::InRetrace() {

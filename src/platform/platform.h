@@ -65,7 +65,8 @@ class Platform {
   void SetGraphicsMode();
   // Back to the text mode of the start; the text screen is cleared.
   void RestoreTextMode();
-  // Hands the host the text screen as the program leaves it.
+  // Hands the host the text screen as the program leaves it; none when
+  // there is no memory for it.
   void PresentTextScreen();
   bool graphics_mode() const { return graphics_; }
   bool InRetrace();
