@@ -15,6 +15,7 @@
 #include "cli/yule_command_line.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
+#include "platform/front_end.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_host.h"
 #include "sequence/run_show.h"
@@ -28,6 +29,9 @@ double TimeOfDay() {
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
+
+// Stopped by signal N: 128 + N, as a shell reports a process it killed.
+constexpr int kSignalExitBase = 128;
 
 // Where the window benchmark wants the report of the run, if it does.
 const char* ReportPath() {
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
+  options.read_check = [&host] { host.front_end().CheckRead(); };
   // The show on a thread of its own, the window on this one.
   const int code = host.Run([&] {
     try {
@@ -77,6 +82,11 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
       std::cerr << "yule: out of memory\n";
       return 1;
+    } catch (const yule::HostStop&) {
+      // A signal came while a huge file was being read.
+      std::cerr << "yule: interrupted by " << yule::SignalName(signals.raised())
+                << '\n';
+      return kSignalExitBase + signals.raised();
     }
   });
   if (yule::IsFileError(code)) {

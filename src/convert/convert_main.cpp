@@ -16,6 +16,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "host/stop_signals.h"
 
 namespace yule::convert {
 namespace {
@@ -23,6 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
 constexpr int kExitOsErr = 71;
+// Stopped by signal N: 128 + N, as a shell reports a process it killed.
+constexpr int kExitSignalBase = 128;
+
+// Thrown between steps once a stop signal has come.
+struct Stopped {
+  int signal;
+};
 
 // Everything the verbs' options fill in.
 struct Settings {
@@ -34,6 +42,13 @@ struct Settings {
   int size = 0;
   fs::path sheet;
   GreetingOptions greeting;
+  const StopSignals* stop = nullptr;
+
+  // Throws Stopped once a signal has come: the work so far is dropped and
+  // nothing more is written.
+  void CheckStop() const {
+    if (stop != nullptr && stop->raised() != 0) throw Stopped{stop->raised()};
+  }
 };
 
 std::optional<FocusPoint> ParseFocus(const std::string& text) {
@@ -74,8 +89,9 @@ void Say(std::ostream& out, std::ostream& err, const Report& report) {
     err << "yule-convert: warning: " << warning << "\n";
 }
 
-void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
-                 Report& report) {
+void WriteOutput(const Settings& s, const fs::path& path,
+                 const std::vector<std::uint8_t>& bytes, Report& report) {
+  s.CheckStop();
   WriteFileAtomically(path, bytes);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
@@ -110,7 +126,7 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
                       "X,Y: the point of the source the zoom ends on");
   actions[picture] = [&s](Report& report) {
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
-    WriteOutput(s.out, converter.Convert(s.in, report), report);
+    WriteOutput(s, s.out, converter.Convert(s.in, report), report);
   };
 }
 
@@ -125,7 +141,7 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
       "entries 1 to 249; prints the size the show will measure.");
   texture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
   actions[texture] = [&s](Report& report) {
-    WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
+    WriteOutput(s, s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
                 report);
   };
 }
@@ -145,8 +161,9 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
   actions[font] = [&s](Report& report) {
     const GlyphTable glyphs = FontConverter({s.size}).Convert(s.in, report);
-    WriteOutput(s.out, FontFileBytes(glyphs), report);
+    WriteOutput(s, s.out, FontFileBytes(glyphs), report);
     if (s.sheet.empty()) return;
+    s.CheckStop();
     WriteGlyphSheet(glyphs, s.sheet);
     report.notes.push_back("wrote " + s.sheet.string());
   };
@@ -174,7 +191,7 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   actions[text] = [&s, letter, widest](Report& report) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
-    WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
+    WriteOutput(s, s.out, TextConverter(options).Convert(s.in, report), report);
   };
 }
 
@@ -203,6 +220,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   actions[greeting] = [&s](Report& report) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
+    s.greeting.stop_check = [&s] { s.CheckStop(); };
     const Greeting greeting(s.greeting);
     const std::vector<Greeting::File> files = greeting.Build(report);
     Greeting::WriteFolder(s.out, files);
@@ -218,6 +236,11 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
     for (const auto& [verb, action] : actions) {
       if (verb->parsed()) action(report);
     }
+  } catch (const Stopped& stopped) {
+    Say(out, err, report);
+    err << "yule-convert: interrupted by " << SignalName(stopped.signal)
+        << "\n";
+    return kExitSignalBase + stopped.signal;
   } catch (const ConvertError& error) {
     Say(out, err, report);
     err << "yule-convert: " << error.what() << "\n";
@@ -236,7 +259,7 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunConvert(int argc, const char* const* argv, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const StopSignals* stop) {
   CLI::App app(
       "yule-convert: turns pictures, fonts and texts into the show's files");
   app.name("yule-convert");
@@ -244,6 +267,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   app.set_version_flag("--version", "yule-convert " YULE_VERSION);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
+  settings.stop = stop;
   Actions actions;
   AddPicture(app, settings, actions);
   AddTexture(app, settings, actions);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "convert/convert_error.h"
+#include "host/stop_cleanup.h"
 
 namespace yule::convert {
 namespace {
@@ -108,6 +109,7 @@ void WriteAtomicallyWith(const std::filesystem::path& path,
   ::umask(mask);
   ::fchmod(fd.get(), 0666 & ~mask);
   ::close(fd.Release());
+  const RemovedOnStop removal(temporary, RemovedOnStop::Kind::kFile);
   std::string error;
   if (write(temporary, &error)) {
     if (::rename(temporary.c_str(), name.c_str()) == 0) return;

@@ -7,6 +7,7 @@
 #include "convert/file_io.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "host/stop_cleanup.h"
 
 namespace yule::convert {
 namespace {
@@ -25,6 +26,7 @@ void WriteNewFolder(const std::filesystem::path& folder,
   if (::mkdtemp(staging.data()) == nullptr)
     throw ConvertError(kExitCantCreat, "cannot make " + folder.string() + ": " +
                                            std::strerror(errno));
+  const RemovedOnStop removal(staging, RemovedOnStop::Kind::kFolder);
   std::error_code ignored;
   try {
     std::filesystem::permissions(staging,
@@ -50,9 +52,13 @@ void WriteNewFolder(const std::filesystem::path& folder,
 }  // namespace
 
 std::vector<Greeting::File> Greeting::Build(Report& report) const {
+  const auto converted = [this] {
+    if (options_.stop_check) options_.stop_check();
+  };
   std::vector<File> files;
   files.push_back({"TREEPIC.IMG", PictureConverter(options_.picture_options)
                                       .Convert(options_.picture, report)});
+  converted();
   if (options_.texture) {
     files.push_back(
         {"EARTH3.IMG", TextureConverter(options_.picture_options.dither)
@@ -60,6 +66,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("EARTH3.IMG", false, files, report);
   }
+  converted();
   if (options_.font) {
     files.push_back(
         {"medieval.fnt", FontFileBytes(FontConverter(options_.font_options)
@@ -67,6 +74,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("medieval.fnt", true, files, report);
   }
+  converted();
   if (options_.letter) {
     TextOptions letter{TextConverter::kLetterWidth, true,
                        TextConverter::kLetterLines};
@@ -75,6 +83,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("LETTER.TXT", false, files, report);
   }
+  converted();
   if (options_.finale) {
     TextOptions finale{TextConverter::kFinaleWidth, false, 0};
     files.push_back({"FINALE.TXT",
@@ -82,6 +91,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("FINALE.TXT", false, files, report);
   }
+  converted();
   return files;
 }
 

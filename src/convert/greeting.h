@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct GreetingOptions {
   FontOptions font_options;
   // Where the show's own files come from for what is not given.
   std::filesystem::path own_data;
+  // Called after each file is converted; it may throw to stop.
+  std::function<void()> stop_check;
 };
 
 // A whole greeting folder: the five files the show reads, converted from

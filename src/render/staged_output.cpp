@@ -100,6 +100,8 @@ StagedOutput::StagedOutput(fs::path final_path, bool directory)
     fchmod(fd, CreationMode(0666));
     close(fd);
   }
+  removal_.Track(name, directory_ ? RemovedOnStop::Kind::kFolder
+                                  : RemovedOnStop::Kind::kFile);
   temporary_ = name;
 }
 
@@ -147,6 +149,7 @@ void StagedOutput::Commit() {
     if (ec) Fail(final_, "cannot rename the finished output: " + ec.message());
   }
   committed_ = true;
+  removal_.Release();
 }
 
 }  // namespace yule

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/stop_cleanup.h"
+
 namespace yule {
 
 // A render's output is written under a short hidden temporary name in the
@@ -36,6 +38,8 @@ class StagedOutput {
   std::filesystem::path temporary_;
   bool directory_;
   bool committed_ = false;
+  // A second stop signal removes the temporary too.
+  RemovedOnStop removal_;
 };
 
 }  // namespace yule
