@@ -7,20 +7,26 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace yule {
 namespace {
 
 // A slot's states. Only the main line moves a slot from kFree through
-// kWriting to a kind, and from a kind back to kFree; only the handler moves
-// it from a kind to kRemoving, for good: the process is ending.
+// kWriting to a kind, and from a kind through kWriting back to kFree; only
+// the handler moves it from a kind to kRemoving, for good: the process is
+// ending.
 enum State : int { kFree, kWriting, kFile, kFolder, kRemoving };
 
+// The temporary as its folder, held open, and its name in it: any path
+// length fits, and the table stays small.
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[PATH_MAX] = {};
+  int folder = -1;
+  char name[NAME_MAX + 1] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -59,42 +65,58 @@ void UnlinkEntries(int fd) {
   }
 }
 
-void RemoveFolder(const char* path) {
-  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
+// Another thread may still add a file while the first pass runs: a few
+// passes, never without end.
+void RemoveFolder(int parent, const char* name) {
+  for (int pass = 0; pass < 3; ++pass) {
+    const int fd =
+        openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
     UnlinkEntries(fd);
     close(fd);
+    if (unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY) {
+      return;
+    }
   }
-  rmdir(path);
 }
 
 }  // namespace
 
 void RemovedOnStop::Track(const std::filesystem::path& path, Kind kind) {
   Release();
-  const std::string& text = path.native();
-  if (text.empty() || text.size() >= PATH_MAX) return;
+  const std::string name = path.filename().string();
+  if (name.empty() || name.size() > NAME_MAX) return;
+  const std::filesystem::path parent =
+      path.parent_path().empty() ? "." : path.parent_path();
+  const int folder = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
   std::array<Slot, kSlots>& slots = Slots();
   for (std::size_t i = 0; i < slots.size(); ++i) {
     int free = kFree;
     if (!slots[i].state.compare_exchange_strong(free, kWriting)) continue;
-    std::memcpy(slots[i].path, text.c_str(), text.size() + 1);
+    slots[i].folder = folder;
+    std::memcpy(slots[i].name, name.c_str(), name.size() + 1);
     slots[i].state.store(kind == Kind::kFile ? kFile : kFolder,
                          std::memory_order_release);
     slot_ = static_cast<int>(i);
     return;
   }
+  close(folder);
 }
 
 void RemovedOnStop::Release() {
   if (slot_ < 0) return;
-  std::atomic<int>& state = Slots()[static_cast<std::size_t>(slot_)].state;
-  int kind = state.load();
-  // A slot the handler holds stays its: the process is ending.
-  while ((kind == kFile || kind == kFolder) &&
-         !state.compare_exchange_weak(kind, kFree)) {
-  }
+  Slot& slot = Slots()[static_cast<std::size_t>(slot_)];
   slot_ = -1;
+  int kind = slot.state.load();
+  while (kind == kFile || kind == kFolder) {
+    if (slot.state.compare_exchange_weak(kind, kWriting)) {
+      close(slot.folder);
+      slot.state.store(kFree, std::memory_order_release);
+      return;
+    }
+  }
+  // The handler holds it: the process is ending.
 }
 
 void RemoveTrackedTemporaries() {
@@ -103,9 +125,9 @@ void RemoveTrackedTemporaries() {
     if (kind != kFile && kind != kFolder) continue;
     if (!slot.state.compare_exchange_strong(kind, kRemoving)) continue;
     if (kind == kFile) {
-      unlink(slot.path);
+      unlinkat(slot.folder, slot.name, 0);
     } else {
-      RemoveFolder(slot.path);
+      RemoveFolder(slot.folder, slot.name);
     }
   }
 }

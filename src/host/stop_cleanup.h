@@ -8,10 +8,11 @@ namespace yule {
 // A temporary output that a second stop signal removes before it ends the
 // process (see StopSignals): a staged file, or a staged folder with the
 // files in it. The handler may neither allocate nor use std::filesystem, so
-// the path is copied here into a fixed table, ready for it; a slot is
-// claimed with atomics, so that the handler, on whichever thread it runs,
-// never reads a path half-written. Past the table's few slots, or for a
-// path longer than the system takes, a temporary is not tracked.
+// the temporary is kept ready for it in a fixed table, as its folder (held
+// open) and its name; a slot is claimed with atomics, so that the handler,
+// on whichever thread it runs, never reads one half-written. Past the
+// table's few slots, or when the folder cannot be opened, a temporary is not
+// tracked.
 class RemovedOnStop {
  public:
   enum class Kind { kFile, kFolder };
