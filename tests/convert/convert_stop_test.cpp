@@ -1,0 +1,164 @@
+// yule-convert stopped by a signal: every verb with a signal already
+// caught, and the program with SIGTERM in the middle of a large picture.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/convert_fixture.h"
+#include "convert/convert_main.h"
+#include "host/stop_signals.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Entries;
+using testing::Rgb;
+using testing::TempDir;
+
+// Every stop signal at its default action during a test, whatever the test
+// program was started with.
+class ConvertStopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
+      struct sigaction action {};
+      action.sa_handler = SIG_DFL;
+      sigaction(StopSignals::kSignals[i], &action, &saved_[i]);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
+      sigaction(StopSignals::kSignals[i], &saved_[i], nullptr);
+    }
+  }
+  std::string Path(const std::string& name) const {
+    return (dir_.path() / name).string();
+  }
+
+  TempDir dir_;
+  std::array<struct sigaction, StopSignals::kSignals.size()> saved_{};
+};
+
+TEST_F(ConvertStopTest, ACaughtSignalStopsEveryVerbBeforeItWrites) {
+  const auto grey = [](int x, int y) {
+    return Rgb{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9};
+  };
+  testing::WriteRgbPng(Path("in.png"), 400, 300, grey);
+  testing::WriteRgbPng(Path("map.png"), 600, 300, grey);
+  dir_.Write("font.bdf", testing::BdfFont({{65, std::vector<int>(16, 0x7e)}}));
+  dir_.Write("text.txt", "Merry Christmas\n");
+  fs::create_directory(Path("old"));
+  dir_.Write("old/LETTER.TXT", "before");
+  const std::vector<std::string> inputs = Entries(dir_.path());
+  const std::vector<std::vector<std::string>> cases = {
+      {"picture", Path("in.png"), Path("out.img")},
+      {"texture", Path("map.png"), Path("out.img")},
+      {"font", Path("font.bdf"), Path("out.fnt"), "--sheet", Path("s.png")},
+      {"letter", Path("text.txt"), Path("out.txt")},
+      {"finale", Path("text.txt"), Path("out.txt")},
+      {"greeting", Path("new"), "--picture", Path("in.png")},
+      {"greeting", Path("old"), "--picture", Path("in.png"), "--letter",
+       Path("text.txt")},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const StopSignals signals;
+    raise(SIGTERM);
+    std::vector<const char*> argv = {"yule-convert"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(convert::RunConvert(static_cast<int>(argv.size()), argv.data(),
+                                  out, err, &signals),
+              143)
+        << args[0];
+    EXPECT_EQ(err.str(), "yule-convert: interrupted by SIGTERM\n") << args[0];
+    EXPECT_EQ(Entries(dir_.path()), inputs) << args[0];
+    EXPECT_EQ(Entries(Path("old")), std::vector<std::string>{"LETTER.TXT"});
+  }
+}
+
+// The wait status of a child, with one generous deadline; -1 after it.
+int WaitStatus(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+// Bytes the process has read so far, from /proc.
+long long BytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// SIGTERM once the picture is read, while it is being decoded: the process
+// is held with SIGSTOP so that the signal comes before any more work.
+TEST_F(ConvertStopTest, SigtermInTheMiddleOfAPictureLeavesNothing) {
+  const fs::path program = fs::path(YULE_BINARY_DIR) / "yule-convert";
+  if (!fs::exists(program)) GTEST_SKIP() << "not built";
+  constexpr int kWidth = 6000;
+  constexpr int kHeight = 4000;
+  std::string ppm = "P6\n" + std::to_string(kWidth) + " " +
+                    std::to_string(kHeight) + "\n255\n";
+  const std::size_t header = ppm.size();
+  ppm.resize(header + 3 * kWidth * kHeight);
+  for (std::size_t i = header; i < ppm.size(); ++i) {
+    ppm[i] = static_cast<char>(i * 7919 % 251);
+  }
+  dir_.Write("big.ppm", ppm);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(Path("err.txt").c_str(),
+                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (err < 0 || dup2(err, 2) != 2 || dup2(err, 1) != 1) _exit(126);
+    execl(program.c_str(), "yule-convert", "picture", Path("big.ppm").c_str(),
+          Path("out.img").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (BytesRead(pid) < static_cast<long long>(ppm.size()) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(pid, SIGSTOP);
+  int stopped = 0;
+  ASSERT_EQ(waitpid(pid, &stopped, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(stopped)) << "ended before the signal: " << stopped;
+  kill(pid, SIGTERM);
+  kill(pid, SIGCONT);
+  const int status = WaitStatus(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // After what the conversion found (its warning of a flat picture).
+  const std::vector<std::uint8_t> said = testing::FileBytes(Path("err.txt"));
+  EXPECT_TRUE(std::string(said.begin(), said.end())
+                  .ends_with("\nyule-convert: interrupted by SIGTERM\n"));
+  EXPECT_EQ(Entries(dir_.path()),
+            (std::vector<std::string>{"big.ppm", "err.txt"}));
+}
+
+}  // namespace
+}  // namespace yule
