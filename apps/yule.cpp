@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
   options.read_check = [&host] { host.front_end().CheckRead(); };
+  bool interrupted = false;
   // The show on a thread of its own, the window on this one.
   const int code = host.Run([&] {
     try {
@@ -84,12 +85,13 @@ int main(int argc, char** argv) {
       return 1;
     } catch (const yule::HostStop&) {
       // A signal came while a huge file was being read.
+      interrupted = true;
       std::cerr << "yule: interrupted by " << yule::SignalName(signals.raised())
                 << '\n';
       return kSignalExitBase + signals.raised();
     }
   });
-  if (yule::IsFileError(code)) {
+  if (!interrupted && yule::IsFileError(code)) {
     std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
   }
   if (host_options.record &&

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "convert/convert_fixture.h"
 #include "convert/convert_main.h"
 #include "host/stop_signals.h"
+#include "support/default_signals.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -28,28 +28,14 @@ using testing::Entries;
 using testing::Rgb;
 using testing::TempDir;
 
-// Every stop signal at its default action during a test, whatever the test
-// program was started with.
 class ConvertStopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
-      struct sigaction action {};
-      action.sa_handler = SIG_DFL;
-      sigaction(StopSignals::kSignals[i], &action, &saved_[i]);
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
-      sigaction(StopSignals::kSignals[i], &saved_[i], nullptr);
-    }
-  }
   std::string Path(const std::string& name) const {
     return (dir_.path() / name).string();
   }
 
   TempDir dir_;
-  std::array<struct sigaction, StopSignals::kSignals.size()> saved_{};
+  const testing::DefaultSignals defaults_;
 };
 
 TEST_F(ConvertStopTest, ACaughtSignalStopsEveryVerbBeforeItWrites) {

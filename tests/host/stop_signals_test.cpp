@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "host/stop_cleanup.h"
+#include "support/default_signals.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -38,24 +38,9 @@ int StatusOf(const std::function<void()>& child) {
   return status;
 }
 
-// Every signal at its default action during a test, whatever the test
-// program was started with (under nohup, say).
 class StopSignalsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
-      struct sigaction action {};
-      action.sa_handler = SIG_DFL;
-      sigaction(StopSignals::kSignals[i], &action, &saved_[i]);
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < StopSignals::kSignals.size(); ++i) {
-      sigaction(StopSignals::kSignals[i], &saved_[i], nullptr);
-    }
-  }
-
-  std::array<struct sigaction, StopSignals::kSignals.size()> saved_{};
+  const testing::DefaultSignals defaults_;
 };
 
 TEST_F(StopSignalsTest, CatchesEachSignalWithoutRestartingBlockedCalls) {

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "host/stop_signals.h"
 #include "render/decoders.h"
 #include "render/render_runner.h"
+#include "support/default_signals.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -49,7 +49,12 @@ class RenderChild {
     if (mode == Stdout::kBrokenPipe && pipe(pipe_ends) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      StartSignalsAt(ignored);
+      const testing::DefaultSignals defaults;
+      for (const int signal : ignored) {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigaction(signal, &action, nullptr);
+      }
       Exec(args, mode, pipe_ends, memory);
     }
     // No reader is left on the pipe.
@@ -99,18 +104,6 @@ class RenderChild {
   void Record(int status) {
     killed_ = WIFSIGNALED(status);
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  // Every stop signal at its default action but the `ignored`, whatever the
-  // test program was started with.
-  static void StartSignalsAt(const std::vector<int>& ignored) {
-    for (const int signal : StopSignals::kSignals) {
-      struct sigaction action {};
-      action.sa_handler =
-          std::find(ignored.begin(), ignored.end(), signal) != ignored.end()
-              ? SIG_IGN
-              : SIG_DFL;
-      sigaction(signal, &action, nullptr);
-    }
   }
   [[noreturn]] void Exec(const std::vector<std::string>& args, Stdout mode,
                          const int pipe_ends[2], std::optional<rlim_t> memory) {

@@ -47,7 +47,7 @@ class SdlFrontEnd : public FrontEnd {
   // closing text; past that a huge file is being read, and HostStop ends
   // the show at once.
   void CheckRead();
-  static constexpr int kBlocksAfterStop = 16;
+  static constexpr int kBlocksAfterStop = 64;
   WindowReport& report() { return report_; }
 
  private:
