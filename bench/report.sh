@@ -11,14 +11,14 @@ build="${1:-$root/build-bench}"
 jobs=6
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DYULE_BENCH=ON \
-  -DBUILD_TESTING=OFF -DYULE_WINDOW=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target yule_bench yule-render >/dev/null
 build="$(cd "$build" && pwd)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo)'
+frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo|RectTo|SharpScale)'
 "$build/yule_bench" --benchmark_filter="$frame_benchmarks" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$work/frames.json" \
