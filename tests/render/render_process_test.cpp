@@ -263,7 +263,8 @@ TEST_F(RenderProcessTest, ASignalIgnoredAtTheStartLeavesTheRenderRunning) {
     ASSERT_TRUE(render.Stop()) << SignalName(signal);
     kill(render.pid(), signal);
     render.Continue();
-    EXPECT_EQ(render.Wait(milliseconds(60000)), 0)
+    // The whole show: under the sanitizers on a loaded machine, minutes.
+    EXPECT_EQ(render.Wait(milliseconds(300000)), 0)
         << SignalName(signal) << ": " << render.err();
     EXPECT_FALSE(render.killed());
     EXPECT_TRUE(ReadGif(Path("out/show.gif")).has_value());
