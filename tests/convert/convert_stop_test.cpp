@@ -1,8 +1,10 @@
 // yule-convert stopped by a signal: every verb with a signal already
-// caught, and the program with SIGTERM in the middle of a large picture.
+// caught, and the program with SIGTERM, once or twice, in the middle of a
+// large picture.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,11 +102,8 @@ long long BytesRead(pid_t pid) {
   return -1;
 }
 
-// SIGTERM once the picture is read, while it is being decoded: the process
-// is held with SIGSTOP so that the signal comes before any more work.
-TEST_F(ConvertStopTest, SigtermInTheMiddleOfAPictureLeavesNothing) {
-  const fs::path program = fs::path(YULE_BINARY_DIR) / "yule-convert";
-  if (!fs::exists(program)) GTEST_SKIP() << "not built";
+// A picture that takes a while to convert: 72 MB, 24 megapixels.
+std::string LargePicture() {
   constexpr int kWidth = 6000;
   constexpr int kHeight = 4000;
   std::string ppm = "P6\n" + std::to_string(kWidth) + " " +
@@ -114,36 +113,94 @@ TEST_F(ConvertStopTest, SigtermInTheMiddleOfAPictureLeavesNothing) {
   for (std::size_t i = header; i < ppm.size(); ++i) {
     ppm[i] = static_cast<char>(i * 7919 % 251);
   }
-  dir_.Write("big.ppm", ppm);
+  return ppm;
+}
+
+// yule-convert with `args`, its output on `log`, given SIGTERM `times`
+// times (each a delivery of its own) once it has read `input_bytes`, while
+// it converts: held with SIGSTOP meanwhile, so that the signals come before
+// any more of its work. Its wait status, or -1.
+int TerminatedMidWork(const std::vector<std::string>& args, const fs::path& log,
+                      long long input_bytes, int times) {
+  const fs::path program = fs::path(YULE_BINARY_DIR) / "yule-convert";
   const pid_t pid = fork();
   if (pid == 0) {
-    const int err = open(Path("err.txt").c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (err < 0 || dup2(err, 2) != 2 || dup2(err, 1) != 1) _exit(126);
-    execl(program.c_str(), "yule-convert", "picture", Path("big.ppm").c_str(),
-          Path("out.img").c_str(), static_cast<char*>(nullptr));
+    const int out =
+        open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0 || dup2(out, 2) != 2 || dup2(out, 1) != 1) _exit(126);
+    std::vector<char*> argv = {const_cast<char*>("yule-convert")};
+    for (const std::string& arg : args) {
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (BytesRead(pid) < static_cast<long long>(ppm.size()) &&
+  while (BytesRead(pid) < input_bytes &&
          std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   kill(pid, SIGSTOP);
   int stopped = 0;
-  ASSERT_EQ(waitpid(pid, &stopped, WUNTRACED), pid);
-  ASSERT_TRUE(WIFSTOPPED(stopped)) << "ended before the signal: " << stopped;
+  if (waitpid(pid, &stopped, WUNTRACED) != pid || !WIFSTOPPED(stopped)) {
+    return -1;
+  }
+  // To the process and to its main thread: two alike to the process alone
+  // could merge into one.
   kill(pid, SIGTERM);
+  if (times > 1) syscall(SYS_tgkill, pid, pid, SIGTERM);
   kill(pid, SIGCONT);
-  const int status = WaitStatus(pid);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 143);
-  // After what the conversion found (its warning of a flat picture).
-  const std::vector<std::uint8_t> said = testing::FileBytes(Path("err.txt"));
-  EXPECT_TRUE(std::string(said.begin(), said.end())
-                  .ends_with("\nyule-convert: interrupted by SIGTERM\n"));
-  EXPECT_EQ(Entries(dir_.path()),
-            (std::vector<std::string>{"big.ppm", "err.txt"}));
+  return WaitStatus(pid);
+}
+
+// SIGTERM while a large picture is converted, its output already staged:
+// once, yule-convert stops with 143; twice, the second ends it at once,
+// killed by the signal. Either way nothing is left, and a greeting folder
+// that exists keeps what it held.
+TEST_F(ConvertStopTest, ASignalInTheMiddleOfAPictureLeavesNothing) {
+  if (!fs::exists(fs::path(YULE_BINARY_DIR) / "yule-convert")) {
+    GTEST_SKIP() << "not built";
+  }
+  const std::string picture = LargePicture();
+  dir_.Write("big.ppm", picture);
+  fs::create_directories(Path("out/old"));
+  dir_.Write("out/old/LETTER.TXT", "before");
+  dir_.Write("out/old/mine.txt", "mine");
+  const struct {
+    std::vector<std::string> args;
+    int times;
+  } cases[] = {
+      {{"picture", Path("big.ppm"), Path("out/pic.img")}, 1},
+      {{"picture", Path("big.ppm"), Path("out/pic.img")}, 2},
+      {{"greeting", Path("out/new"), "--picture", Path("big.ppm")}, 2},
+      {{"greeting", Path("out/old"), "--picture", Path("big.ppm")}, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.args[0] + " " + c.args[2] + " " +
+                             std::to_string(c.times) + " signal(s)";
+    const int status =
+        TerminatedMidWork(c.args, Path("log.txt"),
+                          static_cast<long long>(picture.size()), c.times);
+    ASSERT_NE(status, -1) << what << ": ended before the signal";
+    if (c.times == 1) {
+      ASSERT_TRUE(WIFEXITED(status)) << what << ": " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 143) << what;
+      // After what the conversion found (its warning of a flat picture).
+      const std::vector<std::uint8_t> said =
+          testing::FileBytes(Path("log.txt"));
+      EXPECT_TRUE(std::string(said.begin(), said.end())
+                      .ends_with("\nyule-convert: interrupted by SIGTERM\n"))
+          << what;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << what << ": " << status;
+      EXPECT_EQ(WTERMSIG(status), SIGTERM) << what;
+    }
+    EXPECT_EQ(Entries(Path("out")), std::vector<std::string>{"old"}) << what;
+    EXPECT_EQ(Entries(Path("out/old")),
+              (std::vector<std::string>{"LETTER.TXT", "mine.txt"}))
+        << what;
+  }
 }
 
 }  // namespace
