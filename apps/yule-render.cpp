@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
   if (!yule::FillClosedStandardStreams()) return yule::kRenderFailed;
   yule::StopSignals signals;
   yule::RenderOptions process;
-  process.out_is_terminal = isatty(STDOUT_FILENO) != 0;
   process.err_is_terminal = isatty(STDERR_FILENO) != 0;
   process.stop = &signals;
   try {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "cli/command_line.h"
 #include "cli/data_folder.h"
+#include "cli/screenshot_folder.h"
 #include "cli/yule_command_line.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
@@ -34,6 +36,18 @@ double TimeOfDay() {
 
 // Stopped by signal N: 128 + N, as a shell reports a process it killed.
 constexpr int kSignalExitBase = 128;
+
+// Where F12 saves: the current folder, or the pictures folder when the show
+// was started from the desktop menu (in the home folder).
+std::filesystem::path ScreenshotFolderOfThisProcess() {
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  if (ec) return ".";
+  const std::filesystem::path folder =
+      yule::ScreenshotFolder(current, yule::DesktopFoldersOfThisProcess());
+  // The current folder's screenshots are named as short as they can be.
+  return folder == current ? "." : folder;
+}
 
 // Where the window benchmark wants the report of the run, if it does.
 const char* ReportPath() {
@@ -65,6 +79,7 @@ int main(int argc, char** argv) {
   yule::StopSignals signals;
   yule::WindowHost::Options host_options;
   host_options.signals = &signals;
+  host_options.screenshot_dir = ScreenshotFolderOfThisProcess();
   host_options.record = ReportPath() != nullptr;
   yule::WindowHost host(host_options);
   std::string error;
@@ -76,7 +91,7 @@ int main(int argc, char** argv) {
   }
 
   const yule::DataFolder data = yule::ChooseDataFolder(command_line->data_dir);
-  yule::WarnOfMissingFiles("yule", data.folder, std::cerr);
+  yule::WarnOfDataFolder("yule", data, std::cerr);
   yule::PlatformOptions options;
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();

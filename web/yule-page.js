@@ -4,8 +4,9 @@
 // closing text at the end. Nothing is fetched from outside this folder.
 
 (function () {
+  // TITLES.TXT is optional: without it the show keeps its own titles.
   const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt',
-                      'LETTER.TXT', 'FINALE.TXT'];
+                      'LETTER.TXT', 'FINALE.TXT', 'TITLES.TXT'];
   const kMaxFileBytes = 16 << 20;
   // A second click within this long makes a double click, not two taps.
   const kTapDelayMs = 250;

@@ -182,7 +182,8 @@ TEST_F(RenderProcessTest, ClosedStandardStreamsKeepTheClosingTextOutOfTheGif) {
   ASSERT_FALSE(gif.empty());
   EXPECT_EQ(gif.back(), ';');  // the GIF trailer ends the file
   EXPECT_TRUE(ReadGif(Path("show.gif")).has_value());
-  EXPECT_EQ(render.err(), "");
+  EXPECT_TRUE(render.err().starts_with("yule-render: wrote show.gif ("))
+      << render.err();
 }
 
 TEST_F(RenderProcessTest, AClosedReaderCostsTheClosingTextNotTheRender) {

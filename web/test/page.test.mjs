@@ -9,6 +9,7 @@ import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:f
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import {after, before, test} from 'node:test';
 
 import {launch} from './browser.mjs';
@@ -293,6 +294,12 @@ async function openPageFile(dataFolder, name) {
 
 test('a page file plays from disk, the headless frames, fetching nothing', kTimeout, async () => {
   const {page, errors, others} = await openPageFile(dataDir, 'card.html');
+  // Small enough to send, and the same bytes from run to run.
+  const bytes = readFileSync(join(work, 'card.html'));
+  assert.ok(bytes.length < 1 << 20, `${bytes.length} bytes`);
+  assert.ok(gzipSync(bytes, {level: 9}).length < 400 << 10, 'gzip\'d');
+  execFileSync(renderProgram, ['--quiet', '--data', dataDir, join(work, 'again.html')]);
+  assert.ok(bytes.equals(readFileSync(join(work, 'again.html'))), 'the same bytes');
   await waitForState(page, 'ready');
   await page.click('#screen');
   for (const scene of ['tree', 'banner']) {
