@@ -13,8 +13,10 @@ constexpr std::string_view kProgramHelp =
     "  font IN OUT.fnt      the letter's font (medieval.fnt)\n"
     "  letter IN.txt OUT    the letter (LETTER.TXT)\n"
     "  finale IN.txt OUT    the closing text (FINALE.TXT)\n"
+    "  titles IN.txt OUT    the banner's and the greeting's titles\n"
+    "                       (TITLES.TXT)\n"
     "  greeting DIR --picture P [--letter L] [--finale F] [--texture T]\n"
-    "                       [--font F]\n"
+    "                       [--font F] [--titles T]\n"
     "                       all five in one folder, the show's own for what\n"
     "                       is not given\n"
     "\n"
@@ -116,6 +118,22 @@ constexpr std::string_view kFinaleHelp =
     "Example:\n"
     "  yule-convert finale goodbye.txt FINALE.TXT\n";
 
+constexpr std::string_view kTitlesHelp =
+    "Usage: yule-convert titles IN.txt OUT\n"
+    "Makes TITLES.TXT, the show's titles in your language, from a UTF-8 text\n"
+    "of two lines: the banner's text (up to 28 characters) and the closing\n"
+    "greeting (up to 24).\n"
+    "\n"
+    "Code page 437 with CR LF line ends; a character the code page lacks\n"
+    "becomes its nearest. A longer title is refused. Without TITLES.TXT the\n"
+    "show keeps \"Christmas Greetz!\" and \"Merry Christmas!\".\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       print this and exit\n"
+    "\n"
+    "Example:\n"
+    "  yule-convert titles titel.txt TITLES.TXT\n";
+
 constexpr std::string_view kGreetingHelp =
     "Usage: yule-convert greeting DIR --picture P [OPTIONS]\n"
     "Makes a whole greeting folder in one step: TREEPIC.IMG, EARTH3.IMG,\n"
@@ -129,6 +147,8 @@ constexpr std::string_view kGreetingHelp =
     "  --finale F       the closing text, a UTF-8 text\n"
     "  --texture T      a map for the globe\n"
     "  --font F         a font for the letter\n"
+    "  --titles T       the banner's and the greeting's titles, a UTF-8\n"
+    "                   text of two lines (TITLES.TXT)\n"
     "  --focus X,Y      the point of the picture the zoom ends on\n"
     "  --no-dither      no Floyd-Steinberg dithering\n"
     "  --data DIR       where the show's own files come from (by default\n"
@@ -144,8 +164,8 @@ std::string_view ProgramHelp() { return kProgramHelp; }
 
 std::string_view VerbHelp(std::string_view verb) {
   constexpr std::array<std::string_view, kVerbs.size()> kHelps = {
-      kPictureHelp, kTextureHelp, kFontHelp,
-      kLetterHelp,  kFinaleHelp,  kGreetingHelp};
+      kPictureHelp, kTextureHelp, kFontHelp,    kLetterHelp,
+      kFinaleHelp,  kTitlesHelp,  kGreetingHelp};
   for (std::size_t i = 0; i < kVerbs.size(); ++i) {
     if (kVerbs[i] == verb) return kHelps[i];
   }

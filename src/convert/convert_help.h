@@ -7,8 +7,8 @@
 namespace yule::convert {
 
 // The verbs, in the order the help lists them.
-inline constexpr std::array<std::string_view, 6> kVerbs = {
-    "picture", "texture", "font", "letter", "finale", "greeting"};
+inline constexpr std::array<std::string_view, 7> kVerbs = {
+    "picture", "texture", "font", "letter", "finale", "titles", "greeting"};
 
 // yule-convert --help.
 std::string_view ProgramHelp();

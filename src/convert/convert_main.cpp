@@ -18,6 +18,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "convert/titles_converter.h"
 #include "host/output_target.h"
 #include "host/stop_signals.h"
 #include "host/terminal_text.h"
@@ -223,6 +224,17 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   };
 }
 
+void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
+  CLI::App* titles =
+      AddVerb(app, "titles",
+              "A UTF-8 text of two lines as the show's titles TITLES.TXT",
+              "the titles file to write", s);
+  actions[titles] = [&s](Report& report) {
+    ConvertInto(
+        s.out, [&] { return ConvertTitles(s.in, report); }, report);
+  };
+}
+
 void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   GreetingOptions& g = s.greeting;
   CLI::App* greeting = app.add_subcommand(
@@ -236,6 +248,8 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
+  greeting->add_option("--titles", g.titles,
+                       "the banner's and the greeting's titles");
   AddNoDither(*greeting, s);
   greeting->add_option("--focus", s.focus,
                        "X,Y: the point of the picture the zoom ends on");
@@ -335,6 +349,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   AddFont(app, settings, actions);
   AddText(app, settings, actions, true);
   AddText(app, settings, actions, false);
+  AddTitles(app, settings, actions);
   AddGreeting(app, settings, actions);
   try {
     app.parse(argc, argv);

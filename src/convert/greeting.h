@@ -24,6 +24,7 @@ struct GreetingOptions {
   std::optional<std::filesystem::path> finale;
   std::optional<std::filesystem::path> texture;
   std::optional<std::filesystem::path> font;
+  std::optional<std::filesystem::path> titles;
   PictureOptions picture_options;
   FontOptions font_options;
   // Where the show's own files come from for what is not given.
@@ -32,7 +33,8 @@ struct GreetingOptions {
   std::function<void()> stop_check;
 };
 
-// A whole greeting folder: the five files the show reads, converted from
+// A whole greeting folder: the five files the show reads (and TITLES.TXT
+// when titles are given), converted from
 // what is given and copied from the show's own for the rest.
 class Greeting {
  public:
@@ -55,7 +57,7 @@ class Greeting {
 // Where a greeting goes, made ready before any file is converted, so that
 // a folder that cannot be written stops it before the work. A new folder
 // is staged beside it under a short hidden name (.yule-XXXXXX) and appears
-// whole at the commit; in a folder that exists each of the five files is
+// whole at the commit; in a folder that exists each of the files is
 // staged beside its old one, and each is replaced whole. Failures throw
 // ConvertError(kExitCantCreat).
 class GreetingFolder {
@@ -75,7 +77,7 @@ class GreetingFolder {
   std::filesystem::path staging_;
   // A second stop signal removes the staging folder too.
   RemovedOnStop removal_;
-  // A folder that exists: the five files, by name.
+  // A folder that exists: the files it may get, by name.
   std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
 };
 

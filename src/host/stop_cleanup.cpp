@@ -30,7 +30,7 @@ struct Slot {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// A render stages one output, the converter five files of a greeting at
+// A render stages one output, the converter the six files of a greeting at
 // most; the rest is room.
 constexpr std::size_t kSlots = 8;
 
