@@ -231,7 +231,7 @@ void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
               "the titles file to write", s);
   actions[titles] = [&s](Report& report) {
     ConvertInto(
-        s.out, [&] { return ConvertTitles(s.in, report); }, report);
+        s, s.out, [&] { return ConvertTitles(s.in, report); }, report);
   };
 }
 

@@ -48,6 +48,7 @@ TEST_F(ConvertStopTest, ACaughtSignalStopsEveryVerbBeforeItWrites) {
   testing::WriteRgbPng(Path("map.png"), 600, 300, grey);
   dir_.Write("font.bdf", testing::BdfFont({{65, std::vector<int>(16, 0x7e)}}));
   dir_.Write("text.txt", "Merry Christmas\n");
+  dir_.Write("titles.txt", "Frohe Festtage!\nFrohe Weihnachten!\n");
   fs::create_directory(Path("old"));
   dir_.Write("old/LETTER.TXT", "before");
   const std::vector<std::string> inputs = Entries(dir_.path());
@@ -57,6 +58,7 @@ TEST_F(ConvertStopTest, ACaughtSignalStopsEveryVerbBeforeItWrites) {
       {"font", Path("font.bdf"), Path("out.fnt"), "--sheet", Path("s.png")},
       {"letter", Path("text.txt"), Path("out.txt")},
       {"finale", Path("text.txt"), Path("out.txt")},
+      {"titles", Path("titles.txt"), Path("out.txt")},
       {"greeting", Path("new"), "--picture", Path("in.png")},
       {"greeting", Path("old"), "--picture", Path("in.png"), "--letter",
        Path("text.txt")},
