@@ -2,14 +2,29 @@
 // PNG frames (see --help).
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "host/out_of_memory.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "render/render_main.h"
+
+namespace {
+
+[[noreturn]] void OnTerminate() {
+  yule::TerminateAsOutOfMemory("yule-render", yule::kRenderFailed);
+}
+
+// Ahead of the static initialisers, which allocate and may find no memory.
+__attribute__((constructor(101))) void InstallTerminateHandler() {
+  std::set_terminate(OnTerminate);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before anything opens a file, so that none takes a standard stream's

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -16,6 +17,7 @@
 #include "cli/data_folder.h"
 #include "cli/screenshot_folder.h"
 #include "cli/yule_command_line.h"
+#include "host/out_of_memory.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "host/terminal_text.h"
@@ -55,9 +57,18 @@ const char* ReportPath() {
   return path != nullptr && *path != 0 ? path : nullptr;
 }
 
+[[noreturn]] void OnTerminate() { yule::TerminateAsOutOfMemory("yule", 1); }
+
+// Ahead of the static initialisers, which allocate and may find no memory.
+__attribute__((constructor(101))) void InstallTerminateHandler() {
+  std::set_terminate(OnTerminate);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure to allocate, in the window or in the show, is reported in one
+// place, once the window is gone.
+int main(int argc, char** argv) try {
   // Before anything opens a file (SDL's display connection included), so
   // that none takes a standard stream's place.
   if (!yule::FillClosedStandardStreams()) return 1;
@@ -98,14 +109,12 @@ int main(int argc, char** argv) {
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
   options.read_check = [&host] { host.front_end().CheckRead(); };
   bool interrupted = false;
-  // The show on a thread of its own, the window on this one.
+  // The show on a thread of its own, the window on this one; what the show
+  // throws comes back here.
   const int code = host.Run([&] {
     try {
       yule::Platform platform(host.front_end(), options);
       return yule::RunShow(platform);
-    } catch (const std::bad_alloc&) {
-      std::cerr << "yule: out of memory\n";
-      return 1;
     } catch (const yule::HostStop&) {
       // A signal came while a huge file was being read.
       interrupted = true;
@@ -122,4 +131,7 @@ int main(int argc, char** argv) {
     yule::PrintLine(std::cerr, "yule", error);
   }
   return code;
+} catch (const std::bad_alloc&) {
+  std::cerr << "yule: out of memory\n";
+  return 1;
 }

@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
-constexpr int kExitOsErr = 71;
 constexpr int kExitIoErr = 74;
 // Stopped by signal N: 128 + N, as a shell reports a process it killed.
 constexpr int kExitSignalBase = 128;

@@ -16,6 +16,7 @@
 #include "host/output_target.h"
 #include "host/terminal_text.h"
 #include "platform/halt.h"
+#include "render/av_library.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
 #include "render/page_file.h"
@@ -289,6 +290,12 @@ int Render(const RenderOptions& options, const DataFolder& data,
     }
   }
   try {
+    // The video libraries before the staged output: some end the process
+    // themselves when memory runs out as they load, and must find nothing
+    // to leave behind.
+    if (options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm) {
+      const AvLibrary loaded_ahead;
+    }
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
     try {
       if (player) return WritePage(staged, options, player, err);

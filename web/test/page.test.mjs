@@ -491,3 +491,25 @@ test('fullscreen is the picture alone once the viewer leaves it be', kTimeout, a
       null, {timeout: 30000});
   await page.close();
 });
+
+test('a screen reader reads the letter page by page', kTimeout, async () => {
+  const {page} = await openPage('?test');
+  await waitForState(page, 'ready');
+  assert.equal(await page.getAttribute('#letter-text', 'aria-live'), 'polite');
+  await page.click('#screen');
+  // The shipped letter's lines, ASCII where these pages are.
+  const lines = readFileSync(join(dataDir, 'LETTER.TXT'), 'latin1')
+                    .split('\x1a')[0].split('\r\n');
+  const spoken = () => page.textContent('#letter-text');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  assert.equal(await spoken(), lines.slice(0, 15).map(l => l + '\n').join(''));
+  await stepTo(page, letter + 1 * kSecond);
+  await page.keyboard.press('PageDown');
+  await stepTo(page, letter + 1.5 * kSecond);
+  assert.equal(await spoken(), lines.slice(14, 29).map(l => l + '\n').join(''));
+  await page.keyboard.press('Escape');
+  await stepUntilScene(page, 'box');
+  assert.equal(await spoken(), '');
+  await page.close();
+});
