@@ -247,6 +247,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
+  greeting
+      ->add_option("--size", g.font_options.pixel_size,
+                   "pixel size of an outline font")
+      ->check(CLI::Range(4, 64));
   greeting->add_option("--titles", g.titles,
                        "the banner's and the greeting's titles");
   AddNoDither(*greeting, s);
