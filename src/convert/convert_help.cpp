@@ -148,6 +148,7 @@ constexpr std::string_view kGreetingHelp =
     "  --finale F       the closing text, a UTF-8 text\n"
     "  --texture T      a map for the globe\n"
     "  --font F         a font for the letter\n"
+    "  --size N         the pixel size of an outline font, 4 to 64\n"
     "  --titles T       the banner's and the greeting's titles, a UTF-8\n"
     "                   text of two lines (TITLES.TXT)\n"
     "  --focus X,Y      the point of the picture the zoom ends on\n"

@@ -13,6 +13,7 @@
 #include "convert/cp437_table.h"
 #include "convert/file_io.h"
 #include "convert/psf_font.h"
+#include "platform/cp437.h"
 #include "platform/rom_font_table.h"
 
 namespace yule::convert {
@@ -89,18 +90,43 @@ bool Ink(const FT_Bitmap& bitmap, int x, int y) {
 
 // The glyph's ink from one glyph slot; `origin_y` is the cell row of the
 // baseline, and an outline glyph is centred in the cell's width.
-void Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
+// Only the part that falls into the cell is drawn; true when some of the
+// glyph's ink fell outside it.
+bool Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   const FT_Bitmap& bitmap = slot->bitmap;
-  if (!bitmap.buffer) return;  // a glyph with no ink, however large
+  if (!bitmap.buffer) return false;  // a glyph with no ink, however large
   const int width = static_cast<int>(bitmap.width);
   const int left = centre ? (8 - width) / 2 : slot->bitmap_left;
   const int top = origin_y - slot->bitmap_top;
-  // Only the part that falls into the cell.
-  const int rows = std::min(static_cast<int>(bitmap.rows), 16 - top);
-  const int columns = std::min(width, 8 - left);
-  for (int y = std::max(0, -top); y < rows; ++y)
-    for (int x = std::max(0, -left); x < columns; ++x)
-      if (Ink(bitmap, x, y)) cell.Set(left + x, top + y);
+  bool clipped = false;
+  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!Ink(bitmap, x, y)) continue;
+      const bool inside =
+          left + x >= 0 && left + x < 8 && top + y >= 0 && top + y < 16;
+      if (inside) {
+        cell.Set(left + x, top + y);
+      } else {
+        clipped = true;
+      }
+    }
+  }
+  return clipped;
+}
+
+// One warning for the glyphs that did not fit, naming the first few.
+void WarnOfClipped(const std::string& name, const std::string& clipped,
+                   Report& report) {
+  if (clipped.empty()) return;
+  constexpr std::size_t kNamed = 12;
+  std::string named = Cp437ToUtf8(clipped.substr(0, kNamed));
+  if (clipped.size() > kNamed) named += "...";
+  const bool one = clipped.size() == 1;
+  report.warnings.push_back(
+      name + ": " + std::to_string(clipped.size()) +
+      (one ? " glyph does not fit the 8x16 cell and is cut: "
+           : " glyphs do not fit the 8x16 cell and are cut: ") +
+      named);
 }
 
 struct Layout {
@@ -190,6 +216,7 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
   }
   const FT_Int32 flags =
       FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);
+  std::string clipped;  // the code page's bytes of the glyphs cut
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = Cp437Glyph(code);
     if (cp == 0 ||
@@ -199,8 +226,10 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
         face.get(), unicode ? cp : static_cast<char32_t>(code));
     if (index == 0 || Checked(FT_Load_Glyph(face.get(), index, flags)) != 0)
       continue;
-    Draw(face->glyph, origin_y, outline, filling.Cell(code));
+    if (Draw(face->glyph, origin_y, outline, filling.Cell(code)))
+      clipped += static_cast<char>(code);
   }
+  WarnOfClipped(name, clipped, report);
 }
 
 }  // namespace

@@ -228,5 +228,39 @@ TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
   EXPECT_EQ(sheet->height, 819);
 }
 
+// A size over the cell's says which glyphs it cuts, in one line; the
+// greeting takes the size too.
+TEST(FontConverterTest, ASizeOverTheCellSaysWhatItCuts) {
+  if (!std::filesystem::exists(kDejaVuMono))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  TempDir dir;
+  const auto big = testing::RunConvertWith(
+      {"font", kDejaVuMono, (dir.path() / "b.fnt").string(), "--size", "24"});
+  ASSERT_EQ(big.code, 0) << big.err;
+  const std::string warning =
+      "yule-convert: warning: " + std::string(kDejaVuMono) + ": ";
+  const std::size_t at = big.err.find(warning);
+  ASSERT_NE(at, std::string::npos) << big.err;
+  EXPECT_NE(big.err.find(" glyphs do not fit the 8x16 cell and are cut: ", at),
+            std::string::npos)
+      << big.err;
+  EXPECT_EQ(big.err.find(warning, at + 1), std::string::npos) << "one line";
+  const auto fitting = testing::RunConvertWith(
+      {"font", kDejaVuMono, (dir.path() / "f.fnt").string(), "--size", "9"});
+  EXPECT_EQ(fitting.err.find("do not fit"), std::string::npos) << fitting.err;
+
+  testing::WriteRgbPng(dir.path() / "p.png", 320, 200, [](int x, int y) {
+    return testing::Rgb{static_cast<std::uint8_t>(x), 0,
+                        static_cast<std::uint8_t>(y)};
+  });
+  const auto greeting = testing::RunConvertWith(
+      {"greeting", (dir.path() / "g").string(), "--picture",
+       (dir.path() / "p.png").string(), "--font", kDejaVuMono, "--size", "24",
+       "--data", testing::DataDir().string()});
+  ASSERT_EQ(greeting.code, 0) << greeting.err;
+  EXPECT_EQ(testing::FileBytes(dir.path() / "g" / "medieval.fnt"),
+            testing::FileBytes(dir.path() / "b.fnt"));
+}
+
 }  // namespace
 }  // namespace yule

@@ -42,6 +42,13 @@ class SdlFrontEnd : public FrontEnd {
   const RealTimePacer& pacer() const { return pacer_; }
   // Real time on the pacer's clock.
   Nanos RealNow() const;
+  // The machine's read check (PlatformOptions::read_check). Once a signal
+  // has come, the show's reads go on for kBlocksAfterStop blocks, more than
+  // all its files of their usual size, so that it still ends through its
+  // closing text; past that a huge file is being read, and HostStop ends
+  // the show at once.
+  void CheckRead();
+  static constexpr int kBlocksAfterStop = 64;
   WindowReport& report() { return report_; }
 
  private:
@@ -54,6 +61,7 @@ class SdlFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point start_ =
       std::chrono::steady_clock::now();
   bool quitting_ = false;
+  int blocks_after_stop_ = 0;
   Nanos max_lead_ = 0;
   Nanos max_lag_ = 0;
   WindowReport report_;
