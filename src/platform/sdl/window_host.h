@@ -30,6 +30,8 @@ class WindowHost {
     std::ostream* err = &std::cerr;
     // Keep what the machine did in report().
     bool record = false;
+    // The real time to keep; the steady clock when null.
+    PacingClock* clock = nullptr;
   };
 
   explicit WindowHost(Options options);
