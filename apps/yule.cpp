@@ -7,6 +7,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cli/yule_command_line.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
+#include "host/terminal_text.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_host.h"
 #include "sequence/run_show.h"
@@ -42,14 +44,19 @@ int main(int argc, char** argv) {
   // that none takes a standard stream's place.
   if (!yule::FillClosedStandardStreams()) return 1;
   std::optional<yule::YuleOptions> command_line;
+  std::ostringstream answer;  // --help or --version
   try {
     command_line = yule::ParseYuleCommandLine(
-        std::vector<std::string>(argv + 1, argv + argc), std::cout);
+        std::vector<std::string>(argv + 1, argv + argc), answer);
   } catch (const yule::UsageError& error) {
-    std::cerr << "yule: " << error.message << " (yule --help tells more)\n";
+    yule::PrintLine(std::cerr, "yule",
+                    error.message + " (yule --help tells more)");
     return yule::kUsageExit;
   }
-  if (!command_line) return 0;
+  if (!command_line) {
+    return yule::WriteAndFlush(std::cout, answer.str(), "yule", std::cerr) ? 0
+                                                                           : 1;
+  }
 
   yule::StopSignals signals;
   yule::WindowHost::Options host_options;
@@ -58,8 +65,9 @@ int main(int argc, char** argv) {
   yule::WindowHost host(host_options);
   std::string error;
   if (!host.Open(&error)) {
-    std::cerr << "yule: cannot open a window (" << error
-              << "); try yule-render show.gif\n";
+    yule::PrintLine(
+        std::cerr, "yule",
+        "cannot open a window (" + error + "); try yule-render show.gif");
     return 1;
   }
 
@@ -80,11 +88,11 @@ int main(int argc, char** argv) {
     }
   });
   if (yule::IsFileError(code)) {
-    std::cerr << "yule: " << yule::DescribeDataFolder(data) << '\n';
+    yule::PrintLine(std::cerr, "yule", yule::DescribeDataFolder(data));
   }
   if (host_options.record &&
       !yule::WriteWindowReport(ReportPath(), host.report(), &error)) {
-    std::cerr << "yule: " << error << '\n';
+    yule::PrintLine(std::cerr, "yule", error);
   }
   return code;
 }

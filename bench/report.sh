@@ -14,20 +14,19 @@ jobs=6
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DYULE_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j"$jobs" \
-  --target yule_bench yule_window_bench yule-render >/dev/null
+cmake --build "$build" -j"$jobs" --target yule_bench yule-render >/dev/null
 build="$(cd "$build" && pwd)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo)'
+frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter|Box|DrawGlobe|Fade|DacTo|PageTo|ScaleTo|RectTo|SharpScale)'
 "$build/yule_bench" --benchmark_filter="$frame_benchmarks" \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$work/frames.json" \
   2>"$work/bench.err"
-(cd "$root/data" && "$build/yule_window_bench" --benchmark_format=json \
-  >"$work/pace.json" 2>>"$work/bench.err")
+(cd "$root/data" && "$build/yule_bench" --benchmark_filter='^BM_Pace' \
+  --benchmark_format=json >"$work/pace.json" 2>>"$work/bench.err")
 
 # One render of each kind: wall and CPU seconds, peak memory, size. The
 # range to 22 s shows whether memory grows with the length of the show.

@@ -16,6 +16,13 @@ install(FILES data/TREEPIC.IMG data/EARTH3.IMG data/medieval.fnt
               data/LETTER.TXT data/FINALE.TXT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/yule)
 
+# The browser player, when this build has one (scripts/build-web.sh before
+# the install): yule-render NAME.html inlines it into a page file.
+set(YULE_WEB_PLAYER_FILES index.html yule-page.js yule.css yule.js yule.wasm)
+list(TRANSFORM YULE_WEB_PLAYER_FILES PREPEND "${YULE_WEB_PLAYER_DIR}/")
+install(FILES ${YULE_WEB_PLAYER_FILES}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/yule/web OPTIONAL)
+
 file(GLOB YULE_MAN_PAGES CONFIGURE_DEPENDS docs/man/*.[1-9])
 foreach(page IN LISTS YULE_MAN_PAGES)
   string(REGEX MATCH "[1-9]$" section "${page}")
@@ -58,7 +65,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The video output opens libav* when it is used, so shlibdeps cannot see
 # them: Debian names each package after its library's major version.
 set(YULE_AV_PACKAGES "")
-foreach(library IN ITEMS libavcodec libavformat libavutil libswscale)
+foreach(library IN ITEMS libavcodec libavformat libavutil)
   string(REGEX MATCH "^[0-9]+" major "${LIBAV_${library}_VERSION}")
   list(APPEND YULE_AV_PACKAGES "${library}${major}")
 endforeach()

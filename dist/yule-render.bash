@@ -43,6 +43,6 @@ _yule_render() {
       --loop --fps --scale --help --version" -- "$cur"))
     return
   fi
-  _filedir '@(gif|mp4|webm)'
+  _filedir '@(gif|mp4|webm|html)'
 }
 complete -F _yule_render yule-render

@@ -14,6 +14,9 @@
   const kMaxQueuedKeys = 64;
   const kStartLine = 'Click, tap or press a key to start.';
 
+  // A page file made by yule-render carries the module and the show's files
+  // itself, and fetches nothing.
+  const embedded = window.yuleEmbedded || null;
   const params = new URLSearchParams(location.search);
   const stepped = params.has('test');
   const $ = id => document.getElementById(id);
@@ -406,6 +409,21 @@
     new ResizeObserver(fitScreen).observe(canvas);
   }
 
+  function bytesOf(base64) {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  function takeEmbeddedData() {
+    for (const [name, base64] of Object.entries(embedded.files)) {
+      page.files.set(name, bytesOf(base64));
+    }
+    page.dataReady = true;
+    becomeReady();
+  }
+
   window.Module = {
     noInitialRun: true,
     yuleHost: host,
@@ -419,11 +437,14 @@
       fail('The show stopped: ' + what);
     },
   };
+  if (embedded) window.Module.wasmBinary = bytesOf(embedded.module);
   if (stepped) window.yuleTest = {stepTo: ns => stepper.stepTo(ns), status};
   window.yuleStatus = status;
 
   bindControls();
-  if (location.protocol === 'file:') {
+  if (embedded) {
+    takeEmbeddedData();
+  } else if (location.protocol === 'file:') {
     fail('Serve this folder to play it: python3 -m http.server');
   } else {
     fetchData();

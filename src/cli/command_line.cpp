@@ -51,7 +51,8 @@ void CommandLine::AddValue(const std::string& name,
 }
 
 void CommandLine::AddFlag(const std::string& name, bool* set) {
-  app_->add_flag(name, *set);
+  app_->add_flag(name, flag_counts_[name]);
+  flags_.emplace_back(name, set);
 }
 
 void CommandLine::TakeArguments(std::vector<std::string>* arguments) {
@@ -81,6 +82,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args,
   }
   RefuseExtras();
   RefuseRepeats();
+  for (const auto& [name, set] : flags_) *set = flag_counts_.at(name) > 0;
   return true;
 }
 
@@ -109,6 +111,9 @@ void CommandLine::RefuseRepeats() const {
       throw UsageError{name + " is given more than once (\"" + values[0] +
                        "\" and \"" + values[1] + "\")"};
     }
+  }
+  for (const auto& [name, count] : flag_counts_) {
+    if (count > 1) throw UsageError{name + " is given more than once"};
   }
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -26,8 +27,7 @@ struct UsageError {
 
 // CLI11 as both programs use it: --opt value and --opt=value, -h/--help and
 // --version answered with our own texts, and an unknown option or a stray
-// argument refused by name. Options that take a value are given at most
-// once.
+// argument refused by name. Every option and flag is given at most once.
 class CommandLine {
  public:
   // `help` is printed for --help, "PROGRAM VERSION" for --version.
@@ -38,6 +38,7 @@ class CommandLine {
 
   // Adds an option with a value, kept as given; Value() reads it.
   void AddValue(const std::string& name, const std::string& value_name);
+  // Adds a flag; Parse sets `*set` to whether it was given.
   void AddFlag(const std::string& name, bool* set);
   // Arguments that are not options, in order; without this, any is refused.
   void TakeArguments(std::vector<std::string>* arguments);
@@ -61,6 +62,9 @@ class CommandLine {
   bool takes_arguments_ = false;
   // Every occurrence of each option's value, so that a repeat is seen.
   std::map<std::string, std::vector<std::string>> values_;
+  // How often each flag was given, and where Parse says whether it was.
+  std::map<std::string, int> flag_counts_;
+  std::vector<std::pair<std::string, bool*>> flags_;
 };
 
 // A whole decimal number from `low` to `high`, or UsageError naming the

@@ -1,9 +1,14 @@
 #include "cli/data_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include "host/terminal_text.h"
 
 namespace yule {
 namespace {
@@ -33,6 +38,40 @@ bool HoldsFile(const fs::path& folder, std::string_view name) {
   std::error_code ec;
   const fs::path file = folder / name;
   return fs::is_regular_file(file, ec) && access(file.c_str(), R_OK) == 0;
+}
+
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// What keeps the show from reading `name` in `folder`, or empty. Only
+// looked at, never opened: opening a FIFO would wait for a writer.
+std::string FileProblem(const fs::path& folder, std::string_view name) {
+  const fs::path file = folder / name;
+  const std::string in = std::string(name) + " in " + folder.string();
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) {
+    const int error = errno;
+    struct stat link {};
+    if (error == ENOENT && lstat(file.c_str(), &link) == 0) {
+      return in + " is a link to nothing";
+    }
+    if (error == ENOENT || error == ENOTDIR) {
+      return std::string(name) + " is missing from " + folder.string();
+    }
+    return in + " cannot be read (" + std::strerror(error) + ")";
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return in + " is " + std::string(KindOf(status.st_mode)) +
+           ", not a regular file";
+  }
+  if (access(file.c_str(), R_OK) != 0) {
+    return in + " cannot be read (" + std::strerror(errno) + ")";
+  }
+  return {};
 }
 
 // The running executable's folder, or empty when it cannot be told.
@@ -105,9 +144,9 @@ bool IsFileError(int exit_code) { return exit_code > 0 && exit_code < 200; }
 std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
   std::vector<std::string> warnings;
   for (const RequiredFile& file : kRequiredFiles) {
-    if (HoldsFile(folder, file.name)) continue;
-    warnings.push_back(std::string(file.name) + " is missing from " +
-                       folder.string() + ": the show will stop at " +
+    const std::string problem = FileProblem(folder, file.name);
+    if (problem.empty()) continue;
+    warnings.push_back(problem + ": the show will stop at " +
                        std::string(file.stops));
   }
   return warnings;
@@ -116,7 +155,7 @@ std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
 void WarnOfMissingFiles(std::string_view program, const fs::path& folder,
                         std::ostream& err) {
   for (const std::string& warning : MissingFileWarnings(folder)) {
-    err << program << ": warning: " << warning << '\n';
+    PrintLine(err, program, "warning: " + warning);
   }
 }
 

@@ -46,7 +46,8 @@ std::string DescribeDataFolder(const DataFolder& data);
 // True for an exit code that reports a failed file.
 bool IsFileError(int exit_code);
 
-// One warning line for each required file missing from `folder`, naming
+// One warning line for each required file that the show cannot read in
+// `folder` (missing, not a regular file, unreadable), saying why and naming
 // the scene that will stop on it; none when all are there.
 std::vector<std::string> MissingFileWarnings(
     const std::filesystem::path& folder);

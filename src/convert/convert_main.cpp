@@ -16,6 +16,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "host/terminal_text.h"
 
 namespace yule::convert {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
 constexpr int kExitOsErr = 71;
+constexpr int kExitIoErr = 74;
 
 // Everything the verbs' options fill in.
 struct Settings {
@@ -68,10 +70,16 @@ fs::path DefaultOwnData() {
   return places.installed.value_or("share/yule");
 }
 
-void Say(std::ostream& out, std::ostream& err, const Report& report) {
-  for (const std::string& note : report.notes) out << note << "\n";
-  for (const std::string& warning : report.warnings)
-    err << "yule-convert: warning: " << warning << "\n";
+// The report: false when its notes could not be written.
+bool Say(std::ostream& out, std::ostream& err, const Report& report) {
+  for (const std::string& warning : report.warnings) {
+    PrintLine(err, "yule-convert", "warning: " + warning);
+  }
+  std::string notes;
+  for (const std::string& note : report.notes) {
+    notes += EscapeForTerminal(note) + "\n";
+  }
+  return notes.empty() || WriteAndFlush(out, notes, "yule-convert", err);
 }
 
 void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
@@ -79,6 +87,12 @@ void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
   WriteFileAtomically(path, bytes);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
+}
+
+// A flag given twice is refused, as a repeated option is.
+void AddNoDither(CLI::App& verb, Settings& s) {
+  verb.add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither")
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 using Action = std::function<void(Report&)>;
@@ -105,7 +119,7 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
       "pixel), scaled to 320x200 and quantized into the 180 palette entries "
       "that no later scene recolours. The opening zoom ends on a fixed part "
       "of the screen: the report names the part of IN that falls there.");
-  picture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  AddNoDither(*picture, s);
   picture->add_option("--focus", s.focus,
                       "X,Y: the point of the source the zoom ends on");
   actions[picture] = [&s](Report& report) {
@@ -123,7 +137,7 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
       "297x149 texels for a globe of radius 74, the largest the gift box "
       "allows (a larger globe would start above the texture), in palette "
       "entries 1 to 249; prints the size the show will measure.");
-  texture->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  AddNoDither(*texture, s);
   actions[texture] = [&s](Report& report) {
     WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
                 report);
@@ -195,7 +209,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
-  greeting->add_flag("--no-dither", s.no_dither, "no Floyd-Steinberg dither");
+  AddNoDither(*greeting, s);
   greeting->add_option("--focus", s.focus,
                        "X,Y: the point of the picture the zoom ends on");
   greeting->add_option("--data", g.own_data,
@@ -212,6 +226,11 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   };
 }
 
+// --help or --version on `out`.
+int Answer(const std::string& text, std::ostream& out, std::ostream& err) {
+  return WriteAndFlush(out, text, "yule-convert", err) ? kExitOk : kExitIoErr;
+}
+
 int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
   Report report;
   try {
@@ -220,17 +239,16 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
     }
   } catch (const ConvertError& error) {
     Say(out, err, report);
-    err << "yule-convert: " << error.what() << "\n";
+    PrintLine(err, "yule-convert", error.what());
     return error.code();
   } catch (const std::bad_alloc&) {
     err << "yule-convert: out of memory\n";
     return kExitOsErr;
   } catch (const std::exception& error) {
-    err << "yule-convert: " << error.what() << "\n";
+    PrintLine(err, "yule-convert", error.what());
     return kExitSoftware;
   }
-  Say(out, err, report);
-  return kExitOk;
+  return Say(out, err, report) ? kExitOk : kExitIoErr;
 }
 
 }  // namespace
@@ -254,14 +272,12 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForVersion& version) {
-    out << version.what() << "\n";
-    return kExitOk;
+    return Answer(std::string(version.what()) + "\n", out, err);
   } catch (const CLI::Success&) {
-    out << app.help();
-    return kExitOk;
+    return Answer(app.help(), out, err);
   } catch (const CLI::ParseError& error) {
-    err << "yule-convert: " << error.what()
-        << " (yule-convert --help tells more)\n";
+    PrintLine(err, "yule-convert",
+              std::string(error.what()) + " (yule-convert --help tells more)");
     return kExitUsage;
   }
   return Run(actions, out, err);

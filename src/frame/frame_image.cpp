@@ -21,17 +21,25 @@ void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]) {
 
 void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
                 int pitch, int scale_x, int scale_y) {
+  RectToArgb(pixels, argb, PixelRect{0, 0, kScreenWidth, kScreenHeight}, out,
+             pitch, scale_x, scale_y);
+}
+
+void RectToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
+                const PixelRect& rect, void* out, int pitch, int scale_x,
+                int scale_y) {
   auto* bytes = static_cast<std::uint8_t*>(out);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bytes + y * scale_y * pitch);
+  const std::size_t row_bytes =
+      sizeof(std::uint32_t) * (rect.x1 - rect.x0) * scale_x;
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    std::uint8_t* first = bytes + (y - rect.y0) * scale_y * pitch;
+    auto* texel = reinterpret_cast<std::uint32_t*>(first);
     const std::uint8_t* source = pixels.data() + y * kScreenWidth;
-    std::uint32_t* texel = row;
-    for (int x = 0; x < kScreenWidth; ++x) {
+    for (int x = rect.x0; x < rect.x1; ++x) {
       texel = std::fill_n(texel, scale_x, argb[source[x]]);
     }
     for (int copy = 1; copy < scale_y; ++copy) {
-      std::memcpy(bytes + (y * scale_y + copy) * pitch, row,
-                  sizeof(std::uint32_t) * kScreenWidth * scale_x);
+      std::memcpy(first + copy * pitch, first, row_bytes);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frame/changed_rect.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -29,6 +30,12 @@ void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]);
 // repeated into a block of scale_x by scale_y texels.
 void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
                 int pitch, int scale_x = 1, int scale_y = 1);
+
+// The same for the page's rectangle `rect` alone, its top-left texel at
+// `out`: what a frame that changed only there needs.
+void RectToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
+                const PixelRect& rect, void* out, int pitch, int scale_x,
+                int scale_y);
 
 // One page as palette indices enlarged by whole factors: each pixel a block of
 // scale_x by scale_y, rows of 320 * scale_x bytes, into `out`. False, with

@@ -54,12 +54,14 @@ DosFile::DosFile(std::string name, int fd, ReadCheck check)
 DosFile::~DosFile() { close(fd_); }
 
 std::size_t DosFile::ReadBlock(std::span<std::uint8_t> out) {
-  for (;;) {
+  // After a failed read, the position is unknown: nothing more is read.
+  while (read_error_ == 0) {
     if (check_) check_();
     const ssize_t got = read(fd_, out.data(), out.size());
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) read_error_ = errno;
   }
+  return 0;
 }
 
 std::span<const std::uint8_t> DosFile::Buffered() {

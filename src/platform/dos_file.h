@@ -14,7 +14,8 @@ namespace yule {
 
 // A file of the current directory, opened read-only, read through a buffer
 // of its own. Reads report how much they got; the caller decides whether a
-// short read is fatal. A read error counts as the end of the file.
+// short read is fatal. A read error ends what can be read, as the end of the
+// file does; read_error() tells the two apart.
 class DosFile {
  public:
   using ReadCheck = std::function<void()>;
@@ -27,6 +28,8 @@ class DosFile {
   ~DosFile();
 
   const std::string& name() const { return name_; }
+  // The errno of the read that failed, or 0: nothing is read after it.
+  int read_error() const { return read_error_; }
   // Bytes actually read into `out` (fewer at the end of the file).
   std::size_t Read(std::span<std::uint8_t> out);
   // The next byte, or -1 at the end of the file.
@@ -53,6 +56,7 @@ class DosFile {
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  int read_error_ = 0;
 };
 
 // The folder the show reads its files from, with DOS error numbers. Only

@@ -142,7 +142,18 @@ std::unique_ptr<DosFile> Platform::OpenOrHalt(std::string_view name) {
 }
 
 void Platform::ReadOrHalt(DosFile& file, std::span<std::uint8_t> out) {
-  if (file.Read(out) != out.size()) RuntimeError(kReadPastEnd, file.name());
+  if (file.Read(out) == out.size()) return;
+  HaltOnReadError(file);
+  RuntimeError(kReadPastEnd, file.name());
+}
+
+void Platform::HaltOnReadError(const DosFile& file) {
+  if (file.read_error() == 0) return;
+  // The number of a file that cannot be read whole, as for one that ends
+  // too soon; the report says what really happened.
+  RuntimeError(
+      kReadPastEnd, file.name(),
+      std::string("read error (") + std::strerror(file.read_error()) + ")");
 }
 
 Block Platform::AllocateBlock() {
@@ -163,10 +174,15 @@ void Platform::Halt(int code) {
 }
 
 void Platform::RuntimeError(int code, std::string_view file) {
+  RuntimeError(code, file, FileSystem::ErrorText(code));
+}
+
+void Platform::RuntimeError(int code, std::string_view file,
+                            std::string_view reason) {
   vector_ = &bios_timer_;
   std::string message = "Runtime error " + std::to_string(code) + ": ";
   if (!file.empty()) message += std::string(file) + ": ";
-  message += FileSystem::ErrorText(code);
+  message += reason;
   throw ProgramHalt{code, message};
 }
 

@@ -113,8 +113,12 @@ class Platform {
   const FileSystem& files() const { return files_; }
   // Opens a required file; a failure ends the program with its error number.
   std::unique_ptr<DosFile> OpenOrHalt(std::string_view name);
-  // Reads exactly out.size() bytes; a short read ends the program (100).
+  // Reads exactly out.size() bytes; a short or failed read ends the
+  // program (100).
   void ReadOrHalt(DosFile& file, std::span<std::uint8_t> out);
+  // Ends the program (100, with the system's reason) if a read of `file`
+  // failed.
+  void HaltOnReadError(const DosFile& file);
   Heap& heap() { return heap_; }
   // A zero-filled block; out of memory ends the program (203).
   Block AllocateBlock();
@@ -124,6 +128,9 @@ class Platform {
   // Program end. Both restore the timer vector first and unwind to the entry.
   [[noreturn]] void Halt(int code);
   [[noreturn]] void RuntimeError(int code, std::string_view file);
+  // With `reason` in the report instead of the number's own text.
+  [[noreturn]] void RuntimeError(int code, std::string_view file,
+                                 std::string_view reason);
 
   void NotifyScene(std::string_view scene);
 

@@ -22,18 +22,32 @@ Shared SharedName(const char* library, int major) {
 
 }  // namespace
 
+std::string DescribeLoadFailure(const std::string& file,
+                                const std::string& package,
+                                const std::string& reason) {
+  // The loader's words when it found no file by that name; a library that
+  // is there but will not load (a missing dependency, a damaged file) says
+  // something else, and the package is no help then.
+  const std::string not_found =
+      file + ": cannot open shared object file: No such file or directory";
+  if (reason.empty() || reason.starts_with(not_found)) {
+    return "video output needs " + file + " (Debian package " + package + ")";
+  }
+  return "video output: cannot load " + file + ": " + reason;
+}
+
 AvLibrary::AvLibrary() {
   const Shared names[] = {SharedName("avutil", LIBAVUTIL_VERSION_MAJOR),
                           SharedName("avcodec", LIBAVCODEC_VERSION_MAJOR),
-                          SharedName("avformat", LIBAVFORMAT_VERSION_MAJOR),
-                          SharedName("swscale", LIBSWSCALE_VERSION_MAJOR)};
+                          SharedName("avformat", LIBAVFORMAT_VERSION_MAJOR)};
   for (std::size_t i = 0; i < handles_.size(); ++i) {
     // Kept loaded: encoder libraries do not all survive being unloaded.
     handles_[i] =
         dlopen(names[i].file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handles_[i] == nullptr) {
-      throw RenderError{"video output needs " + names[i].file +
-                        " (Debian package " + names[i].package + ")"};
+      const char* reason = dlerror();
+      throw RenderError{DescribeLoadFailure(names[i].file, names[i].package,
+                                            reason != nullptr ? reason : "")};
     }
   }
   auto find = [this](const char* name) -> void* {

@@ -5,10 +5,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <array>
+#include <string>
 
 // Every function of the libraries that the video output calls.
 #define YULE_AV_FUNCTIONS(X)         \
@@ -39,14 +39,11 @@ extern "C" {
   X(avformat_new_stream)             \
   X(avformat_write_header)           \
   X(avio_closep)                     \
-  X(avio_open)                       \
-  X(sws_freeContext)                 \
-  X(sws_getContext)                  \
-  X(sws_scale)
+  X(avio_open)
 
 namespace yule {
 
-// libavutil, libavcodec, libavformat and libswscale, loaded only when a
+// libavutil, libavcodec and libavformat, loaded only when a
 // video is made: the other outputs, and the start of every run, do without
 // their hundred-odd libraries. Throws RenderError naming what is missing.
 class AvLibrary {
@@ -61,8 +58,15 @@ class AvLibrary {
 #undef YULE_AV_POINTER
 
  private:
-  std::array<void*, 4> handles_{};
+  std::array<void*, 3> handles_{};
 };
+
+// The error of a library `file` of Debian package `package` that did not
+// load, from the loader's `reason` (dlerror): the package is named only
+// when no such file was found.
+std::string DescribeLoadFailure(const std::string& file,
+                                const std::string& package,
+                                const std::string& reason);
 
 }  // namespace yule
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "frame/indexed_png.h"
 
@@ -20,10 +21,15 @@ std::string PngDirSink::FileName(std::int64_t refresh) {
 void PngDirSink::Write(const Frame& frame, std::string_view scene) {
   if (!frame.changed) return;
   const std::string name = FileName(frame.refresh);
-  std::string error;
-  if (!WritePagePng(dir_ / name, frame.pixels, frame.dac, 1, 1, &error)) {
-    throw RenderError{error};
-  }
+  // The frame's page is the machine's and changes on: the job keeps a copy.
+  auto picture = std::make_shared<const std::pair<Page, PaletteTable>>(
+      frame.pixels, frame.dac);
+  encoders_.Submit([path = dir_ / name, picture] {
+    std::string error;
+    if (!WritePagePng(path, picture->first, picture->second, 1, 1, &error)) {
+      throw RenderError{error};
+    }
+  });
   index_ += std::to_string(frame.refresh) + "\t" +
             std::to_string(frame.time / kMicrosecond) + "\t" +
             std::string(scene) + "\t" + name + "\n";
@@ -31,6 +37,7 @@ void PngDirSink::Write(const Frame& frame, std::string_view scene) {
 }
 
 void PngDirSink::Finish(Nanos) {
+  encoders_.Wait();
   const std::filesystem::path path = dir_ / kIndexName;
   std::ofstream out(path, std::ios::binary);
   out << index_;

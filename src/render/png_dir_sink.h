@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include "render/frame_sink.h"
+#include "render/job_pool.h"
 
 namespace yule {
 
 // A folder of 320x200 indexed PNGs, one per distinct snapshot, named by the
 // refresh index (NNNNNN.png), with frames.tsv listing them: refresh, time in
-// emulated microseconds, scene, file. frames.tsv is written last.
+// emulated microseconds, scene, file. The pictures are encoded on helper
+// threads, each file the same as one thread would write; frames.tsv is
+// written last, once every picture is in place.
 class PngDirSink : public FrameSink {
  public:
   explicit PngDirSink(std::filesystem::path dir);
@@ -30,6 +33,8 @@ class PngDirSink : public FrameSink {
   std::filesystem::path dir_;
   std::string index_;
   std::int64_t frames_ = 0;
+  // Last, so that its threads end before the members they use.
+  JobPool encoders_{JobPool::HelperThreads()};
 };
 
 }  // namespace yule

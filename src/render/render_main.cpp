@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 
 #include "cli/data_folder.h"
+#include "host/terminal_text.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
+#include "render/page_file.h"
 #include "render/png_dir_sink.h"
 #include "render/renderer.h"
 #include "render/staged_output.h"
@@ -33,6 +37,8 @@ constexpr const char* kHelp =
     "  NAME.gif         an animated GIF\n"
     "  NAME.mp4, NAME.webm  an H.264 or VP9 video\n"
     "  DIR/             one PNG a distinct frame, and frames.tsv\n"
+    "  NAME.html        one page that plays the show in a browser, with the\n"
+    "                   show's files in it\n"
     "\n"
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
     "  --keys SCRIPT    timed keys TIME:KEY, separated by spaces or commas\n"
@@ -86,10 +92,12 @@ void ClassifyOutput(const std::string& arg, RenderOptions* options) {
     options->kind = OutputKind::kMp4;
   } else if (extension == ".webm") {
     options->kind = OutputKind::kWebm;
+  } else if (extension == ".html") {
+    options->kind = OutputKind::kPage;
   } else {
     throw UsageError{"\"" + arg +
-                     "\": the output must end in .gif, .mp4 or .webm, or be "
-                     "a folder (DIR/)"};
+                     "\": the output must end in .gif, .mp4, .webm or "
+                     ".html, or be a folder (DIR/)"};
   }
 }
 
@@ -115,6 +123,16 @@ void RefuseMismatchedOptions(const CommandLine& line,
   }
   if (line.Value("--scale") && options.kind == OutputKind::kFrames) {
     throw UsageError{"--scale is for a GIF or video output"};
+  }
+  if (options.kind != OutputKind::kPage) return;
+  // A page plays the show itself, with the viewer's keys.
+  for (const char* name : {"--keys", "--from", "--to", "--scale"}) {
+    if (line.Value(name)) {
+      throw UsageError{std::string(name) + " is for a recording, not a page"};
+    }
+  }
+  if (!options.autoplay) {
+    throw UsageError{"--no-autoplay is for a recording, not a page"};
   }
 }
 
@@ -168,6 +186,7 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
           path, VideoSink::Options{VideoSink::Format::kWebm,
                                    OutputSize(options.scale), options.fps});
     case OutputKind::kFrames:
+    case OutputKind::kPage:
       break;
   }
   return std::make_unique<PngDirSink>(path);
@@ -187,7 +206,7 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
   }
   if (outcome.exit_code != 0) {
     if (IsFileError(outcome.exit_code)) {
-      err << "yule-render: " << DescribeDataFolder(data) << "\n";
+      PrintLine(err, "yule-render", DescribeDataFolder(data));
     }
     return outcome.exit_code;
   }
@@ -203,19 +222,75 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
   return 0;
 }
 
+// The show's files that a page carries, those of them that `folder` holds.
+PageData ReadPageData(const fs::path& folder) {
+  // The page takes no file larger than this, as it takes no larger drop.
+  constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+  PageData data;
+  for (const char* name : {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
+                           "LETTER.TXT", "FINALE.TXT"}) {
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
+    if (fs::file_size(path, ec) > kMaxFileBytes) {
+      throw RenderError{path.string() + " is larger than 16 MB"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad() || !in.is_open()) {
+      throw RenderError{path.string() + ": cannot read"};
+    }
+    data.emplace_back(name, std::move(bytes));
+  }
+  return data;
+}
+
+// A page file: the browser player with the data folder's files.
+int WritePage(StagedOutput& staged, const RenderOptions& options,
+              const std::optional<WebPlayer>& player, std::ostream& err) {
+  const std::optional<std::string> page =
+      MakePageFile(*player, ReadPageData(options.data_dir));
+  if (!page) throw RenderError{"this browser player's page cannot be filled"};
+  {
+    std::ofstream out(staged.temporary(), std::ios::binary);
+    out << *page;
+    out.close();
+    if (!out) throw RenderError{staged.temporary().string() + ": cannot write"};
+  }
+  staged.Commit();
+  // What a mail or a chat comfortably takes.
+  constexpr std::size_t kPageBudget = 1 << 20;
+  if (page->size() > kPageBudget) {
+    err << "yule-render: warning: " << options.output.string() << " is "
+        << page->size() / 1024 << " KB, more than 1 MB\n";
+  }
+  return 0;
+}
+
 // RenderInto with every failure reported on `err`. The exit code.
 int Render(const RenderOptions& options, const DataFolder& data,
            std::ostream& closing, std::ostream& err) {
+  std::optional<WebPlayer> player;
+  if (options.kind == OutputKind::kPage) {
+    player = FindWebPlayer(options.web_player_places.value_or(
+        WebPlayerPlaces(DefaultDataPlaces())));
+    if (!player) {
+      err << "yule-render: this yule has no browser player for a page (a "
+             "build with emscripten makes it: scripts/build-web.sh)\n";
+      return kRenderUnavailable;
+    }
+  }
   try {
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
     try {
+      if (player) return WritePage(staged, options, player, err);
       return RenderInto(staged, options, data, closing, err);
     } catch (RenderError& error) {
       error.message = staged.NameOutput(std::move(error.message));
       throw;
     }
   } catch (const RenderError& error) {
-    err << "yule-render: " << error.message << "\n";
+    PrintLine(err, "yule-render", error.message);
   } catch (const TimeLimitReached& limit) {
     const bool minutes = limit.limit_ms % 60000 == 0;
     err << "yule-render: the show was still running after "
@@ -279,14 +354,18 @@ std::optional<RenderOptions> ParseRenderCommandLine(
 int RenderMain(const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err, RenderOptions process) {
   std::optional<RenderOptions> options;
+  std::ostringstream answer;  // --help or --version
   try {
-    options = ParseRenderCommandLine(args, std::move(process), out);
+    options = ParseRenderCommandLine(args, std::move(process), answer);
   } catch (const UsageError& error) {
-    err << "yule-render: " << error.message
-        << " (yule-render --help tells more)\n";
+    PrintLine(err, "yule-render",
+              error.message + " (yule-render --help tells more)");
     return kRenderUsage;
   }
-  if (!options) return 0;
+  if (!options) {
+    return WriteAndFlush(out, answer.str(), "yule-render", err) ? 0
+                                                                : kRenderFailed;
+  }
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
   WarnOfMissingFiles("yule-render", data.folder, err);

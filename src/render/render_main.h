@@ -15,6 +15,8 @@ namespace yule {
 inline constexpr int kRenderFailed = 1;
 // 64 as in sysexits: apart from the show's own 2 for a missing file.
 inline constexpr int kRenderUsage = kUsageExit;
+// 69 as in sysexits: a page asked of a build without the browser player.
+inline constexpr int kRenderUnavailable = 69;
 // A render stopped by signal N exits with 128 + N.
 inline constexpr int kRenderSignalBase = 128;
 

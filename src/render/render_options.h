@@ -12,7 +12,7 @@
 
 namespace yule {
 
-enum class OutputKind { kGif, kMp4, kWebm, kFrames };
+enum class OutputKind { kGif, kMp4, kWebm, kFrames, kPage };
 
 // Everything a render takes, from its command line and from its process,
 // handed whole down the render path.
@@ -44,6 +44,9 @@ struct RenderOptions {
   Nanos time_limit = 10 * 60 * kSecond;
   // A caught signal stops the render (exit 128 + its number); may be null.
   const StopSignals* stop = nullptr;
+  // Where a page output's browser player may be, in order; none: where
+  // this program's own player is installed or built.
+  std::optional<std::vector<std::filesystem::path>> web_player_places;
   // Only this many of the show's 64000-byte blocks are granted; the next
   // request is its run-time error 203 (--heap-budget, for trying the
   // show's out-of-memory ends from outside).

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "frame/yuv_image.h"
 #include "platform/clock.h"
 
 namespace yule {
@@ -46,10 +47,7 @@ AVDictionary* EncoderSettings(const AvLibrary& av, VideoSink::Format format) {
 }  // namespace
 
 VideoSink::VideoSink(const std::filesystem::path& path, Options options)
-    : path_(path),
-      options_(options),
-      rgb_(static_cast<std::size_t>(options.size.width()) *
-           options.size.height() * 3) {
+    : path_(path), options_(options) {
   av_ = std::make_unique<AvLibrary>();
   // Failures come back as our own messages, not as library chatter.
   av_->av_log_set_level(AV_LOG_QUIET);
@@ -73,8 +71,6 @@ void VideoSink::Release() {
   av_->avcodec_free_context(&codec_);
   av_->av_frame_free(&frame_);
   av_->av_packet_free(&packet_);
-  av_->sws_freeContext(sws_);
-  sws_ = nullptr;
 }
 
 void VideoSink::OpenEncoder() {
@@ -121,13 +117,6 @@ void VideoSink::OpenEncoder() {
   frame_->color_range = codec_->color_range;
   frame_->colorspace = codec_->colorspace;
   Check(av_->av_frame_get_buffer(frame_, 0), "allocate a frame");
-  sws_ = av_->sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_RGB24,
-                             codec_->width, codec_->height, AV_PIX_FMT_YUV420P,
-                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr,
-                             nullptr);
-  if (sws_ == nullptr) {
-    throw RenderError{path_.string() + ": cannot convert to yuv420p"};
-  }
 }
 
 void VideoSink::OpenOutput(const std::filesystem::path& path) {
@@ -193,13 +182,11 @@ void VideoSink::FillUpTo(Nanos time) {
 }
 
 void VideoSink::Convert(const Frame& frame) {
-  ScaleToRgb(frame.pixels, ExpandPalette(frame.dac), options_.size, rgb_);
   // The encoder may still hold the last frame's buffer.
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
-  const std::uint8_t* source[1] = {rgb_.data()};
-  const int stride[1] = {options_.size.width() * 3};
-  av_->sws_scale(sws_, source, stride, 0, options_.size.height(), frame_->data,
-                 frame_->linesize);
+  ScaleToYuv420(frame.pixels, ExpandPalette(frame.dac), options_.size,
+                Yuv420Planes{frame_->data[0], frame_->data[1], frame_->data[2],
+                             frame_->linesize[0], frame_->linesize[1]});
 }
 
 void VideoSink::Encode(std::int64_t pts) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "frame/frame_image.h"
 #include "render/av_library.h"
@@ -57,8 +56,6 @@ class VideoSink : public FrameSink {
   AVStream* stream_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
-  SwsContext* sws_ = nullptr;
-  std::vector<std::uint8_t> rgb_;
   bool header_written_ = false;
   bool has_picture_ = false;
   std::int64_t first_refresh_ = 0;

@@ -26,10 +26,11 @@ std::vector<std::string> LetterViewer::ReadLetterLines(DosFile& file) {
 }
 
 void LetterViewer::LoadLetter(std::string_view file_name) {
-  // A missing file ends the program here, with SnowTick hooked; the halt
-  // puts the timer vector back itself.
+  // A missing or unreadable file ends the program here, with SnowTick
+  // hooked; the halt puts the timer vector back itself.
   std::unique_ptr<DosFile> file = display_.platform.OpenOrHalt(file_name);
   std::vector<std::string> lines = ReadLetterLines(*file);
+  display_.platform.HaltOnReadError(*file);
   for (std::string& line : letter_lines_) line.clear();
   std::move(lines.begin(), lines.end(), letter_lines_.begin());
   letter_line_count_ = static_cast<std::int16_t>(lines.size());

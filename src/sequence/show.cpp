@@ -138,8 +138,11 @@ void Show::ShowFinale() {
   platform_.console().Clear();
   TextReader reader(*file);
   while (!reader.AtEnd()) {
-    platform_.console().WriteLine(reader.ReadLine(kFinaleLineLength));
+    const std::string line = reader.ReadLine(kFinaleLineLength);
+    platform_.HaltOnReadError(*file);  // the line may be cut short
+    platform_.console().WriteLine(line);
   }
+  platform_.HaltOnReadError(*file);  // AtEnd may have met it
 }
 
 }  // namespace yule

@@ -1,6 +1,8 @@
 #include "cli/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <sstream>
@@ -99,7 +101,6 @@ TEST_F(DataFolderTest, EachMissingRequiredFileNamesItsScene) {
   fs::remove(data.path() / "EARTH3.IMG");
   fs::remove(data.path() / "FINALE.TXT");
   fs::remove(data.path() / "LETTER.TXT");
-  fs::create_directory(data.path() / "LETTER.TXT");  // not a file
   const std::string folder = data.path().string();
   EXPECT_EQ(MissingFileWarnings(data.path()),
             (std::vector<std::string>{
@@ -114,6 +115,45 @@ TEST_F(DataFolderTest, EachMissingRequiredFileNamesItsScene) {
   const std::string text = err.str();
   EXPECT_TRUE(text.starts_with("prog: warning: LETTER.TXT is missing"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+}
+
+// What stands in a file's place is named as it is, and only looked at: a
+// FIFO opened for reading would wait for a writer.
+TEST_F(DataFolderTest, AFileThatIsThereButNoRegularFileIsNamedForWhatItIs) {
+  TempDir data;
+  data.CopyAllData();
+  const fs::path letter = data.path() / "LETTER.TXT";
+  // Each makes LETTER.TXT; false when it cannot be made here.
+  using Make = bool (*)(const fs::path&);
+  const std::pair<Make, std::string> cases[] = {
+      {[](const fs::path& p) { return fs::create_directory(p); },
+       " is a folder, not a regular file"},
+      {[](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; },
+       " is a FIFO, not a regular file"},
+      // A scratch node of its own, never the system's.
+      {[](const fs::path& p) {
+         return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+       },
+       " is a device, not a regular file"},
+      {[](const fs::path& p) {
+         fs::create_symlink("NOWHERE.TXT", p);
+         return true;
+       },
+       " is a link to nothing"},
+      {[](const fs::path& p) {
+         fs::create_symlink(p.filename(), p);
+         return true;
+       },
+       " cannot be read (Too many levels of symbolic links)"},
+  };
+  for (const auto& [make, what] : cases) {
+    fs::remove_all(letter);
+    if (!make(letter)) continue;
+    EXPECT_EQ(MissingFileWarnings(data.path()),
+              std::vector<std::string>{
+                  "LETTER.TXT in " + data.path().string() + what +
+                  ": the show will stop at the letter (scene letter)"});
+  }
 }
 
 TEST(FileErrorTest, OnlyTheInputOutputNumbersAreFileErrors) {

@@ -263,7 +263,7 @@ TEST_F(InstallTest, CpackMakesADebianPackageWithItsLibraries) {
   const Shell recommends =
       RunShell("dpkg-deb -f " + Quoted(deb) + " Recommends");
   for (const char* library :
-       {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+       {"libavcodec", "libavformat", "libavutil"}) {
     EXPECT_NE(recommends.out.find(library), std::string::npos)
         << recommends.out;
   }

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/halt.h"
 #include "support/test_machine.h"
@@ -28,6 +32,39 @@ void WriteSparse(const fs::path& path, off_t size, off_t offset,
             static_cast<ssize_t>(bytes.size()));
   close(fd);
 }
+
+// A descriptor that reads `text` and then fails with EIO, as a disk with a
+// bad sector would: this process's own memory, read from just before a page
+// that cannot be brought in (a file mapped past its end).
+class FailingRead {
+ public:
+  FailingRead(const TempDir& dir, const std::string& text)
+      : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    dir.Write("PAGE", std::string(page_ - text.size(), 'x') + text);
+    const int file = open((dir.path() / "PAGE").c_str(), O_RDONLY);
+    map_ = mmap(nullptr, 2 * page_, PROT_READ, MAP_SHARED, file, 0);
+    close(file);
+    fd_ = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (map_ == MAP_FAILED || fd_ < 0) return;
+    const auto at = reinterpret_cast<std::uintptr_t>(map_) + page_;
+    lseek(fd_, static_cast<off_t>(at - text.size()), SEEK_SET);
+  }
+  FailingRead(const FailingRead&) = delete;
+  FailingRead& operator=(const FailingRead&) = delete;
+  ~FailingRead() {
+    if (fd_ >= 0) close(fd_);
+    if (map_ != MAP_FAILED) munmap(map_, 2 * page_);
+  }
+
+  bool ready() const { return fd_ >= 0 && map_ != MAP_FAILED; }
+  // The descriptor, for a DosFile to take.
+  int Take() { return std::exchange(fd_, -1); }
+
+ private:
+  std::size_t page_;
+  void* map_ = MAP_FAILED;
+  int fd_ = -1;
+};
 
 // Lines of a DOS text with the same rules as the show's readers.
 std::vector<std::string> Lines(DosFile& file, std::size_t keep) {
@@ -109,6 +146,56 @@ TEST(DosFileTest, ReadsAcrossBlocks) {
   ASSERT_EQ(lines.size(), 30000u);
   EXPECT_EQ(lines[12345], "12345");
   EXPECT_EQ(lines.back(), "29999");
+}
+
+TEST(DosFileTest, AReadErrorEndsTheTextAndIsToldFromItsEnd) {
+  TempDir dir;
+  FailingRead failing(dir, "one\r\ntwo\r\nthr");
+  if (!failing.ready()) GTEST_SKIP() << "no /proc/self/mem";
+  DosFile file("LETTER.TXT", failing.Take(), {});
+  TextReader reader(file);
+  EXPECT_EQ(reader.ReadLine(80), "one");
+  EXPECT_EQ(reader.ReadLine(80), "two");
+  EXPECT_EQ(file.read_error(), 0);
+  EXPECT_EQ(reader.ReadLine(80), "thr");  // cut short by the error
+  EXPECT_EQ(file.read_error(), EIO);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(file.ReadByte(), -1);
+
+  DosFile at_end("LETTER.TXT", open((dir.path() / "PAGE").c_str(), O_RDONLY),
+                 {});
+  while (at_end.ReadByte() >= 0) {
+  }
+  EXPECT_EQ(at_end.read_error(), 0);
+}
+
+// A picture that cannot be read whole ends the show with 100 either way; the
+// report tells a short file from a failed read.
+TEST(DosFileTest, AFailedBlockReadHaltsWithItsReason) {
+  TempDir dir;
+  FailingRead failing(dir, std::string(100, 'p'));
+  if (!failing.ready()) GTEST_SKIP() << "no /proc/self/mem";
+  dir.Write("SHORT.IMG", std::string(100, 'p'));
+  testing::TestMachine machine(dir.path());
+  int error = 0;
+  const std::pair<std::unique_ptr<DosFile>, std::string> cases[] = {
+      {std::make_unique<DosFile>("TREEPIC.IMG", failing.Take(),
+                                 DosFile::ReadCheck{}),
+       "Runtime error 100: TREEPIC.IMG: read error (Input/output error)"},
+      {machine.platform->files().Open("SHORT.IMG", &error),
+       "Runtime error 100: SHORT.IMG: read past end of file"},
+  };
+  for (const auto& [file, report] : cases) {
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint8_t> bytes(768);
+    try {
+      machine.platform->ReadOrHalt(*file, bytes);
+      ADD_FAILURE() << "no halt for " << report;
+    } catch (const ProgramHalt& halt) {
+      EXPECT_EQ(halt.code, 100);
+      EXPECT_EQ(halt.message, report);
+    }
+  }
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include <png.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace yule::testing {
 namespace {
@@ -157,6 +160,82 @@ std::optional<VideoSummary> ReadVideo(const std::filesystem::path& path) {
   }
   avformat_close_input(&format);
   return summary;
+}
+
+namespace {
+
+std::uint8_t Level(double value) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+std::vector<std::uint8_t> ToRgb(const AVFrame& frame) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(frame.width) * frame.height * 3);
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const double luma =
+          1.164 * (frame.data[0][y * frame.linesize[0] + x] - 16);
+      const int chroma = y / 2 * frame.linesize[1] + x / 2;
+      const double cb = frame.data[1][chroma] - 128;
+      const double cr = frame.data[2][chroma] - 128;
+      rgb.push_back(Level(luma + 1.596 * cr));
+      rgb.push_back(Level(luma - 0.392 * cb - 0.813 * cr));
+      rgb.push_back(Level(luma + 2.017 * cb));
+    }
+  }
+  return rgb;
+}
+
+struct Decoder {
+  ~Decoder() {
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+  // Takes every picture the decoder has ready; false on an error.
+  bool Drain(std::vector<std::vector<std::uint8_t>>& pictures) {
+    for (;;) {
+      const int received = avcodec_receive_frame(codec, frame);
+      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
+      if (received < 0 || frame->format != AV_PIX_FMT_YUV420P) return false;
+      pictures.push_back(ToRgb(*frame));
+    }
+  }
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+};
+
+}  // namespace
+
+std::optional<std::vector<std::vector<std::uint8_t>>> DecodeVideoRgb(
+    const std::filesystem::path& path) {
+  Decoder decoder;
+  const std::string url = "file:" + path.string();
+  if (avformat_open_input(&decoder.format, url.c_str(), nullptr, nullptr) < 0 ||
+      avformat_find_stream_info(decoder.format, nullptr) < 0 ||
+      decoder.format->nb_streams != 1) {
+    return std::nullopt;
+  }
+  const AVCodecParameters* parameters = decoder.format->streams[0]->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+  if (codec == nullptr) return std::nullopt;
+  decoder.codec = avcodec_alloc_context3(codec);
+  if (avcodec_parameters_to_context(decoder.codec, parameters) < 0 ||
+      avcodec_open2(decoder.codec, codec, nullptr) < 0) {
+    return std::nullopt;
+  }
+  std::vector<std::vector<std::uint8_t>> pictures;
+  while (av_read_frame(decoder.format, decoder.packet) >= 0) {
+    const int sent = avcodec_send_packet(decoder.codec, decoder.packet);
+    av_packet_unref(decoder.packet);
+    if (sent < 0 || !decoder.Drain(pictures)) return std::nullopt;
+  }
+  avcodec_send_packet(decoder.codec, nullptr);
+  if (!decoder.Drain(pictures)) return std::nullopt;
+  return pictures;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

@@ -66,6 +66,12 @@ struct VideoSummary {
 // Null when the file is not a readable video.
 std::optional<VideoSummary> ReadVideo(const std::filesystem::path& path);
 
+// Every picture of a video's stream in presentation order, decoded and turned
+// back into 8-bit RGB (BT.601 studio range, each chroma sample over its 2x2
+// block): width * height * 3 bytes each. Null when it cannot be decoded.
+std::optional<std::vector<std::vector<std::uint8_t>>> DecodeVideoRgb(
+    const std::filesystem::path& path);
+
 // The whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 

@@ -50,7 +50,11 @@ TEST_F(RenderMainTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
   const std::string frames = Out("frames/");
   const std::vector<UsageCase> cases = {
       {{}, "no output given"},
-      {{Out("a.txt")}, "must end in .gif, .mp4 or .webm"},
+      {{Out("a.txt")}, "must end in .gif, .mp4, .webm or .html"},
+      {{"--keys", "1:Esc", Out("a.html")},
+       "--keys is for a recording, not a page"},
+      {{"--no-autoplay", Out("a.html")}, "--no-autoplay is for a recording"},
+      {{"--loop", Out("a.html")}, "--loop is for a GIF output"},
       {{Out("noextension")}, "must end in"},
       {{""}, "the output name is empty"},
       {{"--keys", "1:Bogus", gif},

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "display/rom_font_table.h"
+#include "frame/frame_image.h"
 #include "platform/clock.h"
 #include "render/decoders.h"
 #include "support/test_machine.h"
@@ -12,6 +14,7 @@
 namespace yule {
 namespace {
 
+using testing::DecodeVideoRgb;
 using testing::ReadFileBytes;
 using testing::ReadVideo;
 using testing::TempDir;
@@ -110,6 +113,64 @@ TEST(VideoSinkTest, TheSameFramesGiveTheSameFile) {
     }
     EXPECT_GT(files[0].size(), 1000u);
     EXPECT_EQ(files[0], files[1]);
+  }
+}
+
+// Lines of ROM font text in pure red and pure green on black, the colours
+// of the letter's one-pixel strokes.
+Page ColouredText() {
+  Page page{};
+  for (int line = 0; line < 12; ++line) {
+    const std::uint8_t colour = line % 2 == 0 ? 1 : 2;
+    for (int column = 0; column < 40; ++column) {
+      const int glyph = 'A' + (line * 40 + column) % 58;
+      for (int row = 0; row < 16; ++row) {
+        const std::uint8_t bits = kRomFontTable[glyph * 16 + row];
+        for (int bit = 0; bit < 8; ++bit) {
+          if (bits & (0x80 >> bit)) {
+            page[(line * 16 + row) * kScreenWidth + column * 8 + bit] = colour;
+          }
+        }
+      }
+    }
+  }
+  return page;
+}
+
+double Psnr(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double difference = static_cast<double>(a[i]) - b[i];
+    squares += difference * difference;
+  }
+  return 10 * std::log10(255.0 * 255.0 * a.size() / squares);
+}
+
+// A scaler's filter bleeds each stroke's chroma into the black beside it
+// (25.5 dB here). The 2x2 means lose only what 4:2:0 must where a block
+// straddles two rows of the page (27.1 dB before encoding), and the encoders
+// little more.
+TEST(VideoSinkTest, OnePixelColouredTextKeepsItsColour) {
+  TempDir dir;
+  auto page = std::make_unique<Page>(ColouredText());
+  PaletteTable dac{};
+  dac[3] = 63;  // entry 1 red
+  dac[7] = 63;  // entry 2 green
+  std::vector<std::uint8_t> expected(640 * 480 * 3);
+  ASSERT_TRUE(ScaleToRgb(*page, ExpandPalette(dac), OutputSize(2), expected));
+  for (const auto& [name, format, least] :
+       {std::tuple{"t.mp4", VideoSink::Format::kMp4, 26.5},
+        std::tuple{"t.webm", VideoSink::Format::kWebm, 26.5}}) {
+    const auto path = dir.path() / name;
+    {
+      VideoSink sink(path, VideoSink::Options{format});
+      sink.Write(Frame{0, 0, *page, dac, true}, "letter");
+      sink.Finish(MachineTiming::RefreshInstant(10));
+    }
+    const auto pictures = DecodeVideoRgb(path);
+    ASSERT_TRUE(pictures.has_value()) << name;
+    ASSERT_FALSE(pictures->empty()) << name;
+    EXPECT_GT(Psnr(expected, pictures->front()), least) << name;
   }
 }
 

@@ -8,6 +8,7 @@ import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
 import {launch} from './browser.mjs';
@@ -280,6 +281,49 @@ test('a missing EARTH3.IMG shows Runtime error 2 in the page', kTimeout, async (
   assert.equal(await page.textContent('#error'), expected);
   assert.ok(requests.some(url => url.endsWith('/greeting/EARTH3.IMG')));
   assertOnlyLoopback(requests);
+  await page.close();
+});
+
+// A page file of yule-render's, opened from disk as a double click opens it.
+async function openPageFile(dataFolder, name) {
+  const file = join(work, name);
+  execFileSync(renderProgram, ['--quiet', '--data', dataFolder, file]);
+  const page = await browser.newPage({viewport: {width: 800, height: 700}});
+  const requests = [];
+  const errors = [];
+  page.on('request', request => requests.push(request.url()));
+  page.on('pageerror', error => errors.push(error.message));
+  const url = pathToFileURL(file).href;
+  await page.goto(url + '?test');
+  const others = () => requests.filter(
+      r => !r.startsWith(url) && !r.startsWith('data:'));
+  return {page, errors, others};
+}
+
+test('a page file plays from disk, the headless frames, fetching nothing', kTimeout, async () => {
+  const {page, errors, others} = await openPageFile(dataDir, 'card.html');
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  for (const scene of ['tree', 'banner']) {
+    const start = await stepUntilScene(page, scene);
+    await expectFrameAt(page, start + 0.4 * kSecond, scene);
+  }
+  assert.deepEqual(errors, []);
+  assert.deepEqual(others(), []);
+  await page.close();
+});
+
+test('a page file of an incomplete folder stops as the render does', kTimeout, async () => {
+  const {page, others} = await openPageFile(join(work, 'greeting'), 'own.html');
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 1 * kSecond);
+  await page.keyboard.press('Escape');
+  const done = await stepTo(page, letter + 60 * kSecond);
+  assert.equal(done.exitCode, 2);
+  assert.match(await page.textContent('#error'), /^Runtime error 2: EARTH3\.IMG/);
+  assert.deepEqual(others(), []);
   await page.close();
 });
 

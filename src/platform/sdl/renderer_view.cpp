@@ -15,6 +15,7 @@ std::string RendererView::name() const {
 void RendererView::Reset() {
   // After a device or target reset the texture's contents are gone too.
   texture_.reset();
+  texture_filled_ = false;
   layout_valid_ = false;
 }
 
@@ -28,6 +29,7 @@ void RendererView::UpdateLayout(int width, int height) {
         renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
         kScreenWidth * layout.prescale_x, kScreenHeight * layout.prescale_y));
     if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+    texture_filled_ = false;
   }
   layout_ = layout;
   layout_valid_ = true;
@@ -36,7 +38,7 @@ void RendererView::UpdateLayout(int width, int height) {
 }
 
 void RendererView::Show(const Page& pixels, const PaletteTable& dac,
-                        const std::optional<PixelRect>&) {
+                        const std::optional<PixelRect>& change) {
   SDL_Renderer* renderer = renderer_.get();
   int width = 0;
   int height = 0;
@@ -44,16 +46,7 @@ void RendererView::Show(const Page& pixels, const PaletteTable& dac,
   if (!layout_valid_ || width != output_width_ || height != output_height_) {
     UpdateLayout(width, height);
   }
-  if (!texture_) return;
-  // The texture is filled whole: the upload is cheap next to the pass.
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &texels, &pitch) != 0) return;
-  std::uint32_t argb[256];
-  DacToArgb(dac, argb);
-  PageToArgb(pixels, argb, texels, pitch, layout_.prescale_x,
-             layout_.prescale_y);
-  SDL_UnlockTexture(texture_.get());
+  if (!texture_ || !Fill(pixels, dac, change)) return;
   // Bars around the picture need clearing; a picture that fills the
   // window covers every pixel anyway.
   if (layout_.width != width || layout_.height != height) {
@@ -63,6 +56,32 @@ void RendererView::Show(const Page& pixels, const PaletteTable& dac,
   const SDL_Rect dest{layout_.x, layout_.y, layout_.width, layout_.height};
   SDL_RenderCopy(renderer, texture_.get(), nullptr, &dest);
   SDL_RenderPresent(renderer);
+}
+
+bool RendererView::Fill(const Page& pixels, const PaletteTable& dac,
+                        const std::optional<PixelRect>& change) {
+  // A texture keeps what it was given: only the changed part is converted
+  // and uploaded again.
+  const PixelRect part = texture_filled_ && change
+                             ? *change
+                             : PixelRect{0, 0, kScreenWidth, kScreenHeight};
+  const int sx = layout_.prescale_x;
+  const int sy = layout_.prescale_y;
+  const SDL_Rect texels_rect{part.x0 * sx, part.y0 * sy,
+                             (part.x1 - part.x0) * sx,
+                             (part.y1 - part.y0) * sy};
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), &texels_rect, &texels, &pitch) != 0) {
+    texture_filled_ = false;  // the next frame fills it whole
+    return false;
+  }
+  std::uint32_t argb[256];
+  DacToArgb(dac, argb);
+  RectToArgb(pixels, argb, part, texels, pitch, sx, sy);
+  SDL_UnlockTexture(texture_.get());
+  texture_filled_ = true;
+  return true;
 }
 
 }  // namespace yule

@@ -30,12 +30,17 @@ class RendererView : public WindowView {
   };
 
   void UpdateLayout(int width, int height);
+  // Converts the changed part of the frame (all of it when the texture is
+  // new) into the texture; false when the texture cannot be locked.
+  bool Fill(const Page& pixels, const PaletteTable& dac,
+            const std::optional<PixelRect>& change);
 
   // Declared after the renderer, the texture goes first.
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
   ViewLayout layout_;
   bool layout_valid_ = false;
+  bool texture_filled_ = false;  // holds the last frame shown
   int output_width_ = 0;
   int output_height_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/terminal_text.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_system.h"
@@ -103,7 +104,7 @@ void SdlWindow::SetGraphics(bool on, WindowInput* input) {
   if (!sdl_started_) return;
   std::string error;
   if (!window_ && !CreateWindow(&error)) {
-    *options_.err << "yule: cannot open a window (" << error << ")\n";
+    PrintLine(*options_.err, "yule", "cannot open a window (" + error + ")");
     input->quit = true;
     return;
   }
@@ -251,12 +252,13 @@ void SdlWindow::SaveScreenshot() {
   if (!path) {
     error = "no free yule-NNN.png name";
   } else if (yule::SaveScreenshot(*path, *pixels_, *dac_, &error)) {
-    const std::string name = path->lexically_normal().string();
+    const std::string name =
+        EscapeForTerminal(path->lexically_normal().string());
     *options_.err << "yule: saved " << name << '\n';
     SetTitle(std::string(kTitle) + ": saved " + name, kMessageTime);
     return;
   }
-  *options_.err << "yule: screenshot not saved: " << error << '\n';
+  PrintLine(*options_.err, "yule", "screenshot not saved: " + error);
   SetTitle(std::string(kTitle) + ": screenshot not saved", kMessageTime);
 }
 
