@@ -59,4 +59,10 @@ foreach(data_file IN LISTS YULE_DATA_FILES)
             ${YULE_SITE_DIR}/data/${data_file}
     DEPENDS ${CMAKE_SOURCE_DIR}/data/${data_file})
 endforeach()
+# The picture a link to the site shows when it is pasted into a chat.
+list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/yule.png)
+add_custom_command(OUTPUT ${YULE_SITE_DIR}/yule.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/icons/yule.png
+          ${YULE_SITE_DIR}/yule.png
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/icons/yule.png)
 add_custom_target(site ALL DEPENDS ${YULE_SITE_OUTPUTS} yule-web)

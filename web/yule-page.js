@@ -4,8 +4,9 @@
 // closing text at the end. Nothing is fetched from outside this folder.
 
 (function () {
+  // TITLES.TXT is optional: without it the show keeps its own titles.
   const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt',
-                      'LETTER.TXT', 'FINALE.TXT'];
+                      'LETTER.TXT', 'FINALE.TXT', 'TITLES.TXT'];
   const kMaxFileBytes = 16 << 20;
   // A second click within this long makes a double click, not two taps.
   const kTapDelayMs = 250;
@@ -13,6 +14,8 @@
   // drops them.
   const kMaxQueuedKeys = 64;
   const kStartLine = 'Click, tap or press a key to start.';
+  // Fullscreen is the picture alone once the viewer leaves it be this long.
+  const kIdleMs = 2000;
 
   // A page file made by yule-render carries the module and the show's files
   // itself, and fetches nothing.
@@ -42,6 +45,8 @@
     presentPending: false,
     hiddenWakeUp: null,
     tapArmed: false,
+    paused: false,
+    idleTimer: 0,
     scenes: [],
     startedAt: 0,
     firstPaintAt: 0,
@@ -122,7 +127,7 @@
       page.lastWait = {emulatedNs, realMs: performance.now()};
       if (stepped) {
         stepper.wait(wakeUp);
-      } else if (document.hidden) {
+      } else if (document.hidden || page.paused) {
         page.hiddenWakeUp = wakeUp;
       } else {
         setTimeout(() => {
@@ -140,11 +145,14 @@
       page.exitCode = code;
       document.body.dataset.scene = '';
       $('closing-text').textContent = text;
+      setPaused(false);
       const error = $('error');
       error.textContent = errors.trim();
       error.hidden = error.textContent === '';
       $('closing').hidden = false;
-      $('again').focus();
+      // From its top: the button is at the end of a long text.
+      $('closing').scrollTop = 0;
+      $('again').focus({preventScroll: true});
       stepper.settle();
     },
   };
@@ -191,6 +199,7 @@
   function fail(message) {
     page.state = 'failed';
     prompt.textContent = message;
+    $('card').hidden = false;
   }
 
   // The data folder: data/ beside the page, or ?data=DIR/ on this server.
@@ -204,26 +213,42 @@
     return folder;
   }
 
+  // One data file from `folder`; null when it is not there or too large.
+  async function fetchFile(folder, name) {
+    try {
+      const response = await fetch(new URL(name, folder));
+      if (!response.ok) return null;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      return bytes.length <= kMaxFileBytes ? bytes : null;
+    } catch (error) {
+      return null;  // unreadable: missing to the show
+    }
+  }
+
+  // The asked folder's files, the site's own for the others, as dropped
+  // files are taken; the notes say which came from where.
   async function fetchData() {
     const folder = dataFolder();
     if (!folder) {
       fail('The data folder must be on this server: ?data=FOLDER/');
       return;
     }
+    const own = new URL('data/', location.href);
+    const fromOwn = [];
     await Promise.all(kDataFiles.map(async name => {
-      try {
-        const response = await fetch(new URL(name, folder));
-        if (!response.ok) return;  // the show reports it as missing
-        const bytes = new Uint8Array(await response.arrayBuffer());
-        if (bytes.length <= kMaxFileBytes) {
-          page.files.set(name, bytes);
-        } else {
-          notes.textContent = `${name} is larger than 16 MB: not used.`;
-        }
-      } catch (error) {
-        // Unreadable: missing to the show.
+      let bytes = await fetchFile(folder, name);
+      if (!bytes && folder.href !== own.href) {
+        bytes = await fetchFile(own, name);
+        if (bytes) fromOwn.push(name);
       }
+      if (bytes) page.files.set(name, bytes);
     }));
+    if (fromOwn.length) {
+      const yours = kDataFiles.filter(n => page.files.has(n) && !fromOwn.includes(n));
+      fromOwn.sort((a, b) => kDataFiles.indexOf(a) - kDataFiles.indexOf(b));
+      notes.textContent = (yours.length ? 'Yours: ' + yours.join(', ') + '. ' : '') +
+          'The show\'s own: ' + fromOwn.join(', ') + '.';
+    }
     page.dataReady = true;
     becomeReady();
   }
@@ -272,6 +297,7 @@
     page.paints = 0;
     page.exitCode = null;
     prompt.textContent = '';
+    $('card').hidden = true;
     $('closing').hidden = true;
     writeFiles();
     Module.ccall('yule_play', 'number', ['number', 'number'],
@@ -283,6 +309,30 @@
       play();
     } else if (page.state === 'loading') {
       page.wantStart = true;
+    }
+  }
+
+  // Pausing holds the machine at its next wait, as a hidden page does; its
+  // clock then moves its origin, so the show goes on in step.
+  function setPaused(paused) {
+    page.paused = paused;
+    const button = $('pause');
+    button.setAttribute('aria-pressed', String(paused));
+    button.textContent = paused ? 'Resume' : 'Pause';
+    if (!paused && page.hiddenWakeUp && !document.hidden) {
+      const wakeUp = page.hiddenWakeUp;
+      page.hiddenWakeUp = null;
+      setTimeout(() => wakeUp(0), 0);
+    }
+  }
+
+  // In fullscreen the buttons fade out when the viewer leaves the page be,
+  // and come back on a move, a tap or a key.
+  function wake() {
+    app.classList.remove('idle');
+    clearTimeout(page.idleTimer);
+    if (document.fullscreenElement) {
+      page.idleTimer = setTimeout(() => app.classList.add('idle'), kIdleMs);
     }
   }
 
@@ -303,6 +353,7 @@
   }
 
   function onKeyDown(event) {
+    wake();
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullscreen();
@@ -366,7 +417,7 @@
   // finds itself behind real time and moves its origin, so the show goes on
   // from where it stopped.
   function onVisibilityChange() {
-    if (document.hidden || !page.hiddenWakeUp) return;
+    if (document.hidden || page.paused || !page.hiddenWakeUp) return;
     const wakeUp = page.hiddenWakeUp;
     page.hiddenWakeUp = null;
     setTimeout(() => wakeUp(0), 0);
@@ -393,17 +444,28 @@
       button.addEventListener('pointerdown', event => {
         event.preventDefault();
         if (button.id === 'fullscreen') return;
+        if (page.state === 'playing' && button.id === 'pause') {
+          setPaused(!page.paused);
+          return;
+        }
         if (page.state === 'ready' || page.state === 'loading') {
           requestStart();
           return;
         }
-        queueKey(button.dataset.key, button.dataset.key, 0);
+        if (button.id === 'end') {
+          queueKey('x', 'KeyX', 1);  // Alt-X, a quit key
+        } else if (button.dataset.key) {
+          queueKey(button.dataset.key, button.dataset.key, 0);
+        }
       });
     }
     $('fullscreen').addEventListener('click', toggleFullscreen);
     $('again').addEventListener('click', () => {
       if (page.state === 'ended') play();
     });
+    document.addEventListener('fullscreenchange', wake);
+    document.addEventListener('pointermove', wake);
+    document.addEventListener('pointerdown', wake);
     document.addEventListener('dragover', event => event.preventDefault());
     document.addEventListener('drop', onDrop);
     new ResizeObserver(fitScreen).observe(canvas);

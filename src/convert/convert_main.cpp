@@ -16,6 +16,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "host/output_target.h"
 #include "host/terminal_text.h"
 
 namespace yule::convert {
@@ -82,11 +83,27 @@ bool Say(std::ostream& out, std::ostream& err, const Report& report) {
   return notes.empty() || WriteAndFlush(out, notes, "yule-convert", err);
 }
 
-void WriteOutput(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+using Conversion = std::function<std::vector<std::uint8_t>()>;
+
+// The output is staged first, so that one that cannot be written stops the
+// conversion before it starts.
+void ConvertInto(const fs::path& path, const Conversion& convert,
                  Report& report) {
-  WriteFileAtomically(path, bytes);
+  StagedFile out(path);
+  const std::vector<std::uint8_t> bytes = convert();
+  out.Commit(bytes);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
+}
+
+// Two names of one file: the same file when both exist, else the same
+// path once links in what exists are resolved.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path resolved_a = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path resolved_b = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return resolved_a.lexically_normal() == resolved_b.lexically_normal();
 }
 
 // A flag given twice is refused, as a repeated option is.
@@ -124,7 +141,8 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
                       "X,Y: the point of the source the zoom ends on");
   actions[picture] = [&s](Report& report) {
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
-    WriteOutput(s.out, converter.Convert(s.in, report), report);
+    ConvertInto(
+        s.out, [&] { return converter.Convert(s.in, report); }, report);
   };
 }
 
@@ -139,8 +157,10 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
       "entries 1 to 249; prints the size the show will measure.");
   AddNoDither(*texture, s);
   actions[texture] = [&s](Report& report) {
-    WriteOutput(s.out, TextureConverter(!s.no_dither).Convert(s.in, report),
-                report);
+    ConvertInto(
+        s.out,
+        [&] { return TextureConverter(!s.no_dither).Convert(s.in, report); },
+        report);
   };
 }
 
@@ -158,10 +178,22 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
       ->check(CLI::Range(4, 64));
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
   actions[font] = [&s](Report& report) {
-    const GlyphTable glyphs = FontConverter({s.size}).Convert(s.in, report);
-    WriteOutput(s.out, FontFileBytes(glyphs), report);
-    if (s.sheet.empty()) return;
-    WriteGlyphSheet(glyphs, s.sheet);
+    if (!s.sheet.empty() && SameFile(s.sheet, s.out))
+      throw ConvertError(kExitUsage, "--sheet " + s.sheet.string() +
+                                         " names the font's own file; give "
+                                         "the sheet a name of its own");
+    std::optional<StagedFile> sheet;
+    if (!s.sheet.empty()) sheet.emplace(s.sheet);
+    GlyphTable glyphs{};
+    ConvertInto(
+        s.out,
+        [&] {
+          glyphs = FontConverter({s.size}).Convert(s.in, report);
+          return FontFileBytes(glyphs);
+        },
+        report);
+    if (!sheet) return;
+    WriteGlyphSheet(glyphs, *sheet);
     report.notes.push_back("wrote " + s.sheet.string());
   };
 }
@@ -188,7 +220,9 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   actions[text] = [&s, letter, widest](Report& report) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
-    WriteOutput(s.out, TextConverter(options).Convert(s.in, report), report);
+    ConvertInto(
+        s.out, [&] { return TextConverter(options).Convert(s.in, report); },
+        report);
   };
 }
 
@@ -217,9 +251,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   actions[greeting] = [&s](Report& report) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
-    const Greeting greeting(s.greeting);
-    const std::vector<Greeting::File> files = greeting.Build(report);
-    Greeting::WriteFolder(s.out, files);
+    GreetingFolder folder(s.out);
+    const std::vector<Greeting::File> files =
+        Greeting(s.greeting).Build(report);
+    folder.Commit(files);
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
     report.notes.push_back("wrote " + s.out.string() + ":" + names);
@@ -280,7 +315,11 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
               std::string(error.what()) + " (yule-convert --help tells more)");
     return kExitUsage;
   }
-  return Run(actions, out, err);
+  // Notes printed into the output itself would spoil it.
+  const bool into_stdout =
+      IsStandardOutput(settings.out) ||
+      (!settings.sheet.empty() && IsStandardOutput(settings.sheet));
+  return Run(actions, into_stdout ? err : out, err);
 }
 
 }  // namespace yule::convert

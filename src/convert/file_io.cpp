@@ -1,6 +1,7 @@
 #include "convert/file_io.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,27 +11,14 @@
 #include <utility>
 
 #include "convert/convert_error.h"
+#include "host/descriptor.h"
 
 namespace yule::convert {
 namespace {
 
+using Kind = OutputTarget::Kind;
+
 std::string Why(int error) { return std::strerror(error); }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -41,6 +29,19 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Opens `path` with `flags` and writes the bytes; false, with errno, on
+// failure.
+bool WriteWhole(const std::filesystem::path& path, int flags,
+                std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes);
+  const int error = errno;
+  if (::close(fd) != 0) return false;
+  errno = error;
+  return written;
 }
 
 }  // namespace
@@ -74,47 +75,59 @@ std::vector<std::uint8_t> ReadInputFile(const std::filesystem::path& path,
   return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path,
-                         std::span<const std::uint8_t> bytes) {
-  WriteAtomicallyWith(path, [&](const std::filesystem::path& temporary,
-                                std::string* error) {
-    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    bool done = fd.get() >= 0 && WriteAll(fd.get(), bytes);
-    done = ::close(fd.Release()) == 0 && done;
+bool WriteNewFile(const std::filesystem::path& path,
+                  std::span<const std::uint8_t> bytes) {
+  return WriteWhole(path, O_CREAT | O_EXCL, bytes);
+}
+
+StagedFile::StagedFile(std::filesystem::path path)
+    : path_(std::move(path)), target_(InspectOutput(path_)) {
+  if (!target_.refusal.empty()) Fail(target_.refusal);
+  if (target_.kind == Kind::kFolder) Fail("it is a folder");
+  std::filesystem::path folder = target_.kind == Kind::kStream
+                                     ? StagingFolderForStreams()
+                                     : target_.path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string temporary = (folder / ".yule-XXXXXX").string();
+  Descriptor fd(::mkstemp(temporary.data()));
+  if (fd.get() < 0) {
+    if (target_.kind != Kind::kStream) Fail(Why(errno));
+    Fail("cannot stage it in " + folder.string() + ": " + Why(errno));
+  }
+  // mkstemp makes the file private; give it the mode a new file gets.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd.get(), 0666 & ~mask);
+  temporary_ = temporary;
+}
+
+StagedFile::~StagedFile() {
+  if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void StagedFile::Commit(std::span<const std::uint8_t> bytes) {
+  CommitWith([&](const std::filesystem::path& temporary, std::string* error) {
+    const bool done = WriteWhole(temporary, O_TRUNC, bytes);
     if (!done) *error = Why(errno);
     return done;
   });
 }
 
-void WriteAtomicallyWith(const std::filesystem::path& path,
-                         const PathWriter& write) {
-  const std::string name = path.string();
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored))
-    throw ConvertError(kExitCantCreat,
-                       "cannot write " + name + ": it is a folder");
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string hidden = ".";
-  hidden += path.filename().string();
-  hidden += ".partial-XXXXXX";
-  std::string temporary = (folder / hidden).string();
-  Descriptor fd(::mkstemp(temporary.data()));
-  if (fd.get() < 0)
-    throw ConvertError(kExitCantCreat,
-                       "cannot write " + name + ": " + Why(errno));
-  // mkstemp makes the file private; give it the mode a new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.get(), 0666 & ~mask);
-  ::close(fd.Release());
+void StagedFile::CommitWith(const PathWriter& write) {
   std::string error;
-  if (write(temporary, &error)) {
-    if (::rename(temporary.c_str(), name.c_str()) == 0) return;
-    error = Why(errno);
+  if (!write(temporary_, &error)) Fail(error);
+  if (target_.kind == Kind::kStream) {
+    if (!CopyIntoStream(temporary_, path_, &error)) Fail(error);
+    ::unlink(temporary_.c_str());
+  } else if (::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
+    Fail(Why(errno));
   }
-  ::unlink(temporary.c_str());
-  throw ConvertError(kExitCantCreat, "cannot write " + name + ": " + error);
+  committed_ = true;
+}
+
+void StagedFile::Fail(const std::string& why) const {
+  throw ConvertError(kExitCantCreat,
+                     "cannot write " + path_.string() + ": " + why);
 }
 
 }  // namespace yule::convert

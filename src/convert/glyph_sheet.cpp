@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "convert/file_io.h"
 #include "frame/indexed_png.h"
 
 namespace yule::convert {
@@ -30,8 +29,7 @@ std::uint8_t SheetPixel(const GlyphTable& glyphs, int x, int y) {
 
 }  // namespace
 
-void WriteGlyphSheet(const GlyphTable& glyphs,
-                     const std::filesystem::path& path) {
+void WriteGlyphSheet(const GlyphTable& glyphs, StagedFile& sheet) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
@@ -40,8 +38,8 @@ void WriteGlyphSheet(const GlyphTable& glyphs,
   std::array<std::uint8_t, 768> palette{};
   palette[3] = palette[4] = palette[5] = 255;
   palette[6] = palette[7] = palette[8] = 96;
-  WriteAtomicallyWith(path, [&](const std::filesystem::path& temporary,
-                                std::string* error) {
+  sheet.CommitWith([&](const std::filesystem::path& temporary,
+                       std::string* error) {
     return WriteIndexedPng(temporary, kWidth, kHeight, pixels, palette, error);
   });
 }

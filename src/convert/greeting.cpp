@@ -1,8 +1,11 @@
 #include "convert/greeting.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "convert/file_io.h"
 #include "convert/text_converter.h"
@@ -12,39 +15,13 @@ namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxOwnFile = std::size_t{1} << 20;
+constexpr const char* kFileNames[] = {
+    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt", "LETTER.TXT", "FINALE.TXT"};
 
-// Writes the files into a new folder beside `folder` and renames it into
-// place; on failure the new folder goes again.
-void WriteNewFolder(const std::filesystem::path& folder,
-                    const std::vector<Greeting::File>& files) {
-  std::filesystem::path parent = folder.parent_path();
-  if (parent.empty()) parent = ".";
-  std::string staging =
-      (parent / ("." + folder.filename().string() + ".partial-XXXXXX"))
-          .string();
-  if (::mkdtemp(staging.data()) == nullptr)
-    throw ConvertError(kExitCantCreat, "cannot make " + folder.string() + ": " +
-                                           std::strerror(errno));
-  std::error_code ignored;
-  try {
-    std::filesystem::permissions(staging,
-                                 std::filesystem::perms::owner_all |
-                                     std::filesystem::perms::group_read |
-                                     std::filesystem::perms::group_exec |
-                                     std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec);
-    for (const Greeting::File& file : files)
-      WriteFileAtomically(std::filesystem::path(staging) / file.name,
-                          file.bytes);
-    std::filesystem::rename(staging, folder);
-  } catch (const std::filesystem::filesystem_error& error) {
-    std::filesystem::remove_all(staging, ignored);
-    throw ConvertError(kExitCantCreat, "cannot make " + folder.string() + ": " +
-                                           error.code().message());
-  } catch (...) {
-    std::filesystem::remove_all(staging, ignored);
-    throw;
-  }
+[[noreturn]] void CannotMake(const std::filesystem::path& folder,
+                             const std::string& why) {
+  throw ConvertError(kExitCantCreat,
+                     "cannot make " + folder.string() + ": " + why);
 }
 
 }  // namespace
@@ -100,27 +77,55 @@ void Greeting::AddOwn(const std::string& name, bool optional,
   report.notes.push_back(name + ": the show's own");
 }
 
-void Greeting::WriteFolder(const std::filesystem::path& folder,
-                           const std::vector<File>& files) {
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(folder, error);
-  if (!std::filesystem::exists(status)) {
-    WriteNewFolder(folder, files);
+GreetingFolder::GreetingFolder(std::filesystem::path folder)
+    : folder_(std::move(folder)) {
+  const OutputTarget target = InspectOutput(folder_);
+  if (!target.refusal.empty()) CannotMake(folder_, target.refusal);
+  if (target.kind == OutputTarget::Kind::kFolder) {
+    for (const char* name : kFileNames)
+      staged_.emplace_back(name, std::make_unique<StagedFile>(folder_ / name));
     return;
   }
-  if (!std::filesystem::is_directory(folder, error))
-    throw ConvertError(kExitCantCreat,
-                       folder.string() + " exists and is not a folder");
-  // Every name is checked first, so that one that cannot be replaced stops
-  // the greeting before any file of it is written.
-  for (const File& file : files) {
-    if (std::filesystem::is_directory(folder / file.name, error))
-      throw ConvertError(
-          kExitCantCreat,
-          "cannot write " + (folder / file.name).string() + ": it is a folder");
+  if (target.kind != OutputTarget::Kind::kNew)
+    CannotMake(folder_, "it exists and is not a folder");
+  std::filesystem::path parent = folder_.parent_path();
+  if (parent.empty()) parent = ".";
+  std::string staging = (parent / ".yule-XXXXXX").string();
+  if (::mkdtemp(staging.data()) == nullptr)
+    CannotMake(folder_, std::strerror(errno));
+  // mkdtemp makes the folder private; give it the mode a new one gets.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(staging.c_str(), 0777 & ~mask);
+  staging_ = staging;
+}
+
+GreetingFolder::~GreetingFolder() {
+  std::error_code ignored;
+  if (!staging_.empty()) std::filesystem::remove_all(staging_, ignored);
+}
+
+void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
+  if (!staging_.empty()) {
+    CommitNew(files);
+    return;
   }
-  for (const File& file : files)
-    WriteFileAtomically(folder / file.name, file.bytes);
+  for (const Greeting::File& file : files) {
+    for (auto& [name, staged] : staged_) {
+      if (name == file.name) staged->Commit(file.bytes);
+    }
+  }
+}
+
+void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {
+  for (const Greeting::File& file : files) {
+    if (!WriteNewFile(staging_ / file.name, file.bytes))
+      CannotMake(folder_, file.name + ": " + std::strerror(errno));
+  }
+  // Only an empty folder that appeared meanwhile is renamed over.
+  if (::rename(staging_.c_str(), folder_.c_str()) != 0)
+    CannotMake(folder_, std::strerror(errno));
+  staging_.clear();
 }
 
 }  // namespace yule::convert

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/convert_error.h"
+#include "convert/file_io.h"
 #include "convert/font_converter.h"
 #include "convert/picture_converter.h"
 
@@ -26,9 +29,7 @@ struct GreetingOptions {
 };
 
 // A whole greeting folder: the five files the show reads, converted from
-// what is given and copied from the show's own for the rest. Every file is
-// converted before the first is written; a new folder appears whole, and
-// in a folder that exists each file is replaced whole.
+// what is given and copied from the show's own for the rest.
 class Greeting {
  public:
   struct File {
@@ -39,14 +40,37 @@ class Greeting {
   explicit Greeting(GreetingOptions options) : options_(std::move(options)) {}
 
   std::vector<File> Build(Report& report) const;
-  static void WriteFolder(const std::filesystem::path& folder,
-                          const std::vector<File>& files);
 
  private:
   void AddOwn(const std::string& name, bool optional, std::vector<File>& files,
               Report& report) const;
 
   GreetingOptions options_;
+};
+
+// Where a greeting goes, made ready before any file is converted, so that
+// a folder that cannot be written stops it before the work. A new folder
+// is staged beside it under a short hidden name (.yule-XXXXXX) and appears
+// whole at the commit; in a folder that exists each of the five files is
+// staged beside its old one, and each is replaced whole. Failures throw
+// ConvertError(kExitCantCreat).
+class GreetingFolder {
+ public:
+  explicit GreetingFolder(std::filesystem::path folder);
+  GreetingFolder(const GreetingFolder&) = delete;
+  GreetingFolder& operator=(const GreetingFolder&) = delete;
+  ~GreetingFolder();
+
+  void Commit(const std::vector<Greeting::File>& files);
+
+ private:
+  void CommitNew(const std::vector<Greeting::File>& files);
+
+  std::filesystem::path folder_;
+  // A new folder's staging folder; empty for a folder that exists.
+  std::filesystem::path staging_;
+  // A folder that exists: the five files, by name.
+  std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
 };
 
 }  // namespace yule::convert

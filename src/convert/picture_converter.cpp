@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "convert/detail_map.h"
+
 namespace yule::convert {
 namespace {
 
@@ -53,6 +55,71 @@ double ZoomSpread(const IndexedImage& screen) {
   return std::sqrt(std::max(0.0, squares / count - mean * mean));
 }
 
+// The narrowest crop: no narrower than the screen's 320 pixels of the
+// picture (nothing enlarged before the zoom's own enlargement) nor than a
+// quarter of the picture.
+double NarrowestCrop(double full_width) {
+  return std::min(full_width, std::max(full_width / 4, 320.0));
+}
+
+// The crop `width` wide whose zoom ends nearest to centred on (x, y), inside
+// the picture.
+SourceRect CropNear(const RgbImage& image, double width, double aspect,
+                    double x, double y) {
+  const double height = width / aspect;
+  return {std::clamp(x - kFocusX * width, 0.0, image.width - width),
+          std::clamp(y - kFocusY * height, 0.0, image.height - height), width,
+          height};
+}
+
+// The zoom's last frame in the picture's pixels.
+SourceRect EndWindow(const SourceRect& crop) {
+  const double sx = crop.width / kWidth;
+  const double sy = crop.height / kHeight;
+  return {
+      crop.left + PictureConverter::kZoomLeft * sx,
+      crop.top + PictureConverter::kZoomTop * sy,
+      (PictureConverter::kZoomRight + 1 - PictureConverter::kZoomLeft) * sx,
+      (PictureConverter::kZoomBottom + 1 - PictureConverter::kZoomTop) * sy};
+}
+
+// Where the zoom's last frame has its middle.
+std::pair<double, double> EndMiddle(const SourceRect& crop) {
+  return {crop.left + kFocusX * crop.width, crop.top + kFocusY * crop.height};
+}
+
+// The crop whose zoom ends on the most detail: crops from the whole width to
+// the narrowest, each at 17 x 17 places. The middle of the whole stays
+// unless a place holds clearly more, so that an even picture keeps it.
+SourceRect MostDetailedCrop(const RgbImage& image, const SourceRect& middle,
+                            double aspect) {
+  constexpr int kSizes = 5;
+  constexpr int kPlaces = 16;
+  constexpr double kClearlyMore = 1.25;
+  const DetailMap map(image);
+  SourceRect best = middle;
+  double best_detail = map.Mean(EndWindow(middle));
+  const double floor = best_detail * kClearlyMore;
+  const double narrowest = NarrowestCrop(middle.width);
+  for (int size = 0; size < kSizes; ++size) {
+    const double w =
+        middle.width - size * (middle.width - narrowest) / (kSizes - 1);
+    const double h = w / aspect;
+    for (int i = 0; i <= kPlaces; ++i) {
+      for (int j = 0; j <= kPlaces; ++j) {
+        const SourceRect crop{i * (image.width - w) / kPlaces,
+                              j * (image.height - h) / kPlaces, w, h};
+        const double detail = map.Mean(EndWindow(crop));
+        if (detail > best_detail && detail > floor) {
+          best = crop;
+          best_detail = detail;
+        }
+      }
+    }
+  }
+  return best;
+}
+
 std::string Corner(double x, double y) {
   return "(" + std::to_string(std::lround(x)) + ", " +
          std::to_string(std::lround(y)) + ")";
@@ -74,23 +141,22 @@ SourceRect PictureConverter::Crop(const RgbImage& image) const {
   const double aspect = IsScreenSized(image) ? 1.6 : 4.0 / 3.0;
   const double w = image.width;
   const double h = image.height;
-  double crop_w = std::min(w, h * aspect);
+  const double full_w = std::min(w, h * aspect);
+  const SourceRect middle{(w - full_w) / 2, (h - full_w / aspect) / 2, full_w,
+                          full_w / aspect};
   if (!options_.focus) {
-    const double crop_h = crop_w / aspect;
-    return {(w - crop_w) / 2, (h - crop_h) / 2, crop_w, crop_h};
+    if (IsScreenSized(image)) return middle;
+    return MostDetailedCrop(image, middle, aspect);
   }
-  // The largest crop that puts the focus where the zoom ends, but never
-  // less than half the whole: a focus near an edge then lands near it.
+  // The largest crop whose zoom ends centred on the focus; near an edge, the
+  // narrowest, as near as the edge allows.
   const double fx = options_.focus->x + 0.5;
   const double fy = options_.focus->y + 0.5;
-  const double full_w = crop_w;
-  crop_w = std::min({crop_w, fx / kFocusX, (w - fx) / (1 - kFocusX),
-                     aspect * fy / kFocusY, aspect * (h - fy) / (1 - kFocusY)});
-  crop_w = std::max(crop_w, full_w / 2);
-  const double crop_h = crop_w / aspect;
-  const double left = std::clamp(fx - kFocusX * crop_w, 0.0, w - crop_w);
-  const double top = std::clamp(fy - kFocusY * crop_h, 0.0, h - crop_h);
-  return {left, top, crop_w, crop_h};
+  const double crop_w = std::max(
+      std::min({full_w, fx / kFocusX, (w - fx) / (1 - kFocusX),
+                aspect * fy / kFocusY, aspect * (h - fy) / (1 - kFocusY)}),
+      NarrowestCrop(full_w));
+  return CropNear(image, crop_w, aspect, fx, fy);
 }
 
 std::vector<std::uint8_t> PictureConverter::Convert(
@@ -127,6 +193,16 @@ void PictureConverter::ReportZoom(const std::filesystem::path& source,
              crop.top + (kZoomBottom + 1) * sy);
   report.notes.push_back("the opening zoom ends on " + corners + " of " +
                          source.string());
+  const auto [mx, my] = EndMiddle(crop);
+  if (options_.focus && (std::abs(mx - (options_.focus->x + 0.5)) > 1 ||
+                         std::abs(my - (options_.focus->y + 0.5)) > 1)) {
+    report.warnings.push_back(
+        "--focus " + std::to_string(options_.focus->x) + "," +
+        std::to_string(options_.focus->y) +
+        " is too near the picture's edge to be the middle of the zoom's end; "
+        "it ends centred on " +
+        Corner(mx - 0.5, my - 0.5));
+  }
   if (ZoomSpread(screen) < kFlatSpread) {
     report.warnings.push_back(
         "the zoom ends on a nearly flat part of the picture " + corners +

@@ -99,20 +99,49 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   return false;
 }
 
+namespace {
+
+// The page enlarged into `scaled` (left empty at 1 x 1); the pixels to
+// write.
+std::span<const std::uint8_t> PagePixels(const Page& pixels, int scale_x,
+                                         int scale_y,
+                                         std::vector<std::uint8_t>& scaled) {
+  if (scale_x == 1 && scale_y == 1) return pixels;
+  scaled.resize(scale_x < 1 || scale_y < 1
+                    ? 0
+                    : static_cast<std::size_t>(kScreenWidth * scale_x) *
+                          kScreenHeight * scale_y);
+  ScalePage(pixels, scale_x, scale_y, scaled);
+  return scaled;
+}
+
+}  // namespace
+
 bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
                   const PaletteTable& dac, int scale_x, int scale_y,
                   std::string* error) {
-  const RgbPalette palette = ExpandPalette(dac);
+  std::vector<std::uint8_t> scaled;
+  return WriteIndexedPng(path, kScreenWidth * scale_x, kScreenHeight * scale_y,
+                         PagePixels(pixels, scale_x, scale_y, scaled),
+                         ExpandPalette(dac), error);
+}
+
+bool WritePagePngTo(std::FILE* file, const Page& pixels,
+                    const PaletteTable& dac, int scale_x, int scale_y,
+                    std::string* error) {
+  std::vector<std::uint8_t> scaled;
+  const std::span<const std::uint8_t> page =
+      PagePixels(pixels, scale_x, scale_y, scaled);
   const int width = kScreenWidth * scale_x;
   const int height = kScreenHeight * scale_y;
-  if (scale_x == 1 && scale_y == 1) {
-    return WriteIndexedPng(path, width, height, pixels, palette, error);
+  std::string message = "pixel count does not match the picture size";
+  if (width > 0 && height > 0 &&
+      page.size() == static_cast<std::size_t>(width) * height &&
+      WritePng(file, width, height, page, ExpandPalette(dac), &message)) {
+    return true;
   }
-  std::vector<std::uint8_t> scaled(
-      scale_x < 1 || scale_y < 1 ? 0
-                                 : static_cast<std::size_t>(width) * height);
-  ScalePage(pixels, scale_x, scale_y, scaled);
-  return WriteIndexedPng(path, width, height, scaled, palette, error);
+  if (error != nullptr) *error = message;
+  return false;
 }
 
 }  // namespace yule

@@ -2,6 +2,7 @@
 #define YULE_FRAME_INDEXED_PNG_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -23,6 +24,12 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
 bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
                   const PaletteTable& dac, int scale_x, int scale_y,
                   std::string* error);
+
+// The same into a file that is open for writing, and stays open: the caller
+// made it (a name taken with O_EXCL) and closes it.
+bool WritePagePngTo(std::FILE* file, const Page& pixels,
+                    const PaletteTable& dac, int scale_x, int scale_y,
+                    std::string* error);
 
 }  // namespace yule
 

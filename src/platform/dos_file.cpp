@@ -149,6 +149,8 @@ std::string_view FileSystem::ErrorText(int error) {
       return "file not open";
     case kDivisionByZero:
       return "division by zero";
+    case kRangeCheck:
+      return "range check error";
     case kHeapOverflow:
       return "heap overflow";
     default:

@@ -13,6 +13,7 @@ enum RuntimeErrorCode : int {
   kReadPastEnd = 100,
   kFileNotOpen = 103,
   kDivisionByZero = 200,
+  kRangeCheck = 201,
   kHeapOverflow = 203,
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli/data_folder.h"
+#include "host/output_target.h"
 #include "host/terminal_text.h"
 #include "platform/halt.h"
 #include "render/gif_sink.h"
@@ -192,6 +193,11 @@ std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
   return std::make_unique<PngDirSink>(path);
 }
 
+int ReportInterrupted(int signal, std::ostream& err) {
+  err << "yule-render: interrupted by " << SignalName(signal) << "\n";
+  return kRenderSignalBase + signal;
+}
+
 // Renders into the staged output and commits it; the closing text goes to
 // `closing`. The exit code.
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
@@ -200,9 +206,7 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
   std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
   if (outcome.interrupted_by != 0) {
-    err << "yule-render: interrupted by " << SignalName(outcome.interrupted_by)
-        << "\n";
-    return kRenderSignalBase + outcome.interrupted_by;
+    return ReportInterrupted(outcome.interrupted_by, err);
   }
   if (outcome.exit_code != 0) {
     if (IsFileError(outcome.exit_code)) {
@@ -228,7 +232,7 @@ PageData ReadPageData(const fs::path& folder) {
   constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
   PageData data;
   for (const char* name : {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
-                           "LETTER.TXT", "FINALE.TXT"}) {
+                           "LETTER.TXT", "FINALE.TXT", "TITLES.TXT"}) {
     const fs::path path = folder / name;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
@@ -290,6 +294,10 @@ int Render(const RenderOptions& options, const DataFolder& data,
       throw;
     }
   } catch (const RenderError& error) {
+    // A stop cuts short a wait for a FIFO's reader, or a write into it.
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      return ReportInterrupted(options.stop->raised(), err);
+    }
     PrintLine(err, "yule-render", error.message);
   } catch (const TimeLimitReached& limit) {
     const bool minutes = limit.limit_ms % 60000 == 0;
@@ -366,6 +374,8 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return WriteAndFlush(out, answer.str(), "yule-render", err) ? 0
                                                                 : kRenderFailed;
   }
+  // The closing text would end up in the middle of the output's bytes.
+  if (IsStandardOutput(options->output)) options->quiet = true;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
   WarnOfMissingFiles("yule-render", data.folder, err);

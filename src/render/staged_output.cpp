@@ -1,9 +1,12 @@
 #include "render/staged_output.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,6 +18,7 @@ namespace yule {
 namespace {
 
 namespace fs = std::filesystem;
+using Kind = OutputTarget::Kind;
 
 // mkstemp and mkdtemp give owner-only access; the output gets what a newly
 // created file would.
@@ -24,30 +28,89 @@ mode_t CreationMode(mode_t requested) {
   return requested & ~mask;
 }
 
-// A short hidden name beside the output, so that any name the folder takes
+// A short hidden name in `folder`, so that any name the folder takes
 // leaves room for it.
-std::string Template(const fs::path& final_path) {
-  return (final_path.parent_path() / ".yule-XXXXXX").string();
+std::string Template(const fs::path& folder) {
+  return (folder / ".yule-XXXXXX").string();
+}
+
+fs::path FolderOf(const fs::path& path) {
+  return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
 
 [[noreturn]] void Fail(const fs::path& path, const std::string& why) {
   throw RenderError{path.string() + ": " + why};
 }
 
-// A mount point (or the root) cannot be renamed away and back.
-void RefuseMountPoint(const fs::path& folder) {
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The current folder, a name through . or .., a mount point and the root
+// cannot be renamed away and back.
+void RefuseUnreplaceable(const fs::path& folder) {
   struct stat self {};
   struct stat parent {};
-  const fs::path above =
-      folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
-  if (stat(folder.c_str(), &self) != 0 || stat(above.c_str(), &parent) != 0) {
+  struct stat here {};
+  if (stat(folder.c_str(), &self) != 0 ||
+      stat(FolderOf(folder).c_str(), &parent) != 0 || stat(".", &here) != 0) {
     Fail(folder, std::strerror(errno));
+  }
+  if (SameFile(self, here)) {
+    Fail(folder,
+         "is the current folder, which a render cannot replace; give a "
+         "folder inside it, such as frames/");
+  }
+  const std::string last = folder.filename().string();
+  if (last == "." || last == "..") {
+    Fail(folder, "a render cannot replace a folder named through " + last +
+                     "; give its own name");
   }
   if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) {
     Fail(folder,
          "is a mount point, which cannot be replaced; give a folder inside "
          "it");
   }
+}
+
+enum class Contents { kFrames, kOther, kUnreadable };
+
+// The entries of `folder`, sorted, when each is a regular file of a frame's
+// name.
+Contents ListFrames(const fs::path& folder,
+                    std::vector<std::pair<std::string, ino_t>>* frames) {
+  frames->clear();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return Contents::kUnreadable;
+  Contents contents = Contents::kFrames;
+  errno = 0;
+  for (const dirent* entry = readdir(dir); entry != nullptr;
+       entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || !StagedOutput::IsFrameFolderEntry(name)) {
+      contents = Contents::kOther;
+    }
+    frames->emplace_back(name, info.st_ino);
+  }
+  if (errno != 0) contents = Contents::kUnreadable;
+  closedir(dir);
+  std::sort(frames->begin(), frames->end());
+  return contents;
+}
+
+// NAME.1, NAME.2, ...: the first free one, made empty so that nothing else
+// takes it while the frames move in.
+fs::path FreshSibling(const fs::path& folder) {
+  for (int n = 1; n < 1000; ++n) {
+    fs::path sibling = folder;
+    sibling += "." + std::to_string(n);
+    if (mkdir(sibling.c_str(), CreationMode(0777)) == 0) return sibling;
+    if (errno != EEXIST) Fail(sibling, std::strerror(errno));
+  }
+  Fail(folder, "no free NAME.N beside it");
 }
 
 }  // namespace
@@ -62,44 +125,62 @@ bool StagedOutput::IsFrameFolderEntry(const fs::path& name) {
   return true;
 }
 
-void StagedOutput::CheckFolderToReplace() const {
+void StagedOutput::CheckFolderToReplace() {
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(final_, ec);
-  if (!fs::exists(status)) return;
-  if (fs::is_symlink(status)) {
+  if (fs::is_symlink(fs::symlink_status(final_, ec))) {
     Fail(final_, "is a symbolic link; give the folder itself");
   }
-  if (!fs::is_directory(status)) Fail(final_, "not a folder");
-  RefuseMountPoint(final_);
-  fs::directory_iterator entries(final_, ec);
-  if (ec) Fail(final_, ec.message());
-  for (; entries != fs::directory_iterator(); entries.increment(ec)) {
-    // Only an earlier render's frames: regular files of frame names.
-    if (!entries->is_regular_file(ec) || entries->is_symlink(ec) ||
-        !IsFrameFolderEntry(entries->path())) {
+  RefuseUnreplaceable(final_);
+  switch (ListFrames(final_, &replaced_)) {
+    case Contents::kFrames:
+      return;
+    case Contents::kOther:
       Fail(final_,
            "the folder holds other files than frames; give an empty or "
            "new folder");
-    }
+    case Contents::kUnreadable:
+      Fail(final_, std::strerror(errno));
   }
-  if (ec) Fail(final_, ec.message());
 }
 
 StagedOutput::StagedOutput(fs::path final_path, bool directory)
-    : final_(std::move(final_path)), directory_(directory) {
-  std::error_code ec;
-  if (directory_) CheckFolderToReplace();
-  if (!directory_ && fs::is_directory(final_, ec)) Fail(final_, "is a folder");
-  std::string name = Template(final_);
+    : final_(std::move(final_path)),
+      target_(InspectOutput(final_)),
+      directory_(directory) {
+  if (!target_.refusal.empty()) Fail(final_, target_.refusal);
   if (directory_) {
-    if (mkdtemp(name.data()) == nullptr) Fail(final_, std::strerror(errno));
-    chmod(name.c_str(), CreationMode(0777));
+    StageFolder();
   } else {
-    const int fd = mkstemp(name.data());
-    if (fd < 0) Fail(final_, std::strerror(errno));
-    fchmod(fd, CreationMode(0666));
-    close(fd);
+    StageFile();
   }
+}
+
+void StagedOutput::StageFile() {
+  if (target_.kind == Kind::kFolder) Fail(final_, "is a folder");
+  const fs::path folder = target_.kind == Kind::kStream
+                              ? StagingFolderForStreams()
+                              : FolderOf(target_.path);
+  std::string name = Template(folder);
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    if (target_.kind != Kind::kStream) Fail(final_, std::strerror(errno));
+    Fail(final_,
+         "cannot stage it in " + folder.string() + ": " + std::strerror(errno));
+  }
+  fchmod(fd, CreationMode(0666));
+  close(fd);
+  temporary_ = name;
+}
+
+void StagedOutput::StageFolder() {
+  if (target_.kind == Kind::kStream) {
+    Fail(final_, "is a FIFO or a device, not a folder for frames");
+  }
+  if (target_.kind == Kind::kFile) Fail(final_, "not a folder");
+  if (target_.kind == Kind::kFolder) CheckFolderToReplace();
+  std::string name = Template(FolderOf(final_));
+  if (mkdtemp(name.data()) == nullptr) Fail(final_, std::strerror(errno));
+  chmod(name.c_str(), CreationMode(0777));
   temporary_ = name;
 }
 
@@ -120,33 +201,103 @@ StagedOutput::~StagedOutput() {
 }
 
 void StagedOutput::Commit() {
-  std::error_code ec;
-  // An encoder that ends well but writes nothing has failed all the same.
-  if (!directory_ && fs::file_size(temporary_, ec) == 0) {
-    Fail(final_, "the finished output is empty");
-  }
-  if (directory_ && fs::exists(final_, ec)) {
-    // Out of the way first: rename cannot replace a folder that has files.
-    std::string old = Template(final_);
-    if (mkdtemp(old.data()) == nullptr) Fail(final_, std::strerror(errno));
-    fs::rename(final_, old, ec);
-    if (ec) {
-      const std::string why = ec.message();
-      fs::remove(old, ec);
-      Fail(final_, "cannot replace: " + why);
-    }
-    fs::rename(temporary_, final_, ec);
-    if (ec) {
-      std::error_code ignored;
-      fs::rename(old, final_, ignored);
-      Fail(final_, "cannot replace: " + ec.message());
-    }
-    fs::remove_all(old, ec);
+  if (directory_) {
+    CommitFolder();
   } else {
-    fs::rename(temporary_, final_, ec);
-    if (ec) Fail(final_, "cannot rename the finished output: " + ec.message());
+    CommitFile();
   }
   committed_ = true;
+}
+
+void StagedOutput::CommitFile() {
+  std::error_code ec;
+  // An encoder that ends well but writes nothing has failed all the same.
+  if (fs::file_size(temporary_, ec) == 0) {
+    Fail(final_, "the finished output is empty");
+  }
+  if (target_.kind == Kind::kStream) {
+    std::string why;
+    if (!CopyIntoStream(temporary_, final_, &why)) Fail(final_, why);
+    fs::remove(temporary_, ec);
+    return;
+  }
+  fs::rename(temporary_, target_.path, ec);
+  if (ec) Fail(final_, "cannot rename the finished output: " + ec.message());
+}
+
+void StagedOutput::CommitFolder() {
+  if (target_.kind == Kind::kFolder) {
+    ReplaceFolder();
+    return;
+  }
+  // Only an empty folder that appeared meanwhile can be renamed over.
+  if (rename(temporary_.c_str(), final_.c_str()) != 0) {
+    KeepFramesBeside(errno == ENOTEMPTY || errno == EEXIST
+                         ? "a folder of that name appeared during the render"
+                         : std::strerror(errno));
+  }
+}
+
+// The earlier frames go, and only they: a folder that holds anything else
+// now is kept as it is.
+void StagedOutput::ReplaceFolder() {
+  Listing now;
+  if (ListFrames(final_, &now) != Contents::kFrames || now != replaced_) {
+    KeepFramesBeside("files appeared in the folder during the render");
+  }
+  // Out of the way first: rename cannot replace a folder that has files.
+  std::string old = Template(FolderOf(final_));
+  if (mkdtemp(old.data()) == nullptr) Fail(final_, std::strerror(errno));
+  if (rename(final_.c_str(), old.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    rmdir(old.c_str());
+    Fail(final_, "cannot replace: " + why);
+  }
+  if (rename(temporary_.c_str(), final_.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    rename(old.c_str(), final_.c_str());
+    Fail(final_, "cannot replace: " + why);
+  }
+  committed_ = true;
+  RemoveReplaced(old);
+}
+
+// The earlier frames, moved aside to `old`, are deleted, each only if it is
+// still the file that was listed at the start.
+void StagedOutput::RemoveReplaced(const fs::path& old) const {
+  for (const auto& [name, inode] : replaced_) {
+    const fs::path path = old / name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && info.st_ino == inode) {
+      unlink(path.c_str());
+    }
+  }
+  if (rmdir(old.c_str()) != 0) {
+    // Something arrived in the last moment: it stays, under a name of its
+    // own.
+    const fs::path kept = FreshSibling(final_);
+    const bool moved = rename(old.c_str(), kept.c_str()) == 0;
+    if (!moved) rmdir(kept.c_str());
+    Fail(final_,
+         "files appeared in the folder as the render ended; they are "
+         "kept in " +
+             (moved ? kept : old).string());
+  }
+}
+
+void StagedOutput::KeepFramesBeside(const std::string& why) {
+  const fs::path sibling = FreshSibling(final_);
+  if (rename(temporary_.c_str(), sibling.c_str()) != 0) {
+    const std::string failure = std::strerror(errno);
+    rmdir(sibling.c_str());
+    Fail(final_, why +
+                     "; it is kept as it was, and the new frames could not "
+                     "be kept: " +
+                     failure);
+  }
+  committed_ = true;
+  Fail(final_, why + "; it is kept as it was, and the new frames are in " +
+                   sibling.string());
 }
 
 }  // namespace yule

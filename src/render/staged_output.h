@@ -1,18 +1,29 @@
 #ifndef YULE_RENDER_STAGED_OUTPUT_H_
 #define YULE_RENDER_STAGED_OUTPUT_H_
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/output_target.h"
 
 namespace yule {
 
 // A render's output is written under a short hidden temporary name in the
 // same folder (.yule-XXXXXX) and renamed when complete; unless committed,
-// the temporary is removed, so nothing partial looks complete. A folder that
-// exists already is replaced whole at the commit, and only if it holds
-// nothing but regular files of an earlier render's frames; a symbolic link
-// or a mount point is refused before anything is written. Failures throw
-// RenderError.
+// the temporary is removed, so nothing partial looks complete. A link to a
+// file is followed: the file it names is replaced and the link stays. A
+// FIFO or a character device is never replaced: the output is staged in
+// the system's temporary folder (a video's index and a GIF's colour table
+// are written last, into a file that can seek) and copied into it at the
+// commit. A folder that exists already is replaced whole at the commit, and
+// only if it holds nothing but regular files of an earlier render's frames
+// then as when the render began; a symbolic link, a mount point or the
+// current folder is refused before anything is written, and so is anything
+// else that cannot be written. Failures throw RenderError.
 class StagedOutput {
  public:
   StagedOutput(std::filesystem::path final_path, bool directory);
@@ -30,12 +41,25 @@ class StagedOutput {
   static bool IsFrameFolderEntry(const std::filesystem::path& name);
 
  private:
-  void CheckFolderToReplace() const;
+  // A folder's entries by name, with their inode numbers.
+  using Listing = std::vector<std::pair<std::string, ino_t>>;
+
+  void CheckFolderToReplace();
+  void StageFile();
+  void StageFolder();
+  void CommitFile();
+  void CommitFolder();
+  void ReplaceFolder();
+  void RemoveReplaced(const std::filesystem::path& old) const;
+  [[noreturn]] void KeepFramesBeside(const std::string& why);
 
   std::filesystem::path final_;
+  OutputTarget target_;
   std::filesystem::path temporary_;
   bool directory_;
   bool committed_ = false;
+  // The earlier frames of a folder to replace, as they were at the start.
+  Listing replaced_;
 };
 
 }  // namespace yule

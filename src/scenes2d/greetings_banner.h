@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "display/display.h"
 
@@ -14,6 +15,8 @@ class GreetingsBanner {
  public:
   static constexpr std::uint8_t kTextColour = 4;
   static constexpr std::uint8_t kOutlineColour = 127;
+  // The longest text whose ribbon and swallow-tailed ends stay on the page.
+  static constexpr std::size_t kMaxTextLength = 28;
 
   explicit GreetingsBanner(Display& display);
 
@@ -36,6 +39,8 @@ class GreetingsBanner {
   void CyclePalette(std::int16_t first, std::int16_t last, std::int16_t shift);
 
   const std::string& BannerText() const { return banner_text_; }
+  // At most kMaxTextLength bytes, each drawn as its glyph.
+  void SetBannerText(std::string text) { banner_text_ = std::move(text); }
   std::uint8_t BannerSag() const { return sag_; }
   bool BannerGrowing() const { return growing_; }
   std::uint8_t BannerReversals() const { return reversals_; }

@@ -26,7 +26,7 @@ void ClosingScene::RunClosingScene() {
   display_.screen.ClosePages();
   platform.NotifyScene(SceneName(Scene::kGreeting));
   display_.palette.SetColor(kGreetingColour, 63, 0, 0);
-  display_.font.DrawText(kGreeting, kGreetingX, kGreetingY, kGreetingColour);
+  display_.font.DrawText(greeting_, kGreetingX, kGreetingY, kGreetingColour);
   platform.Delay(kGreetingPauseMs);
   if (platform.KeyPressed()) return;
   // A texture too short for a globe leaves nothing to zoom into (and a zoom

@@ -2,6 +2,8 @@
 #define YULE_SCENES3D_CLOSING_SCENE_H_
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "display/display.h"
 #include "scenes3d/box_loop.h"
@@ -14,6 +16,8 @@ class ClosingScene {
  public:
   static constexpr char kGreeting[] = "Merry Christmas!";
   static constexpr std::uint8_t kGreetingColour = 250;
+  // The longest greeting that stays on the page from where it starts.
+  static constexpr std::size_t kMaxGreetingLength = 24;
 
   explicit ClosingScene(Display& display);
   ClosingScene(const ClosingScene&) = delete;
@@ -23,11 +27,15 @@ class ClosingScene {
   // own pages. Returns early, the key unread, when a key is waiting.
   void RunClosingScene();
 
+  // At most kMaxGreetingLength bytes, each drawn as its glyph.
+  void SetGreeting(std::string greeting) { greeting_ = std::move(greeting); }
+
   const Globe& globe() const { return globe_; }
   const BoxLoop& box() const { return box_; }
 
  private:
   Display& display_;
+  std::string greeting_ = kGreeting;
   // Holds TextureBuffer from the box's set-up to the end of the program.
   Globe globe_;
   BoxLoop box_;

@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "sequence/scene_names.h"
+#include "sequence/titles.h"
 
 namespace yule {
 namespace {
@@ -49,6 +50,9 @@ void Show::Run() {
 void Show::StartUp() {
   screen_.InitDisplay();
   snowfall_.InitSnowHeap();
+  Titles titles = ReadTitles(platform_);
+  if (titles.banner) banner_.SetBannerText(std::move(*titles.banner));
+  if (titles.greeting) closing_scene_.SetGreeting(std::move(*titles.greeting));
 }
 
 void Show::PlayOpening() {

@@ -135,12 +135,67 @@ TEST(PictureConverterTest, FocusLandsInTheMiddleOfTheZoomsLastFrame) {
     EXPECT_GE(crop.left, 0);
     EXPECT_LE(crop.left + crop.width, 1600 + 1e-9);
   }
-  // At a corner the crop keeps half the picture's width and stays inside.
+  // At a corner the crop narrows to 320 of the picture's pixels (never
+  // enlarged before the zoom) and stays inside.
   const SourceRect corner =
       PictureConverter({true, {{0, 0}}}).Crop(Image(1600, 900));
-  EXPECT_NEAR(corner.width, 600, 0.01);
+  EXPECT_NEAR(corner.width, 320, 0.01);
   EXPECT_EQ(corner.left, 0);
   EXPECT_EQ(corner.top, 0);
+}
+
+TEST(PictureConverterTest, AFocusTheEdgeKeepsFromTheMiddleIsSaidSo) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "in.png", 1600, 900, Pattern);
+  const std::string in = (dir.path() / "in.png").string();
+  const auto edge = testing::RunConvertWith(
+      {"picture", in, (dir.path() / "a.img").string(), "--focus", "10,890"});
+  EXPECT_EQ(edge.code, 0);
+  EXPECT_NE(edge.err.find("warning: --focus 10,890 is too near the picture's "
+                          "edge to be the middle of the zoom's end; it ends "
+                          "centred on (251, 789)"),
+            std::string::npos)
+      << edge.err;
+  const auto inside = testing::RunConvertWith(
+      {"picture", in, (dir.path() / "b.img").string(), "--focus", "800,450"});
+  EXPECT_EQ(inside.code, 0);
+  EXPECT_EQ(inside.err.find("--focus"), std::string::npos) << inside.err;
+}
+
+// A flat picture with one small textured patch, away from the middle.
+convert::RgbImage OnePatch(int width, int height, int px, int py) {
+  convert::RgbImage image = Image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool patch = x >= px && x < px + 80 && y >= py && y < py + 60;
+      const std::uint8_t level = patch ? ((x / 3 + y / 3) % 2 ? 230 : 30) : 120;
+      std::uint8_t* p =
+          &image.rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+      p[0] = p[1] = p[2] = level;
+    }
+  }
+  return image;
+}
+
+TEST(PictureConverterTest, WithoutAFocusTheZoomEndsOnTheDetail) {
+  for (const auto& [px, py] : {std::pair{300, 600}, {1300, 120}, {700, 420}}) {
+    const SourceRect crop =
+        PictureConverter({}).Crop(OnePatch(1600, 900, px, py));
+    // The zoom's last frame, in the picture's pixels, holds the patch's
+    // middle.
+    const double sx = crop.width / 320;
+    const double sy = crop.height / 200;
+    const double x = px + 40;
+    const double y = py + 30;
+    EXPECT_GE(x, crop.left + PictureConverter::kZoomLeft * sx) << px;
+    EXPECT_LE(x, crop.left + (PictureConverter::kZoomRight + 1) * sx) << px;
+    EXPECT_GE(y, crop.top + PictureConverter::kZoomTop * sy) << py;
+    EXPECT_LE(y, crop.top + (PictureConverter::kZoomBottom + 1) * sy) << py;
+    EXPECT_NEAR(crop.width / crop.height, 4.0 / 3.0, 1e-9);
+    EXPECT_GE(crop.left, 0);
+    EXPECT_LE(crop.left + crop.width, 1600 + 1e-9);
+    EXPECT_LE(crop.top + crop.height, 900 + 1e-9);
+  }
 }
 
 TEST(PictureConverterTest, FlatCloseUpWarnsAndDetailedOneDoesNot) {
@@ -170,10 +225,11 @@ TEST(PictureConverterTest, FlatCloseUpWarnsAndDetailedOneDoesNot) {
 
 TEST(PictureConverterTest, NoDitherGivesEveryRowOfAGradientTheSameEntries) {
   TempDir dir;
-  testing::WriteRgbPng(dir.path() / "ramp.png", 640, 480, [](int x, int) {
-    return Rgb{static_cast<std::uint8_t>(x * 255 / 639),
-               static_cast<std::uint8_t>(x % 256),
-               static_cast<std::uint8_t>(255 - x * 255 / 639)};
+  // Screen pixels as they are: no crop, only the quantizer at work.
+  testing::WriteRgbPng(dir.path() / "ramp.png", 320, 200, [](int x, int) {
+    return Rgb{static_cast<std::uint8_t>(x * 255 / 319),
+               static_cast<std::uint8_t>(x * 4 % 256),
+               static_cast<std::uint8_t>(255 - x * 255 / 319)};
   });
   auto rows_alike = [&](const std::vector<std::string>& flags) {
     std::vector<std::string> args = {"picture",

@@ -9,6 +9,7 @@
 
 #include "render/decoders.h"
 #include "render/frame_sink.h"
+#include "support/special_files.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -157,6 +158,13 @@ TEST(StagedOutputTest, ALinkedOrMountedFolderIsRefusedBeforeTheRender) {
   fs::create_directory_symlink(dir.path() / "real", dir.path() / "link");
   const std::pair<fs::path, std::string> cases[] = {
       {dir.path() / "link", "is a symbolic link"},
+      {".", "is the current folder, which a render cannot replace"},
+      {dir.path() / "real" / "..",
+       "a render cannot replace a folder named "
+       "through .."},
+      {dir.path() / "real" / ".",
+       "a render cannot replace a folder named "
+       "through ."},
       {"/", "is a mount point"},
       {"/proc", "is a mount point"},
   };
@@ -213,6 +221,140 @@ TEST(StagedOutputTest, AMissingFolderIsReported) {
   TempDir dir;
   EXPECT_THROW(StagedOutput(dir.path() / "no" / "show.gif", false),
                RenderError);
+}
+
+// A FIFO, a character device and links to them are written into in place:
+// the output is staged in TMPDIR and copied in at the commit, and nothing
+// is created beside them.
+TEST(StagedOutputTest, AStreamIsWrittenIntoInPlace) {
+  TempDir dir;
+  TempDir staging;
+  const testing::ScopedTmpdir tmpdir(staging.path());
+  const std::string gif = "GIF89a" + std::string(200000, 'x') + ";";
+  testing::FifoReader fifo(dir.path() / "fifo.gif");
+  fs::create_symlink(dir.path() / "fifo.gif", dir.path() / "to-fifo.gif");
+  const bool device = testing::MakeNullDevice(dir.path() / "null.gif");
+  if (device) {
+    fs::create_symlink(dir.path() / "null.gif", dir.path() / "to-null.gif");
+  }
+  const int entries = EntryCount(dir.path());
+  for (const char* name :
+       {"fifo.gif", "to-fifo.gif", "null.gif", "to-null.gif"}) {
+    if (!device && std::string(name).find("null") != std::string::npos) {
+      continue;
+    }
+    StagedOutput output(dir.path() / name, false);
+    EXPECT_EQ(output.temporary().parent_path(), staging.path()) << name;
+    std::ofstream(output.temporary(), std::ios::binary) << gif;
+    output.Commit();
+    EXPECT_EQ(EntryCount(dir.path()), entries) << name;
+    EXPECT_EQ(EntryCount(staging.path()), 0) << name;
+  }
+  EXPECT_EQ(fifo.Collect(), gif + gif);
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo.gif"));
+  if (!device) GTEST_SKIP() << "mknod is not allowed here: no device tried";
+  EXPECT_TRUE(fs::is_character_file(dir.path() / "null.gif"));
+}
+
+// A link to a file stays a link: the file it names is replaced, staged
+// beside it.
+TEST(StagedOutputTest, ALinkToAFileReplacesTheFileAndStays) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "elsewhere");
+  dir.Write("elsewhere/show.gif", "old");
+  fs::create_symlink("elsewhere/show.gif", dir.path() / "show.gif");
+  StagedOutput output(dir.path() / "show.gif", false);
+  EXPECT_EQ(output.temporary().parent_path(),
+            fs::canonical(dir.path() / "elsewhere"));
+  std::ofstream(output.temporary()) << "GIF89a";
+  output.Commit();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "show.gif"));
+  EXPECT_EQ(ReadFileBytes(dir.path() / "elsewhere" / "show.gif"), "GIF89a");
+  EXPECT_EQ(EntryCount(dir.path() / "elsewhere"), 1);
+}
+
+// What cannot be written is refused before anything is written.
+TEST(StagedOutputTest, WhatCannotBeWrittenIsRefusedAtTheStart) {
+  TempDir dir;
+  dir.Write("file", "mine");
+  testing::FifoReader fifo(dir.path() / "fifo");
+  fs::create_symlink(dir.path() / "nowhere.gif", dir.path() / "dangling.gif");
+  const bool socket = testing::MakeSocket(dir.path() / "socket.gif");
+  const bool block = testing::MakeBlockDevice(dir.path() / "disk.gif");
+  const struct {
+    fs::path name;
+    bool directory;
+    std::string why;
+  } cases[] = {
+      {dir.path() / "dangling.gif", false, "it is a symbolic link to nothing"},
+      {dir.path() / "socket.gif", false, "it is a socket"},
+      {dir.path() / "disk.gif", false, "it is a block device"},
+      {dir.path() / "fifo", true, "is a FIFO or a device, not a folder"},
+      {dir.path() / "file" / "show.gif", false, "Not a directory"},
+      {dir.path() / "no" / "show.gif", false, "No such file or directory"},
+      {dir.path() / (std::string(252, 'n') + ".gif"), false,
+       "File name too long"},
+      {dir.path() / std::string(256, 'd'), true, "File name too long"},
+  };
+  const int entries = EntryCount(dir.path());
+  for (const auto& c : cases) {
+    if ((!socket && c.why.find("socket") != std::string::npos) ||
+        (!block && c.why.find("block") != std::string::npos)) {
+      continue;
+    }
+    try {
+      StagedOutput output(c.name, c.directory);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const RenderError& error) {
+      EXPECT_EQ(error.message.find(c.name.string() + ": " + c.why), 0u)
+          << error.message;
+    }
+    EXPECT_EQ(EntryCount(dir.path()), entries) << c.name;
+  }
+  EXPECT_EQ(fifo.Collect(), "");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "file"), "mine");
+}
+
+// Files that arrive in a frame folder while the render runs are never
+// deleted: the folder stays as it is, and the new frames go beside it.
+TEST(StagedOutputTest, AFolderThatGainsFilesIsKeptAndTheFramesGoBeside) {
+  const struct {
+    std::string name;
+    bool existed;  // the folder was there when the render began
+    std::string added;
+  } cases[] = {
+      {"a note in an earlier render's folder", true, "notes.txt"},
+      {"a frame-named file in an earlier render's folder", true, "000009.png"},
+      {"a folder made during the render", false, "notes.txt"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path frames = dir.path() / "frames";
+    if (c.existed) {
+      fs::create_directory(frames);
+      std::ofstream(frames / "000007.png") << "old";
+    }
+    fs::create_directory(dir.path() / "frames.1");  // taken: never replaced
+    StagedOutput output(frames, true);
+    std::ofstream(output.temporary() / "000002.png") << "new";
+    fs::create_directory(frames);
+    std::ofstream(frames / c.added) << "mine";
+    try {
+      output.Commit();
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const RenderError& error) {
+      EXPECT_EQ(error.message.find(frames.string() + ": "), 0u) << c.name;
+      EXPECT_TRUE(error.message.ends_with(
+          "; it is kept as it was, and the new frames are in " +
+          frames.string() + ".2"))
+          << error.message;
+    }
+    EXPECT_EQ(ReadFileBytes(frames / c.added), "mine") << c.name;
+    EXPECT_EQ(EntryCount(frames), c.existed ? 2 : 1) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir.path() / "frames.2" / "000002.png"), "new");
+    EXPECT_EQ(EntryCount(dir.path() / "frames.1"), 0) << c.name;
+    EXPECT_EQ(EntryCount(dir.path()), 3) << c.name;
+  }
 }
 
 }  // namespace

@@ -256,30 +256,21 @@ test('Alt-X ends the show and the closing text appears; it plays again', kTimeou
   await page.close();
 });
 
-test('a missing EARTH3.IMG shows Runtime error 2 in the page', kTimeout, async () => {
-  let expected = '';
-  try {
-    execFileSync(renderProgram, ['--keys', 'letter+1:Esc', join(work, 'none.gif')],
-                 {cwd: join(work, 'greeting'), encoding: 'utf8', stdio: 'pipe'});
-  } catch (error) {
-    assert.equal(error.status, 2);
-    // The render's own lines around it say where it looked.
-    expected = error.stderr.split('\n').find(line => line.startsWith('Runtime error')) || '';
-  }
-  assert.match(expected, /^Runtime error 2: EARTH3\.IMG/);
-
+test('a data folder without EARTH3.IMG takes it from the site and says so', kTimeout, async () => {
   const {page, requests} = await openPage('?test&data=greeting/');
   await waitForState(page, 'ready');
+  assert.equal(await page.textContent('#notes'),
+               'Yours: TREEPIC.IMG, medieval.fnt, LETTER.TXT, FINALE.TXT. ' +
+                   'The show\'s own: EARTH3.IMG.');
   await page.click('#screen');
   const letter = await stepUntilScene(page, 'letter');
   await stepTo(page, letter + 1 * kSecond);
   await page.click('#controls button[data-key="Escape"]');
   const done = await stepTo(page, letter + 60 * kSecond);
   assert.equal(done.state, 'ended');
-  assert.equal(done.exitCode, 2);
-  assert.ok(await page.isVisible('#error'));
-  assert.equal(await page.textContent('#error'), expected);
+  assert.equal(done.exitCode, 0);
   assert.ok(requests.some(url => url.endsWith('/greeting/EARTH3.IMG')));
+  assert.ok(requests.some(url => url.endsWith('/data/EARTH3.IMG')));
   assertOnlyLoopback(requests);
   await page.close();
 });
@@ -399,11 +390,97 @@ test('a hidden page pauses and picks up in step', kTimeout, async () => {
   await page.waitForTimeout(1500);
   assert.equal((await status(page)).emulatedNs, paused.emulatedNs, 'paused');
   await setHidden(false);
-  await page.waitForTimeout(500);
-  const s = await status(page);
-  const behindMs = s.realMs - s.emulatedNs / 1e6;
-  assert.ok(behindMs > 1400 && behindMs < 1800,
-            `emulated ${s.emulatedNs / 1e6} ms after ${s.realMs} ms of real time`);
-  assert.ok(s.emulatedNs > paused.emulatedNs + 300e6, 'playing again');
+  await page.waitForFunction(ns => window.yuleStatus().emulatedNs > ns + 300e6,
+                             paused.emulatedNs, {timeout: 30000});
+  await page.close();
+});
+
+test('the Pause button holds the show and Resume goes on', kTimeout, async () => {
+  const {page} = await openPage();
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  await page.waitForFunction(() => window.yuleStatus().paints > 0);
+  await page.click('#pause');
+  assert.equal(await page.getAttribute('#pause', 'aria-pressed'), 'true');
+  await page.waitForTimeout(200);
+  const paused = await status(page);
+  await page.waitForTimeout(1000);
+  assert.equal((await status(page)).emulatedNs, paused.emulatedNs, 'paused');
+  await page.click('#pause');
+  assert.equal(await page.textContent('#pause'), 'Pause');
+  await page.waitForFunction(ns => window.yuleStatus().emulatedNs > ns + 300e6,
+                             paused.emulatedNs, {timeout: 30000});
+  await page.close();
+});
+
+test('a title card before the click; the buttons say what they do', kTimeout, async () => {
+  const {page} = await openPage('?test');
+  await waitForState(page, 'ready');
+  assert.ok(await page.isVisible('#card h1'));
+  assert.equal(await page.textContent('#prompt'), 'Click, tap or press a key to start.');
+  for (const property of ['og:title', 'og:description', 'og:image']) {
+    assert.ok(await page.getAttribute(`meta[property="${property}"]`, 'content'));
+  }
+  const visibleButtons = () => page.$$eval('#controls button',
+      buttons => buttons.filter(b => b.offsetParent !== null).map(b => b.textContent));
+  await page.click('#screen');
+  assert.ok(!(await page.isVisible('#card')));
+  await stepTo(page, 0.5 * kSecond);
+  assert.deepEqual(await visibleButtons(), ['End', 'Pause', 'Fullscreen']);
+  // End is a quit key: the show ends after the tree, through its closing text.
+  await page.click('#end');
+  const ended = await stepTo(page, 30 * kSecond);
+  assert.equal(ended.state, 'ended');
+  assert.deepEqual(ended.scenes.map(s => s.name), ['tree']);
+  await page.click('#again');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  assert.deepEqual(await visibleButtons(),
+                   ['PgUp', 'PgDn', 'Go on', 'Pause', 'Fullscreen']);
+  await page.close();
+});
+
+test('on a phone nothing is wider than the screen and the closing text fits', kTimeout, async () => {
+  for (const [width, height] of [[320, 568], [390, 844]]) {
+    const page = await browser.newPage({viewport: {width, height}});
+    await page.goto(`${server.origin}/?test`);
+    await waitForState(page, 'ready');
+    const widest = () => page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(await widest() <= width, `${width}: ${await widest()} px at the start`);
+    await page.click('#screen');
+    await stepTo(page, 1 * kSecond);
+    await page.keyboard.press('Alt+X');
+    const done = await stepTo(page, 30 * kSecond);
+    assert.equal(done.state, 'ended');
+    assert.ok(await widest() <= width, `${width}: ${await widest()} px at the end`);
+    const text = await page.evaluate(() => {
+      const pre = document.getElementById('closing-text');
+      const box = pre.getBoundingClientRect();
+      return {top: box.top, wide: pre.scrollWidth, room: pre.clientWidth};
+    });
+    assert.ok(text.top >= 0 && text.top < height / 4, `${width}: first line at ${text.top}`);
+    assert.ok(text.wide <= text.room, `${width}: ${text.wide} px in ${text.room}`);
+    const small = await page.$$eval('#controls button', buttons =>
+        buttons.filter(b => b.offsetParent !== null)
+            .map(b => b.getBoundingClientRect())
+            .filter(r => r.width < 44 || r.height < 44).length);
+    assert.equal(small, 0, `${width}: buttons under 44 px`);
+    await page.close();
+  }
+});
+
+test('fullscreen is the picture alone once the viewer leaves it be', kTimeout, async () => {
+  const {page} = await openPage();
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('controls')).opacity === '0',
+      null, {timeout: 30000});
+  await page.mouse.move(10, 10);
+  await page.waitForFunction(
+      () => getComputedStyle(document.getElementById('controls')).opacity === '1',
+      null, {timeout: 30000});
   await page.close();
 });

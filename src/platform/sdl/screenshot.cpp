@@ -1,31 +1,59 @@
 #include "platform/sdl/screenshot.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <cstring>
 
 #include "frame/indexed_png.h"
 
 namespace yule {
+namespace {
 
-std::optional<std::filesystem::path> NextScreenshotPath(
-    const std::filesystem::path& dir) {
+// Writes the picture into the file just made at `path`, and removes it
+// again when that fails.
+bool WriteInto(int fd, const std::filesystem::path& path, const Page& pixels,
+               const PaletteTable& dac, std::string* error) {
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    *error = std::strerror(errno);
+    close(fd);
+  } else {
+    bool written = WritePagePngTo(file, pixels, dac, kScreenshotScaleX,
+                                  kScreenshotScaleY, error);
+    if (std::fclose(file) != 0 && written) {
+      *error = std::strerror(errno);
+      written = false;
+    }
+    if (written) return true;
+  }
+  unlink(path.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SaveNextScreenshot(
+    const std::filesystem::path& dir, const Page& pixels,
+    const PaletteTable& dac, std::string* error) {
   for (int n = 0; n < 1000; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "yule-%03d.png", n);
-    std::filesystem::path path = dir / name;
-    std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() ==
-        std::filesystem::file_type::not_found) {
-      return path;
-    }
+    const std::filesystem::path path = dir / name;
+    // Taken only if nothing has the name, a link to nowhere included, at
+    // the moment it is made.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    std::string why;
+    if (fd >= 0 && WriteInto(fd, path, pixels, dac, &why)) return path;
+    *error = path.string() + ": " + (fd < 0 ? std::strerror(errno) : why);
+    return std::nullopt;
   }
+  *error = "no free yule-NNN.png name";
   return std::nullopt;
-}
-
-bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
-                    const PaletteTable& dac, std::string* error) {
-  return WritePagePng(path, pixels, dac, kScreenshotScaleX, kScreenshotScaleY,
-                      error);
 }
 
 }  // namespace yule

@@ -16,14 +16,14 @@ inline constexpr int kScreenshotScaleY = 6;
 inline constexpr int kScreenshotWidth = kScreenWidth * kScreenshotScaleX;
 inline constexpr int kScreenshotHeight = kScreenHeight * kScreenshotScaleY;
 
-// The first yule-NNN.png (from 000) that does not exist in `dir`; none when
-// all thousand are taken.
-std::optional<std::filesystem::path> NextScreenshotPath(
-    const std::filesystem::path& dir);
-
-// Writes the picture as an 8-bit indexed PNG with the DAC's colours.
-bool SaveScreenshot(const std::filesystem::path& path, const Page& pixels,
-                    const PaletteTable& dac, std::string* error);
+// Writes the picture as an 8-bit indexed PNG with the DAC's colours, as
+// the first yule-NNN.png (from 000) that does not exist in `dir`. The name
+// is taken with O_EXCL, so nothing that exists is ever replaced, not even a
+// file that appears meanwhile. The path written; none, with why in *error,
+// on failure (a name that cannot be written, all thousand taken).
+std::optional<std::filesystem::path> SaveNextScreenshot(
+    const std::filesystem::path& dir, const Page& pixels,
+    const PaletteTable& dac, std::string* error);
 
 }  // namespace yule
 

@@ -246,12 +246,10 @@ void SdlWindow::ToggleOwnFullscreen() {
 
 void SdlWindow::SaveScreenshot() {
   if (!have_frame_) return;
-  std::optional<std::filesystem::path> path =
-      NextScreenshotPath(options_.screenshot_dir);
   std::string error;
-  if (!path) {
-    error = "no free yule-NNN.png name";
-  } else if (yule::SaveScreenshot(*path, *pixels_, *dac_, &error)) {
+  const std::optional<std::filesystem::path> path =
+      SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_, &error);
+  if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());
     *options_.err << "yule: saved " << name << '\n';

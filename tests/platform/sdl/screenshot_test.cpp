@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frame/frame_image.h"
@@ -13,21 +18,44 @@ namespace {
 
 using testing::TempDir;
 
-TEST(ScreenshotTest, NamesTheFirstFreeNumber) {
-  TempDir dir;
-  EXPECT_EQ(NextScreenshotPath(dir.path()), dir.path() / "yule-000.png");
-  dir.Write("yule-000.png", "x");
-  dir.Write("yule-002.png", "x");
-  EXPECT_EQ(NextScreenshotPath(dir.path()), dir.path() / "yule-001.png");
-  dir.Write("yule-001.png", "x");
-  EXPECT_EQ(NextScreenshotPath(dir.path()), dir.path() / "yule-003.png");
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(ScreenshotTest, ADanglingLinkIsNoFreeName) {
+TEST(ScreenshotTest, TakesTheFirstFreeNumber) {
   TempDir dir;
-  std::filesystem::create_symlink(dir.path() / "nowhere",
-                                  dir.path() / "yule-000.png");
-  EXPECT_EQ(NextScreenshotPath(dir.path()), dir.path() / "yule-001.png");
+  const Page pixels{};
+  const PaletteTable dac{};
+  std::string error;
+  dir.Write("yule-000.png", "x");
+  dir.Write("yule-002.png", "x");
+  EXPECT_EQ(SaveNextScreenshot(dir.path(), pixels, dac, &error),
+            dir.path() / "yule-001.png");
+  EXPECT_EQ(SaveNextScreenshot(dir.path(), pixels, dac, &error),
+            dir.path() / "yule-003.png");
+  EXPECT_EQ(Contents(dir.path() / "yule-000.png"), "x");
+  EXPECT_EQ(Contents(dir.path() / "yule-002.png"), "x");
+}
+
+// Whatever has a name already keeps it: a link to nowhere is not followed
+// to create its target, a FIFO is not written into (nothing would read it).
+TEST(ScreenshotTest, NothingThatHasTheNameIsTouched) {
+  TempDir dir;
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "yule-000.png");
+  dir.Write("mine.png", "mine");
+  fs::create_symlink(dir.path() / "mine.png", dir.path() / "yule-001.png");
+  ASSERT_EQ(mkfifo((dir.path() / "yule-002.png").c_str(), 0600), 0);
+  const Page pixels{};
+  const PaletteTable dac{};
+  std::string error;
+  EXPECT_EQ(SaveNextScreenshot(dir.path(), pixels, dac, &error),
+            dir.path() / "yule-003.png");
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+  EXPECT_EQ(Contents(dir.path() / "mine.png"), "mine");
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "yule-002.png"));
 }
 
 TEST(ScreenshotTest, WritesEveryPixelAsAFiveBySixBlockOfItsIndex) {
@@ -39,9 +67,11 @@ TEST(ScreenshotTest, WritesEveryPixelAsAFiveBySixBlockOfItsIndex) {
   }
   for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
   dac[3 * 250] = 0xFF;  // only the low six bits count
-  const std::filesystem::path path = dir.path() / "shot.png";
   std::string error;
-  ASSERT_TRUE(SaveScreenshot(path, pixels, dac, &error)) << error;
+  const std::optional<fs::path> saved =
+      SaveNextScreenshot(dir.path(), pixels, dac, &error);
+  ASSERT_TRUE(saved.has_value()) << error;
+  const fs::path path = *saved;
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -74,10 +104,11 @@ TEST(ScreenshotTest, WritesEveryPixelAsAFiveBySixBlockOfItsIndex) {
 TEST(ScreenshotTest, AFolderThatCannotBeWrittenIsReported) {
   Page pixels{};
   PaletteTable dac{};
+  TempDir dir;
   std::string error;
-  EXPECT_FALSE(
-      SaveScreenshot("/nonexistent-folder/yule-000.png", pixels, dac, &error));
-  EXPECT_NE(error.find("yule-000.png"), std::string::npos);
+  EXPECT_FALSE(SaveNextScreenshot(dir.path() / "missing", pixels, dac, &error));
+  EXPECT_EQ(error, (dir.path() / "missing" / "yule-000.png").string() +
+                       ": No such file or directory");
 }
 
 }  // namespace
