@@ -2,14 +2,29 @@
 // PNG frames (see --help).
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "host/out_of_memory.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "render/render_main.h"
+
+namespace {
+
+[[noreturn]] void OnTerminate() {
+  yule::TerminateAsOutOfMemory("yule-render", yule::kRenderFailed);
+}
+
+// Ahead of the static initialisers, which allocate and may find no memory.
+__attribute__((constructor(101))) void InstallTerminateHandler() {
+  std::set_terminate(OnTerminate);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before anything opens a file, so that none takes a standard stream's
@@ -17,7 +32,6 @@ int main(int argc, char** argv) {
   if (!yule::FillClosedStandardStreams()) return yule::kRenderFailed;
   yule::StopSignals signals;
   yule::RenderOptions process;
-  process.out_is_terminal = isatty(STDOUT_FILENO) != 0;
   process.err_is_terminal = isatty(STDERR_FILENO) != 0;
   process.stop = &signals;
   try {

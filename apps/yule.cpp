@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -13,7 +15,9 @@
 
 #include "cli/command_line.h"
 #include "cli/data_folder.h"
+#include "cli/screenshot_folder.h"
 #include "cli/yule_command_line.h"
+#include "host/out_of_memory.h"
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "host/terminal_text.h"
@@ -31,15 +35,36 @@ double TimeOfDay() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
+// Where F12 saves: the current folder, or the pictures folder when the show
+// was started from the desktop menu (in the home folder).
+std::filesystem::path ScreenshotFolderOfThisProcess() {
+  std::error_code ec;
+  const std::filesystem::path current = std::filesystem::current_path(ec);
+  if (ec) return ".";
+  const std::filesystem::path folder =
+      yule::ScreenshotFolder(current, yule::DesktopFoldersOfThisProcess());
+  // The current folder's screenshots are named as short as they can be.
+  return folder == current ? "." : folder;
+}
+
 // Where the window benchmark wants the report of the run, if it does.
 const char* ReportPath() {
   const char* path = std::getenv("YULE_WINDOW_REPORT");
   return path != nullptr && *path != 0 ? path : nullptr;
 }
 
+[[noreturn]] void OnTerminate() { yule::TerminateAsOutOfMemory("yule", 1); }
+
+// Ahead of the static initialisers, which allocate and may find no memory.
+__attribute__((constructor(101))) void InstallTerminateHandler() {
+  std::set_terminate(OnTerminate);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure to allocate, in the window or in the show, is reported in one
+// place, once the window is gone.
+int main(int argc, char** argv) try {
   // Before anything opens a file (SDL's display connection included), so
   // that none takes a standard stream's place.
   if (!yule::FillClosedStandardStreams()) return 1;
@@ -61,6 +86,7 @@ int main(int argc, char** argv) {
   yule::StopSignals signals;
   yule::WindowHost::Options host_options;
   host_options.signals = &signals;
+  host_options.screenshot_dir = ScreenshotFolderOfThisProcess();
   host_options.record = ReportPath() != nullptr;
   yule::WindowHost host(host_options);
   std::string error;
@@ -72,20 +98,16 @@ int main(int argc, char** argv) {
   }
 
   const yule::DataFolder data = yule::ChooseDataFolder(command_line->data_dir);
-  yule::WarnOfMissingFiles("yule", data.folder, std::cerr);
+  yule::WarnOfDataFolder("yule", data, std::cerr);
   yule::PlatformOptions options;
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  // The show on a thread of its own, the window on this one.
+  // The show on a thread of its own, the window on this one; what the show
+  // throws comes back here.
   const int code = host.Run([&] {
-    try {
-      yule::Platform platform(host.front_end(), options);
-      return yule::RunShow(platform);
-    } catch (const std::bad_alloc&) {
-      std::cerr << "yule: out of memory\n";
-      return 1;
-    }
+    yule::Platform platform(host.front_end(), options);
+    return yule::RunShow(platform);
   });
   if (yule::IsFileError(code)) {
     yule::PrintLine(std::cerr, "yule", yule::DescribeDataFolder(data));
@@ -95,4 +117,7 @@ int main(int argc, char** argv) {
     yule::PrintLine(std::cerr, "yule", error);
   }
   return code;
+} catch (const std::bad_alloc&) {
+  std::cerr << "yule: out of memory\n";
+  return 1;
 }

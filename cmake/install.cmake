@@ -1,17 +1,24 @@
 # What `cmake --install` puts where, and the Debian package made from it
-# (`cpack -G DEB`). A new program joins YULE_PROGRAMS; its man page and bash
+# (`cpack -G DEB`). A new program joins YULE_TOOLS; its man page and bash
 # completion only need to be in docs/man/NAME.SECTION and dist/NAME.bash.
 
-set(YULE_PROGRAMS yule-render)
-foreach(program IN ITEMS yule yule-convert)
-  if(TARGET ${program})
-    list(APPEND YULE_PROGRAMS ${program})
-  endif()
-endforeach()
-install(TARGETS ${YULE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The package is in Debian's section games, so the show goes where that
+# section's programs go, YULE_INSTALL_GAMESDIR (games/, on Debian's PATH),
+# with its man page in section 6; the tools, which make files rather than
+# play, stay in bin/ with theirs in section 1.
+set(YULE_HOMEPAGE "https://yule.example.org" CACHE STRING
+    "The home page that the package and its metainfo name")
+set(YULE_TOOLS yule-render)
+if(TARGET yule-convert)
+  list(APPEND YULE_TOOLS yule-convert)
+endif()
+install(TARGETS ${YULE_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET yule)
+  install(TARGETS yule RUNTIME DESTINATION ${YULE_INSTALL_GAMESDIR})
+endif()
 
 # The show's files, where the programs look for them (../share/yule from
-# their bin/).
+# bin/ and from games/).
 install(FILES data/TREEPIC.IMG data/EARTH3.IMG data/medieval.fnt
               data/LETTER.TXT data/FINALE.TXT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/yule)
@@ -23,13 +30,54 @@ list(TRANSFORM YULE_WEB_PLAYER_FILES PREPEND "${YULE_WEB_PLAYER_DIR}/")
 install(FILES ${YULE_WEB_PLAYER_FILES}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/yule/web OPTIONAL)
 
+# Man pages and the changelog gzip'd as Debian wants them: -n keeps the
+# name and time out, so the package is the same from build to build.
+find_program(YULE_GZIP gzip REQUIRED)
+function(yule_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${YULE_GZIP} -9n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+set(YULE_GZIPPED ${CMAKE_BINARY_DIR}/gzipped)
+file(MAKE_DIRECTORY ${YULE_GZIPPED})
 file(GLOB YULE_MAN_PAGES CONFIGURE_DEPENDS docs/man/*.[1-9])
+set(YULE_GZIPPED_FILES ${YULE_GZIPPED}/changelog.gz)
+yule_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${YULE_GZIPPED}/changelog.gz)
 foreach(page IN LISTS YULE_MAN_PAGES)
+  get_filename_component(name "${page}" NAME)
   string(REGEX MATCH "[1-9]$" section "${page}")
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  yule_gzip(${page} ${YULE_GZIPPED}/${name}.gz)
+  list(APPEND YULE_GZIPPED_FILES ${YULE_GZIPPED}/${name}.gz)
+  install(FILES ${YULE_GZIPPED}/${name}.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
+add_custom_target(yule_gzipped ALL DEPENDS ${YULE_GZIPPED_FILES})
+install(FILES ${YULE_GZIPPED}/changelog.gz dist/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES dist/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME yule)
 
-install(FILES README.md docs/QUIRKS.md LICENSE data/OFL-blankenburg.txt
+# The installed README is the users' half of ours, its links pointing at
+# the files installed beside it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+file(READ README.md YULE_README)
+string(FIND "${YULE_README}" "<!-- For developers:" YULE_README_END)
+if(YULE_README_END LESS 0)
+  message(FATAL_ERROR "README.md has lost its line between the users' and "
+                      "the developers' halves (<!-- For developers: ...)")
+endif()
+string(SUBSTRING "${YULE_README}" 0 ${YULE_README_END} YULE_README)
+foreach(link IN ITEMS "docs/screenshot.png|screenshot.png"
+                      "docs/QUIRKS.md|QUIRKS.md" "data/README.md|DATA.md")
+  string(REPLACE "|" ";" link "${link}")
+  list(GET link 0 from)
+  list(GET link 1 to)
+  string(REPLACE "](${from})" "](${to})" YULE_README "${YULE_README}")
+endforeach()
+string(STRIP "${YULE_README}" YULE_README)
+file(WRITE ${CMAKE_BINARY_DIR}/users/README.md "${YULE_README}\n")
+install(FILES ${CMAKE_BINARY_DIR}/users/README.md docs/screenshot.png
+              docs/QUIRKS.md LICENSE data/OFL-blankenburg.txt
               data/OFL-unifont.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -38,6 +86,12 @@ install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
 if(TARGET yule)
   install(FILES dist/yule.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # What a software centre lists: the screenshot is the README's, on the
+  # home page.
+  configure_file(dist/yule.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/org.example.yule.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/org.example.yule.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES data/icons/yule.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
 endif()
@@ -59,7 +113,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the yule developers")
+# Debian wants a name and an address; whoever builds a package for others
+# gives their own.
+set(YULE_PACKAGE_MAINTAINER "yule developers <yule@example.org>" CACHE STRING
+    "The package's Maintainer: a name and an address")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YULE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${YULE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The video output opens libav* when it is used, so shlibdeps cannot see
@@ -76,6 +135,9 @@ in a bow, a golden banner, a letter under falling snow and a gift box that\n\
 opens on a spinning globe, on an emulated DOS PC with a VGA card: yule plays\n\
 it in a window, yule-render writes it as a GIF, a video or PNG frames, and\n\
 yule-convert makes the show's files from your own photo, letter and font.")
+# cpack reads this when it runs: without dpkg-shlibdeps the package would
+# have no Depends at all.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_checks.cmake)
 include(CPack)
 
 # The install test runs both.

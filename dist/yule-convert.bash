@@ -8,7 +8,7 @@ _yule_convert() {
   local verb="" i
   for ((i = 1; i < cword; i++)); do
     case "${words[i]}" in
-      picture | texture | font | letter | finale | greeting)
+      picture | texture | font | letter | finale | titles | greeting)
         verb="${words[i]}"
         break
         ;;
@@ -27,7 +27,7 @@ _yule_convert() {
       _filedir '@(png|jpg|jpeg|gif|bmp|tga|pnm|ppm)'
       return
       ;;
-    --letter | --finale)
+    --letter | --finale | --titles)
       _filedir txt
       return
       ;;
@@ -45,7 +45,7 @@ _yule_convert() {
   local options
   case "$verb" in
     "")
-      COMPREPLY=($(compgen -W "picture texture font letter finale greeting
+      COMPREPLY=($(compgen -W "picture texture font letter finale titles greeting
         --help --version" -- "$cur"))
       return
       ;;
@@ -53,8 +53,9 @@ _yule_convert() {
     texture) options="--no-dither --help" ;;
     font) options="--size --sheet --help" ;;
     letter | finale) options="--width --help" ;;
+    titles) options="--help" ;;
     greeting)
-      options="--picture --letter --finale --texture --font --focus
+      options="--picture --letter --finale --texture --font --titles --focus
         --no-dither --data --help"
       ;;
   esac
@@ -65,7 +66,7 @@ _yule_convert() {
   case "$verb" in
     picture | texture) _filedir '@(png|jpg|jpeg|gif|bmp|tga|pnm|ppm|img|IMG)' ;;
     font) _filedir '@(ttf|otf|bdf|pcf|psf|psfu|fnt)' ;;
-    letter | finale) _filedir '@(txt|TXT)' ;;
+    letter | finale | titles) _filedir '@(txt|TXT)' ;;
     greeting) _filedir -d ;;
   esac
 }

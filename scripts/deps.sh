@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that yule needs, only those that are missing.
 # Usage: scripts/deps.sh play|test|tools|web|fuzz [--check]
-#   play: build and play; test: also the tests (the data tools' and the
-#   browser build's included); tools: the data tools of data/tools/ alone;
-#   web: the browser build alone; fuzz: the build with clang's libFuzzer.
+#   play: build, play and make the Debian package; test: also the tests
+#   (the data tools', the browser build's and the package checks included);
+#   tools: the data tools of data/tools/ alone; web: the browser build
+#   alone; fuzz: the build with clang's libFuzzer.
 #   --check: install nothing, exit 1 when a package is missing.
 set -euo pipefail
 
@@ -13,16 +14,18 @@ check=false
 tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
        unifont xplanet-images clang-format)
 
+# dpkg-dev computes the Debian package's Depends: the README's install
+# builds one.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
           libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
-          libavcodec-dev libavformat-dev libavutil-dev)
+          libavcodec-dev libavformat-dev libavutil-dev dpkg-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
 if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              openbox imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
-             bash-completion dpkg-dev "${tools[@]}")
+             bash-completion lintian appstream "${tools[@]}")
 elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")
 elif [[ "$mode" == web ]]; then

@@ -136,7 +136,12 @@
         }, sleepMs);
       }
     },
+    // The letter's page as text, for the live region a screen reader reads.
+    text(lines) {
+      $('letter-text').textContent = lines;
+    },
     scene(name, ns) {
+      if (name !== 'letter') $('letter-text').textContent = '';
       document.body.dataset.scene = name;
       page.scenes.push({name, ns});
     },

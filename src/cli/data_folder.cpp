@@ -29,6 +29,11 @@ constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
     {"FINALE.TXT", "the closing text (scene end)"},
 }};
 
+// Every file the show reads, the optional font and titles included.
+constexpr std::array<std::string_view, 6> kShowFiles = {
+    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
+    "LETTER.TXT",  "FINALE.TXT", "TITLES.TXT"};
+
 bool IsFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -86,6 +91,16 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
+// The names joined as people list them: A, B and C.
+std::string ListNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
 }  // namespace
 
 DataPlaces DefaultDataPlaces() {
@@ -95,8 +110,15 @@ DataPlaces DefaultDataPlaces() {
   if (ec) places.current = ".";
   const fs::path executable_folder = ExecutableFolder();
   if (executable_folder.empty()) return places;
+  // The tools are installed in bin/, the show in games/: whichever of the
+  // two data folders is there (the same one when the two are siblings).
   places.installed =
       (executable_folder / YULE_INSTALLED_DATA_FROM_BIN).lexically_normal();
+  const fs::path from_games =
+      (executable_folder / YULE_INSTALLED_DATA_FROM_GAMES).lexically_normal();
+  if (!IsFolder(*places.installed) && IsFolder(from_games)) {
+    places.installed = from_games;
+  }
   // A build tree's programs stand in its top folder.
   if (SameFolder(executable_folder, YULE_BUILD_DIR)) {
     places.source = fs::path(YULE_SOURCE_DATA_DIR);
@@ -116,6 +138,11 @@ DataFolder FindDataFolder(const DataPlaces& places) {
     data.tried.push_back(*place);
     if (IsFolder(*place)) {
       data.folder = *place;
+      for (std::string_view name : kShowFiles) {
+        if (HoldsFile(places.current, name)) {
+          data.passed_over.emplace_back(name);
+        }
+      }
       return data;
     }
   }
@@ -124,7 +151,7 @@ DataFolder FindDataFolder(const DataPlaces& places) {
 }
 
 DataFolder ChooseDataFolder(const fs::path& given) {
-  if (!given.empty()) return DataFolder{given, {}};
+  if (!given.empty()) return DataFolder{given, {}, {}};
   return FindDataFolder(DefaultDataPlaces());
 }
 
@@ -150,6 +177,24 @@ std::vector<std::string> MissingFileWarnings(const fs::path& folder) {
                        std::string(file.stops));
   }
   return warnings;
+}
+
+std::optional<std::string> PassedOverWarning(const DataFolder& data) {
+  if (data.passed_over.empty() || data.tried.empty()) return std::nullopt;
+  // --data . alone would stop at once, at the missing tree picture.
+  return "the current folder " + data.tried.front().string() + " holds " +
+         ListNames(data.passed_over) + " but not TREEPIC.IMG, so " +
+         data.folder.string() +
+         " plays instead; --data . plays the current folder once it holds "
+         "TREEPIC.IMG too (yule-convert greeting makes all five)";
+}
+
+void WarnOfDataFolder(std::string_view program, const DataFolder& data,
+                      std::ostream& err) {
+  if (std::optional<std::string> warning = PassedOverWarning(data)) {
+    PrintLine(err, program, "warning: " + *warning);
+  }
+  WarnOfMissingFiles(program, data.folder, err);
 }
 
 void WarnOfMissingFiles(std::string_view program, const fs::path& folder,

@@ -14,8 +14,8 @@ namespace yule {
 struct DataPlaces {
   // The current folder: used when it holds TREEPIC.IMG.
   std::filesystem::path current;
-  // share/yule beside the executable's bin/, so a moved install still
-  // finds its own files.
+  // share/yule beside the executable's bin/ or games/, so a moved install
+  // still finds its own files.
   std::optional<std::filesystem::path> installed;
   // The source tree's data/, for a build that was never installed.
   std::optional<std::filesystem::path> source;
@@ -29,6 +29,9 @@ struct DataFolder {
   std::filesystem::path folder;
   // The folders looked at, in order; empty when the folder was given.
   std::vector<std::filesystem::path> tried;
+  // The show's files that the current folder holds when it was passed over
+  // for want of TREEPIC.IMG.
+  std::vector<std::string> passed_over;
 };
 
 // The first of: the current folder if it holds TREEPIC.IMG, the installed
@@ -51,6 +54,16 @@ bool IsFileError(int exit_code);
 // the scene that will stop on it; none when all are there.
 std::vector<std::string> MissingFileWarnings(
     const std::filesystem::path& folder);
+
+// One line when the current folder holds some of the show's files but was
+// passed over for another: which it holds, which folder plays instead, and
+// how --data . plays it. Without a newline.
+std::optional<std::string> PassedOverWarning(const DataFolder& data);
+
+// The warnings, each as "PROGRAM: warning: ...", on `err`: the passed-over
+// folder's, then one for each missing file.
+void WarnOfDataFolder(std::string_view program, const DataFolder& data,
+                      std::ostream& err);
 
 // The warnings, each as "PROGRAM: warning: ...", on `err`.
 void WarnOfMissingFiles(std::string_view program,

@@ -17,7 +17,8 @@ constexpr char kHelp[] =
     "scenes; any other key cuts the running scene short. The letter waits\n"
     "for you: Up and Down move a line, PgUp, PgDn and Enter a page, Home and\n"
     "End go to the first and the last page, and Esc goes on with the show.\n"
-    "Alt-Enter toggles fullscreen; F12 saves a screenshot yule-NNN.png.\n"
+    "Alt-Enter toggles fullscreen; F12 saves a screenshot yule-NNN.png, in\n"
+    "the pictures folder when started in the home folder.\n"
     "\n"
     "To render the show without a window, use yule-render.\n";
 

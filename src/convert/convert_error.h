@@ -13,6 +13,7 @@ enum ExitCode : int {
   kExitUsage = 64,      // a bad command line
   kExitDataErr = 65,    // input that cannot be converted
   kExitNoInput = 66,    // an input that cannot be opened
+  kExitOsErr = 71,      // memory ran out
   kExitCantCreat = 73,  // an output that cannot be written
 };
 

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "cli/data_folder.h"
+#include "cli/nearest_word.h"
 #include "convert/convert_error.h"
+#include "convert/convert_help.h"
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
 #include "convert/glyph_sheet.h"
@@ -16,6 +18,7 @@
 #include "convert/picture_converter.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "convert/titles_converter.h"
 #include "host/output_target.h"
 #include "host/terminal_text.h"
 
@@ -24,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
-constexpr int kExitOsErr = 71;
 constexpr int kExitIoErr = 74;
 
 // Everything the verbs' options fill in.
@@ -126,16 +128,11 @@ CLI::App* AddVerb(CLI::App& app, const std::string& name,
 using Actions = std::map<CLI::App*, Action>;
 
 void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
-  CLI::App* picture =
-      AddVerb(app, "picture",
-              "A photo or drawing (PNG, JPEG, GIF, BMP) as the opening "
-              "picture TREEPIC.IMG",
-              "the picture file to write", s);
-  picture->footer(
-      "Cropped to the screen's 4:3 (a 320x200 picture is taken pixel for "
-      "pixel), scaled to 320x200 and quantized into the 180 palette entries "
-      "that no later scene recolours. The opening zoom ends on a fixed part "
-      "of the screen: the report names the part of IN that falls there.");
+  CLI::App* picture = AddVerb(
+      app, "picture",
+      "A photo or drawing (PNG, JPEG, GIF, BMP, TGA, PNM) as the opening "
+      "picture TREEPIC.IMG",
+      "the picture file to write", s);
   AddNoDither(*picture, s);
   picture->add_option("--focus", s.focus,
                       "X,Y: the point of the source the zoom ends on");
@@ -151,10 +148,6 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
       app, "texture",
       "A map of a globe (twice as wide as high) as its texture EARTH3.IMG",
       "the texture file to write", s);
-  texture->footer(
-      "297x149 texels for a globe of radius 74, the largest the gift box "
-      "allows (a larger globe would start above the texture), in palette "
-      "entries 1 to 249; prints the size the show will measure.");
   AddNoDither(*texture, s);
   actions[texture] = [&s](Report& report) {
     ConvertInto(
@@ -170,10 +163,6 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
               "A TrueType, OpenType, BDF, PCF or PSF font as the letter's "
               "font medieval.fnt",
               "the font file to write", s);
-  font->footer(
-      "The 256 characters of code page 437 in 8x16 cells; an outline font at "
-      "the largest size whose letters fit. Characters the font lacks keep "
-      "the built-in glyphs.");
   font->add_option("--size", s.size, "pixel size of an outline font")
       ->check(CLI::Range(4, 64));
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
@@ -206,15 +195,6 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
       "the text file to write", s);
   const int widest =
       letter ? TextConverter::kLetterWidth : TextConverter::kFinaleWidth;
-  text->footer(
-      letter ? "Code page 437 with CR LF line ends and a Ctrl-Z at the "
-               "end, word-wrapped to the 30 characters the viewer shows; "
-               "characters the code page lacks become their nearest, each "
-               "reported with its line and column. The viewer reads 200 "
-               "lines."
-             : "Code page 437 with CR LF line ends, word-wrapped to 79 "
-               "columns; characters the code page lacks become their "
-               "nearest, each reported with its line and column.");
   text->add_option("--width", s.width, "characters a line")
       ->check(CLI::Range(1, widest));
   actions[text] = [&s, letter, widest](Report& report) {
@@ -226,16 +206,23 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   };
 }
 
+void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
+  CLI::App* titles =
+      AddVerb(app, "titles",
+              "A UTF-8 text of two lines as the show's titles TITLES.TXT",
+              "the titles file to write", s);
+  actions[titles] = [&s](Report& report) {
+    ConvertInto(
+        s.out, [&] { return ConvertTitles(s.in, report); }, report);
+  };
+}
+
 void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   GreetingOptions& g = s.greeting;
   CLI::App* greeting = app.add_subcommand(
       "greeting",
       "A whole greeting folder in one step; the show's own files stand in "
       "for what is not given");
-  greeting->footer(
-      "Writes TREEPIC.IMG, EARTH3.IMG, medieval.fnt, LETTER.TXT and "
-      "FINALE.TXT; then yule --data DIR or yule-render --data DIR OUT.gif "
-      "plays it.");
   greeting->add_option("DIR", s.out, "the folder to write")->required();
   greeting->add_option("--picture", g.picture, "the opening picture")
       ->required();
@@ -243,6 +230,8 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
+  greeting->add_option("--titles", g.titles,
+                       "the banner's and the greeting's titles");
   AddNoDither(*greeting, s);
   greeting->add_option("--focus", s.focus,
                        "X,Y: the point of the picture the zoom ends on");
@@ -286,10 +275,42 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
   return Say(out, err, report) ? kExitOk : kExitIoErr;
 }
 
+// A first word that is no verb, answered with the verbs and the nearest
+// one; CLI11 would only say that a subcommand is required. Empty when the
+// command line starts with a verb or an option.
+std::string RefuseUnknownVerb(int argc, const char* const* argv) {
+  std::string verbs(kVerbs.front());
+  for (std::size_t i = 1; i < kVerbs.size(); ++i) {
+    verbs += i + 1 == kVerbs.size() ? " and " : ", ";
+    verbs += kVerbs[i];
+  }
+  if (argc < 2) return "no verb given; the verbs are " + verbs;
+  const std::string_view first = argv[1];
+  if (first.starts_with('-') || !VerbHelp(first).empty()) return {};
+  std::string refusal =
+      "\"" + std::string(first) + "\" is not a verb; the verbs are " + verbs;
+  if (std::optional<std::string> nearest = NearestWord(first, kVerbs)) {
+    refusal += " (did you mean " + *nearest + "?)";
+  }
+  return refusal;
+}
+
+// The help a --help asked for: the verb's after a verb, else the program's.
+std::string_view AskedHelp(int argc, const char* const* argv) {
+  const std::string_view verb = VerbHelp(argc > 1 ? argv[1] : "");
+  return verb.empty() ? ProgramHelp() : verb;
+}
+
 }  // namespace
 
 int RunConvert(int argc, const char* const* argv, std::ostream& out,
                std::ostream& err) {
+  if (const std::string refusal = RefuseUnknownVerb(argc, argv);
+      !refusal.empty()) {
+    PrintLine(err, "yule-convert",
+              refusal + " (yule-convert --help tells more)");
+    return kExitUsage;
+  }
   CLI::App app(
       "yule-convert: turns pictures, fonts and texts into the show's files");
   app.name("yule-convert");
@@ -303,13 +324,14 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   AddFont(app, settings, actions);
   AddText(app, settings, actions, true);
   AddText(app, settings, actions, false);
+  AddTitles(app, settings, actions);
   AddGreeting(app, settings, actions);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForVersion& version) {
     return Answer(std::string(version.what()) + "\n", out, err);
   } catch (const CLI::Success&) {
-    return Answer(app.help(), out, err);
+    return Answer(std::string(AskedHelp(argc, argv)), out, err);
   } catch (const CLI::ParseError& error) {
     PrintLine(err, "yule-convert",
               std::string(error.what()) + " (yule-convert --help tells more)");

@@ -1,8 +1,18 @@
 #include "convert/cp437_encoder.h"
 
+#include <new>
 #include <stdexcept>
 
+#include "host/out_of_memory.h"
+
 namespace yule::convert {
+namespace {
+
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+// More than a conversion module needs to load.
+constexpr std::size_t kModuleProbe = 4 << 20;
+
+}  // namespace
 
 std::string Utf8Of(char32_t cp) {
   std::string out;
@@ -28,15 +38,20 @@ Cp437Encoder::Cp437Encoder()
     : exact_(iconv_open("CP437", "UTF-8")),
       near_(iconv_open("CP437//TRANSLIT", "UTF-8")),
       locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
-  if (exact_ == reinterpret_cast<iconv_t>(-1) ||
-      near_ == reinterpret_cast<iconv_t>(-1))
-    throw std::runtime_error("iconv has no code page 437");
+  if (exact_ != kNoConversion && near_ != kNoConversion) return;
+  Release();
+  // The C library's own code page cannot be missing; its module does not
+  // load when memory runs out, and iconv says no more than "invalid".
+  if (CannotAllocate(kModuleProbe)) throw std::bad_alloc();
+  throw std::runtime_error("iconv has no code page 437");
 }
 
-Cp437Encoder::~Cp437Encoder() {
+Cp437Encoder::~Cp437Encoder() { Release(); }
+
+void Cp437Encoder::Release() {
   if (locale_ != nullptr) freelocale(locale_);
-  iconv_close(exact_);
-  iconv_close(near_);
+  if (exact_ != kNoConversion) iconv_close(exact_);
+  if (near_ != kNoConversion) iconv_close(near_);
 }
 
 bool Cp437Encoder::Run(iconv_t cd, const std::string& utf8, std::string& out) {

@@ -28,6 +28,7 @@ class Cp437Encoder {
 
  private:
   static bool Run(iconv_t cd, const std::string& utf8, std::string& out);
+  void Release();
 
   iconv_t exact_;
   iconv_t near_;

@@ -10,13 +10,15 @@
 #include "convert/file_io.h"
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
+#include "convert/titles_converter.h"
 
 namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxOwnFile = std::size_t{1} << 20;
-constexpr const char* kFileNames[] = {
-    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt", "LETTER.TXT", "FINALE.TXT"};
+constexpr const char* kFileNames[] = {"TREEPIC.IMG",  "EARTH3.IMG",
+                                      "medieval.fnt", "LETTER.TXT",
+                                      "FINALE.TXT",   "TITLES.TXT"};
 
 [[noreturn]] void CannotMake(const std::filesystem::path& folder,
                              const std::string& why) {
@@ -58,6 +60,10 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
                      TextConverter(finale).Convert(*options_.finale, report)});
   } else {
     AddOwn("FINALE.TXT", false, files, report);
+  }
+  // The show's own titles are its built-in ones: TITLES.TXT only if given.
+  if (options_.titles) {
+    files.push_back({"TITLES.TXT", ConvertTitles(*options_.titles, report)});
   }
   return files;
 }

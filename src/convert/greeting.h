@@ -22,13 +22,15 @@ struct GreetingOptions {
   std::optional<std::filesystem::path> finale;
   std::optional<std::filesystem::path> texture;
   std::optional<std::filesystem::path> font;
+  std::optional<std::filesystem::path> titles;
   PictureOptions picture_options;
   FontOptions font_options;
   // Where the show's own files come from for what is not given.
   std::filesystem::path own_data;
 };
 
-// A whole greeting folder: the five files the show reads, converted from
+// A whole greeting folder: the five files the show reads (and TITLES.TXT
+// when titles are given), converted from
 // what is given and copied from the show's own for the rest.
 class Greeting {
  public:
@@ -51,7 +53,7 @@ class Greeting {
 // Where a greeting goes, made ready before any file is converted, so that
 // a folder that cannot be written stops it before the work. A new folder
 // is staged beside it under a short hidden name (.yule-XXXXXX) and appears
-// whole at the commit; in a folder that exists each of the five files is
+// whole at the commit; in a folder that exists each of the files is
 // staged beside its old one, and each is replaced whole. Failures throw
 // ConvertError(kExitCantCreat).
 class GreetingFolder {
@@ -69,7 +71,7 @@ class GreetingFolder {
   std::filesystem::path folder_;
   // A new folder's staging folder; empty for a folder that exists.
   std::filesystem::path staging_;
-  // A folder that exists: the five files, by name.
+  // A folder that exists: the files it may get, by name.
   std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
 };
 

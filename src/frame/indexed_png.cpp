@@ -1,9 +1,13 @@
 #include "frame/indexed_png.h"
 
 #include <png.h>
+#include <string.h>
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "frame/frame_image.h"
@@ -15,11 +19,25 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// libpng reports errors through a callback; this one keeps the message and
-// unwinds through longjmp back to WriteIndexedPng.
+// What libpng's error callback leaves: its message, kept without
+// allocating (an exception must not cross libpng), and whether it was one
+// of its words for a failed allocation, its own or zlib's.
+struct PngFailure {
+  std::array<char, 160> message{};
+  bool out_of_memory = false;
+};
+
+bool IsMemoryMessage(const char* message) {
+  return strcasestr(message, "out of memory") != nullptr ||
+         strcasestr(message, "insufficient memory") != nullptr;
+}
+
+// Keeps the message and unwinds through longjmp back to WritePng.
 void OnPngError(png_structp png, png_const_charp message) {
-  auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-  if (error != nullptr) *error = message;
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message.data(), failure->message.size(), "%s",
+                message);
+  failure->out_of_memory = IsMemoryMessage(failure->message.data());
   png_longjmp(png, 1);
 }
 
@@ -30,19 +48,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 bool WritePng(std::FILE* file, int width, int height,
               std::span<const std::uint8_t> pixels,
               std::span<const std::uint8_t, 768> palette_rgb8,
-              std::string* message) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message,
-                                            OnPngError, OnPngWarning);
-  if (png == nullptr) {
-    *message = "cannot start the PNG encoder";
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    *message = "cannot start the PNG encoder";
-    return false;
-  }
+              PngFailure* failure) {
   std::vector<png_color> colours(256);
   for (int i = 0; i < 256; ++i) {
     colours[i] = {palette_rgb8[3 * i], palette_rgb8[3 * i + 1],
@@ -51,6 +57,15 @@ bool WritePng(std::FILE* file, int width, int height,
   std::vector<png_const_bytep> rows(height);
   for (int y = 0; y < height; ++y) {
     rows[y] = pixels.data() + static_cast<std::size_t>(y) * width;
+  }
+  // Both fail only for want of memory.
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, failure,
+                                            OnPngError, OnPngWarning);
+  if (png == nullptr) throw std::bad_alloc();
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    throw std::bad_alloc();
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -83,8 +98,15 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
     if (!file) {
       message = "cannot create the file";
     } else {
-      bool written =
-          WritePng(file.get(), width, height, pixels, palette_rgb8, &message);
+      PngFailure failure;
+      bool written = false;
+      try {
+        written =
+            WritePng(file.get(), width, height, pixels, palette_rgb8, &failure);
+      } catch (const std::bad_alloc&) {
+        failure.out_of_memory = true;
+      }
+      message = failure.message.data();
       if (std::fclose(file.release()) != 0 && written) {
         written = false;
         message = "cannot write the file";
@@ -93,6 +115,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
       // A half-written picture must not look like a whole one.
       std::error_code ignored;
       std::filesystem::remove(path, ignored);
+      if (failure.out_of_memory) throw std::bad_alloc();
     }
   }
   if (error != nullptr) *error = path.string() + ": " + message;
@@ -129,16 +152,24 @@ bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
 bool WritePagePngTo(std::FILE* file, const Page& pixels,
                     const PaletteTable& dac, int scale_x, int scale_y,
                     std::string* error) {
-  std::vector<std::uint8_t> scaled;
-  const std::span<const std::uint8_t> page =
-      PagePixels(pixels, scale_x, scale_y, scaled);
-  const int width = kScreenWidth * scale_x;
-  const int height = kScreenHeight * scale_y;
   std::string message = "pixel count does not match the picture size";
-  if (width > 0 && height > 0 &&
-      page.size() == static_cast<std::size_t>(width) * height &&
-      WritePng(file, width, height, page, ExpandPalette(dac), &message)) {
-    return true;
+  try {
+    std::vector<std::uint8_t> scaled;
+    const std::span<const std::uint8_t> page =
+        PagePixels(pixels, scale_x, scale_y, scaled);
+    const int width = kScreenWidth * scale_x;
+    const int height = kScreenHeight * scale_y;
+    if (width > 0 && height > 0 &&
+        page.size() == static_cast<std::size_t>(width) * height) {
+      PngFailure failure;
+      if (WritePng(file, width, height, page, ExpandPalette(dac), &failure)) {
+        return true;
+      }
+      message =
+          failure.out_of_memory ? "out of memory" : failure.message.data();
+    }
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
   }
   if (error != nullptr) *error = message;
   return false;

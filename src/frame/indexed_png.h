@@ -13,7 +13,8 @@ namespace yule {
 
 // Writes an 8-bit indexed PNG of width x height pixels (row after row) with a
 // 256-entry palette of 8-bit red, green, blue. On failure returns false and
-// says why in *error.
+// says why in *error; when memory ran out, throws std::bad_alloc. Either way
+// no file is left.
 bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> pixels,
                      std::span<const std::uint8_t, 768> palette_rgb8,
@@ -26,7 +27,9 @@ bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
                   std::string* error);
 
 // The same into a file that is open for writing, and stays open: the caller
-// made it (a name taken with O_EXCL) and closes it.
+// made it (a name taken with O_EXCL) and closes it. Out of memory is a
+// failure like any other here ("out of memory"), for the caller to clean
+// up after.
 bool WritePagePngTo(std::FILE* file, const Page& pixels,
                     const PaletteTable& dac, int scale_x, int scale_y,
                     std::string* error);

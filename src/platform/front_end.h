@@ -2,6 +2,7 @@
 #define YULE_PLATFORM_FRONT_END_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,9 @@ class FrontEnd {
     (void)scene;
     (void)time;
   }
+  // The words the screen shows now, line by line in code page 437 (the
+  // letter's page), for a host that can hand them to a screen reader.
+  virtual void TextShown(const std::vector<std::string>& lines) { (void)lines; }
 };
 
 }  // namespace yule

@@ -133,6 +133,10 @@ class Platform {
                                  std::string_view reason);
 
   void NotifyScene(std::string_view scene);
+  // The text now on the screen, for hosts that read it out; costs no time.
+  void NotifyText(const std::vector<std::string>& lines) {
+    front_end_.TextShown(lines);
+  }
 
  private:
   struct BiosTimer : TimerHandler {

@@ -1,10 +1,16 @@
 #include "render/av_library.h"
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
 
+#include <array>
+#include <new>
 #include <string>
 
 #include "render/frame_sink.h"
+#include "render/render_main.h"
 
 namespace yule {
 namespace {
@@ -19,6 +25,39 @@ Shared SharedName(const char* library, int major) {
   const std::string base = std::string("lib") + library;
   return {base + ".so." + std::to_string(major), base + std::to_string(major)};
 }
+
+// No allocation, no return: the process is ending in a library's abort.
+void EndAsOutOfMemory(int) {
+  static constexpr char kLine[] = "yule-render: out of memory\n";
+  [[maybe_unused]] const ssize_t written =
+      write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  _exit(kRenderFailed);
+}
+
+// While alive, SIGABRT and SIGTRAP (GLib's fatal errors raise either) end
+// the process through EndAsOutOfMemory.
+class AbortsAsOutOfMemory {
+ public:
+  AbortsAsOutOfMemory() {
+    struct sigaction action {};
+    action.sa_handler = EndAsOutOfMemory;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &action, &previous_[i]);
+    }
+  }
+  AbortsAsOutOfMemory(const AbortsAsOutOfMemory&) = delete;
+  AbortsAsOutOfMemory& operator=(const AbortsAsOutOfMemory&) = delete;
+  ~AbortsAsOutOfMemory() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+  }
+
+ private:
+  static constexpr std::array<int, 2> kSignals = {SIGABRT, SIGTRAP};
+  std::array<struct sigaction, kSignals.size()> previous_{};
+};
 
 }  // namespace
 
@@ -36,18 +75,29 @@ std::string DescribeLoadFailure(const std::string& file,
   return "video output: cannot load " + file + ": " + reason;
 }
 
+bool IsLoaderOutOfMemory(const std::string& reason) {
+  for (const char* words :
+       {"failed to map segment", "cannot allocate", "out of memory"}) {
+    if (strcasestr(reason.c_str(), words) != nullptr) return true;
+  }
+  return false;
+}
+
 AvLibrary::AvLibrary() {
   const Shared names[] = {SharedName("avutil", LIBAVUTIL_VERSION_MAJOR),
                           SharedName("avcodec", LIBAVCODEC_VERSION_MAJOR),
                           SharedName("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+  const AbortsAsOutOfMemory aborts;
   for (std::size_t i = 0; i < handles_.size(); ++i) {
     // Kept loaded: encoder libraries do not all survive being unloaded.
     handles_[i] =
         dlopen(names[i].file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handles_[i] == nullptr) {
-      const char* reason = dlerror();
-      throw RenderError{DescribeLoadFailure(names[i].file, names[i].package,
-                                            reason != nullptr ? reason : "")};
+      const char* error = dlerror();
+      const std::string reason = error != nullptr ? error : "";
+      if (IsLoaderOutOfMemory(reason)) throw std::bad_alloc();
+      throw RenderError{
+          DescribeLoadFailure(names[i].file, names[i].package, reason)};
     }
   }
   auto find = [this](const char* name) -> void* {

@@ -45,7 +45,11 @@ namespace yule {
 
 // libavutil, libavcodec and libavformat, loaded only when a
 // video is made: the other outputs, and the start of every run, do without
-// their hundred-odd libraries. Throws RenderError naming what is missing.
+// their hundred-odd libraries. Throws RenderError naming what is missing,
+// std::bad_alloc when memory runs out. Some of the libraries they bring
+// (GLib, libgcrypt) abort when an allocation fails as they set themselves
+// up; while they load, such an abort ends yule-render as "out of memory",
+// exit 1. The libraries stay loaded once loaded.
 class AvLibrary {
  public:
   AvLibrary();
@@ -67,6 +71,10 @@ class AvLibrary {
 std::string DescribeLoadFailure(const std::string& file,
                                 const std::string& package,
                                 const std::string& reason);
+
+// Whether the loader's `reason` (dlerror) says it ran out of memory: it
+// could not map a library's segments or allocate its own tables.
+bool IsLoaderOutOfMemory(const std::string& reason);
 
 }  // namespace yule
 

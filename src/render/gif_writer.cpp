@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -87,10 +88,15 @@ GifWriter::GifWriter(const std::filesystem::path& path) : path_(path) {
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned workers = cores > 1 ? std::min(kMaxWorkers, cores - 1) : 0;
   for (unsigned i = 0; i < workers; ++i) {
+    // Short of threads (system_error) or of memory for the thread or the
+    // list (bad_alloc): fewer workers, or inline. Either escaping would
+    // leave the workers started so far running, and end the process.
     try {
       workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-      break;  // short of threads or memory: fewer workers, or inline
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
 }

@@ -1,17 +1,22 @@
 #include "render/job_pool.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <utility>
 
 namespace yule {
 
 JobPool::JobPool(unsigned threads) : capacity_(2 * threads) {
+  // Short of threads (system_error) or of memory for one or for the list
+  // (bad_alloc): fewer threads, or none, and the jobs still run. Either
+  // escaping would leave the threads started so far running, and end the
+  // process.
   try {
     for (unsigned i = 0; i < threads; ++i)
       threads_.emplace_back([this] { Work(); });
   } catch (const std::system_error&) {
-    // Fewer threads, or none: the jobs still run.
+  } catch (const std::bad_alloc&) {
   }
 }
 

@@ -17,6 +17,8 @@ constexpr std::array<Nanos, kSceneCount> kUsualLengths = {
 // A scene ends no sooner than this share of its usual length is reckoned.
 constexpr double kMostOfAScene = 0.95;
 
+constexpr int kBarCells = 20;
+
 }  // namespace
 
 ProgressBar::ProgressBar(std::ostream& out, bool enabled, Nanos from,
@@ -60,10 +62,10 @@ void ProgressBar::Update(std::string_view scene, Nanos time,
   const auto now = std::chrono::steady_clock::now();
   if (now < next_draw_) return;
   next_draw_ = now + std::chrono::milliseconds(100);
-  // The bar fills scene by scene.
-  const int scenes = SceneIndex(scene) + 1;
-  std::string bar(kSceneCount, '.');
-  bar.replace(0, scenes, scenes, '#');
+  // The bar fills by the share the percentage shows, a cell a full 5 %.
+  const int filled = static_cast<int>(done * kBarCells);
+  std::string bar(kBarCells, '.');
+  bar.replace(0, filled, filled, '#');
   const double elapsed = std::chrono::duration<double>(now - start_).count();
   char left[32] = "";
   if (done > 0.02 && done < 1) {

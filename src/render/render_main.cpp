@@ -16,10 +16,12 @@
 #include "host/output_target.h"
 #include "host/terminal_text.h"
 #include "platform/halt.h"
+#include "render/av_library.h"
 #include "render/gif_sink.h"
 #include "render/key_script.h"
 #include "render/page_file.h"
 #include "render/png_dir_sink.h"
+#include "render/render_summary.h"
 #include "render/renderer.h"
 #include "render/staged_output.h"
 #include "render/video_sink.h"
@@ -47,7 +49,8 @@ constexpr const char* kHelp =
     "  --from SECONDS   the part of the show to write, in emulated seconds;\n"
     "  --to SECONDS     the show stops at --to (no closing text)\n"
     "  --data DIR       read the show's files from DIR\n"
-    "  --quiet          no closing text on standard output\n"
+    "  --quiet          no closing text on standard output, and no line on\n"
+    "                   standard error naming what was written\n"
     "  --loop           a GIF that plays forever\n"
     "  --fps N          a video of N frames a second, 1 to 70 (default: the\n"
     "                   display's own rate)\n"
@@ -199,10 +202,10 @@ int ReportInterrupted(int signal, std::ostream& err) {
 }
 
 // Renders into the staged output and commits it; the closing text goes to
-// `closing`. The exit code.
+// `closing`, what was written to `summary`. The exit code.
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
-               const DataFolder& data, std::ostream& closing,
-               std::ostream& err) {
+               const DataFolder& data, std::ostream& closing, std::ostream& err,
+               RenderSummary* summary) {
   std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
   if (outcome.interrupted_by != 0) {
@@ -221,6 +224,8 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
     throw RenderError{std::string("nothing to write: the show ended at ") +
                       end + " s, before --from"};
   }
+  summary->frames = sink->frames_written();
+  summary->length = outcome.end - options.from;
   sink.reset();
   staged.Commit();
   return 0;
@@ -273,7 +278,7 @@ int WritePage(StagedOutput& staged, const RenderOptions& options,
 
 // RenderInto with every failure reported on `err`. The exit code.
 int Render(const RenderOptions& options, const DataFolder& data,
-           std::ostream& closing, std::ostream& err) {
+           std::ostream& closing, std::ostream& err, RenderSummary* summary) {
   std::optional<WebPlayer> player;
   if (options.kind == OutputKind::kPage) {
     player = FindWebPlayer(options.web_player_places.value_or(
@@ -285,10 +290,16 @@ int Render(const RenderOptions& options, const DataFolder& data,
     }
   }
   try {
+    // The video libraries before the staged output: some end the process
+    // themselves when memory runs out as they load, and must find nothing
+    // to leave behind.
+    if (options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm) {
+      const AvLibrary loaded_ahead;
+    }
     StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
     try {
       if (player) return WritePage(staged, options, player, err);
-      return RenderInto(staged, options, data, closing, err);
+      return RenderInto(staged, options, data, closing, err, summary);
     } catch (RenderError& error) {
       error.message = staged.NameOutput(std::move(error.message));
       throw;
@@ -378,11 +389,20 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
   if (IsStandardOutput(options->output)) options->quiet = true;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
-  WarnOfMissingFiles("yule-render", data.folder, err);
+  WarnOfDataFolder("yule-render", data, err);
   std::ostringstream closing;
-  const int code = Render(*options, data, closing, err);
+  RenderSummary summary;
+  const int code = Render(*options, data, closing, err, &summary);
   if (!WriteClosingText(closing.str(), out, err) && code == 0) {
     return kRenderFailed;
+  }
+  // Last, so that it is what a terminal shows at the end. The output is in
+  // place: a line that cannot be made for want of memory is left out.
+  if (code == 0 && !options->quiet) {
+    try {
+      PrintLine(err, "yule-render", DescribeRender(*options, summary));
+    } catch (const std::bad_alloc&) {
+    }
   }
   return code;
 }

@@ -38,7 +38,6 @@ struct RenderOptions {
   int scale = 2;       // output pixels per emulated pixel, 320x240 each way
 
   // From the process.
-  bool out_is_terminal = false;
   bool err_is_terminal = false;
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;

@@ -40,7 +40,10 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   if (!options.to) platform_options.time_limit = options.time_limit;
   platform_options.out = options.quiet ? &discarded : &out;
   platform_options.err = &err;
-  platform_options.out_is_terminal = !options.quiet && options.out_is_terminal;
+  // The closing text is printed after the render as a record of what the
+  // show printed: it never clears the terminal (the progress line and what
+  // was typed before stay).
+  platform_options.out_is_terminal = false;
   platform_options.heap_budget = options.heap_budget;
   platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);

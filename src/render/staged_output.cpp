@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -196,8 +197,18 @@ std::string StagedOutput::NameOutput(std::string message) const {
 
 StagedOutput::~StagedOutput() {
   if (committed_) return;
-  std::error_code ignored;
-  fs::remove_all(temporary_, ignored);
+  // A file goes without allocating. A folder's walk allocates; should
+  // memory have run out even for that, the failure must not end the
+  // process from a destructor, and the folder is left.
+  if (!directory_) {
+    unlink(temporary_.c_str());
+    return;
+  }
+  try {
+    std::error_code ignored;
+    fs::remove_all(temporary_, ignored);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void StagedOutput::Commit() {

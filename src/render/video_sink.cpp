@@ -1,10 +1,12 @@
 #include "render/video_sink.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <thread>
 
 #include "frame/yuv_image.h"
+#include "host/out_of_memory.h"
 #include "platform/clock.h"
 
 namespace yule {
@@ -19,6 +21,9 @@ std::string AvError(const AvLibrary& av, int code) {
   av.av_strerror(code, text, sizeof text);
   return text;
 }
+
+// More than an encoder's largest allocation at the largest scale.
+constexpr std::size_t kEncoderProbe = 64 << 20;
 
 // Encoder threads, at most.
 constexpr unsigned kMaxThreads = 4;
@@ -88,7 +93,7 @@ void VideoSink::OpenEncoder() {
   packet_ = av_->av_packet_alloc();
   frame_ = av_->av_frame_alloc();
   if (codec_ == nullptr || packet_ == nullptr || frame_ == nullptr) {
-    throw RenderError{path_.string() + ": out of memory"};
+    throw std::bad_alloc();
   }
   codec_->width = options_.size.width();
   codec_->height = options_.size.height();
@@ -121,7 +126,7 @@ void VideoSink::OpenEncoder() {
 
 void VideoSink::OpenOutput(const std::filesystem::path& path) {
   stream_ = av_->avformat_new_stream(format_, nullptr);
-  if (stream_ == nullptr) throw RenderError{path_.string() + ": out of memory"};
+  if (stream_ == nullptr) throw std::bad_alloc();
   stream_->time_base = codec_->time_base;
   Check(av_->avcodec_parameters_from_context(stream_->codecpar, codec_),
         "set up the stream");
@@ -207,6 +212,12 @@ void VideoSink::Encode(std::int64_t pts) {
 
 void VideoSink::Check(int result, const char* what) const {
   if (result >= 0) return;
+  // The encoders' own libraries fail as "external" when their allocations
+  // do.
+  if (result == AVERROR(ENOMEM) ||
+      (result == AVERROR_EXTERNAL && CannotAllocate(kEncoderProbe))) {
+    throw std::bad_alloc();
+  }
   throw RenderError{path_.string() + ": cannot " + what + ": " +
                     AvError(*av_, result)};
 }

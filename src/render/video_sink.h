@@ -45,6 +45,8 @@ class VideoSink : public FrameSink {
   void Encode(std::int64_t pts);
   // The constant-rate frames due before `time`, showing the last picture.
   void FillUpTo(Nanos time);
+  // Throws for a negative `result`: std::bad_alloc when memory ran out,
+  // RenderError saying `what` could not be done otherwise.
   void Check(int result, const char* what) const;
   void Release();
 

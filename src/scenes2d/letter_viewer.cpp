@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -68,10 +70,14 @@ void LetterViewer::RenderLetterPage(Page& letter_page,
                                     std::uint8_t first_line) {
   Screen& screen = display_.screen;
   screen.FillPage(letter_page, 0);
+  std::vector<std::string> shown;
   for (int r = 0; r <= kPageStep; ++r) {
-    DrawLetterLine(letter_page, LetterLine(first_line + r), kLeft,
+    const std::string_view line = LetterLine(first_line + r);
+    DrawLetterLine(letter_page, line, kLeft,
                    static_cast<std::int16_t>(kLinePitch * (r + 1)));
+    shown.emplace_back(line);
   }
+  display_.platform.NotifyText(shown);
   // The snowfall reads BackgroundPage at every tick. The copy is one block
   // that ends before its charged pass yields, so a tick sees either the old
   // page or the new one whole.

@@ -209,6 +209,38 @@ TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
       << "the window shows no frame of the show";
 }
 
+// Started from the desktop menu, the show runs in the home folder: F12
+// saves in the pictures folder and says so.
+TEST_F(WindowProcessTest, InTheHomeFolderF12SavesInThePicturesFolder) {
+  const std::filesystem::path pictures = dir_.path() / "Pictures";
+  std::filesystem::create_directory(pictures);
+  // The display's cookie stays where it was found.
+  const char* home = std::getenv("HOME");
+  const std::string old_home = home != nullptr ? home : "";
+  if (std::getenv("XAUTHORITY") == nullptr && !old_home.empty()) {
+    setenv("XAUTHORITY", (old_home + "/.Xauthority").c_str(), 1);
+  }
+  setenv("HOME", dir_.path().c_str(), 1);
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  YuleProcess yule(dir_.path());
+  setenv("HOME", old_home.c_str(), 1);
+  unsetenv("XDG_PICTURES_DIR");
+  const std::string window = yule.FindWindow(milliseconds(10000));
+  ASSERT_FALSE(window.empty()) << yule.err();
+  const std::string saved = (pictures / "yule-000.png").string();
+  // F12 saves nothing before the first picture: press until it has.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        if (!std::filesystem::exists(saved)) SendKeys(window, "F12");
+        return WindowTitle(window) == "yule: saved " + saved;
+      },
+      milliseconds(10000)));
+  SendKeys(window, "alt+x");
+  ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  EXPECT_EQ(yule.err(), "yule: saved " + saved + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "yule-000.png"));
+}
+
 TEST_F(WindowProcessTest,
        ClosingTheWindowInTheLetterEndsThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());

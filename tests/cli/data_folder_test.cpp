@@ -61,6 +61,45 @@ TEST_F(DataFolderTest, ThenTheInstalledFolderThenTheSourceTree) {
                                    *places.source}));
 }
 
+TEST_F(DataFolderTest, ACurrentFolderPassedOverIsNamedWithWhatItHolds) {
+  Put("here/LETTER.TXT");
+  Put("here/medieval.fnt");
+  Put("here/TITLES.TXT");
+  Put("here/notes.txt");
+  Make("share/yule");
+  const DataPlaces places = Places();
+  const DataFolder data = FindDataFolder(places);
+  EXPECT_EQ(data.folder, *places.installed);
+  EXPECT_EQ(data.passed_over, (std::vector<std::string>{
+                                  "medieval.fnt", "LETTER.TXT", "TITLES.TXT"}));
+  const std::string warning =
+      "the current folder " + places.current.string() +
+      " holds medieval.fnt, LETTER.TXT and TITLES.TXT but not TREEPIC.IMG, "
+      "so " +
+      places.installed->string() +
+      " plays instead; --data . plays the current folder once it holds "
+      "TREEPIC.IMG too (yule-convert greeting makes all five)";
+  EXPECT_EQ(PassedOverWarning(data), warning);
+  std::ostringstream err;
+  WarnOfDataFolder("prog", data, err);
+  EXPECT_EQ(err.str().substr(0, err.str().find('\n') + 1),
+            "prog: warning: " + warning + "\n");
+}
+
+TEST_F(DataFolderTest, NoWarningWithoutAPassedOverShowFile) {
+  Make("share/yule");
+  Put("here/notes.txt");
+  EXPECT_EQ(PassedOverWarning(FindDataFolder(Places())), std::nullopt);
+  // Nowhere else to go: the current folder plays, and its missing files
+  // are told one by one instead.
+  Put("here/LETTER.TXT");
+  DataPlaces places = Places();
+  places.installed.reset();
+  places.source.reset();
+  EXPECT_EQ(PassedOverWarning(FindDataFolder(places)), std::nullopt);
+  EXPECT_EQ(PassedOverWarning(ChooseDataFolder("somewhere")), std::nullopt);
+}
+
 TEST_F(DataFolderTest, WithNowhereToGoItStaysInTheCurrentFolder) {
   Make("here");
   DataPlaces places = Places();

@@ -40,6 +40,69 @@ TEST(ConvertMainTest, HelpForTheProgramAndEachVerb) {
   }
 }
 
+// Each help in the style of the other programs' (usage, what it makes,
+// options), every readable format named.
+TEST(ConvertMainTest, HelpsStartWithTheirUsageAndNameEveryFormat) {
+  const auto top = testing::RunConvertWith({"--help"});
+  EXPECT_TRUE(top.out.starts_with("Usage: yule-convert VERB ARGUMENTS"))
+      << top.out;
+  for (const char* format :
+       {"PNG", "JPEG", "GIF", "BMP", "TGA", "PNM", "TrueType", "OpenType",
+        "BDF", "PCF", "PSF", "UTF-8", "Exit codes: 0, 64"}) {
+    EXPECT_NE(top.out.find(format), std::string::npos) << format;
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* usage;
+  } helps[] = {
+      {{"picture", "--help"},
+       "Usage: yule-convert picture [OPTIONS] IN OUT.IMG\n"},
+      {{"texture", "-h"}, "Usage: yule-convert texture [OPTIONS] IN OUT.IMG\n"},
+      {{"font", "--help"}, "Usage: yule-convert font [OPTIONS] IN OUT.fnt\n"},
+      {{"letter", "--help"},
+       "Usage: yule-convert letter [OPTIONS] IN.txt OUT\n"},
+      {{"finale", "--help"},
+       "Usage: yule-convert finale [OPTIONS] IN.txt OUT\n"},
+      {{"greeting", "--help"}, "Usage: yule-convert greeting DIR --picture P"},
+  };
+  for (const auto& help : helps) {
+    const auto run = testing::RunConvertWith(help.args);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.starts_with(help.usage)) << run.out;
+    EXPECT_NE(run.out.find("\nOptions (--opt VALUE or --opt=VALUE"),
+              std::string::npos)
+        << run.out;
+  }
+  const auto picture = testing::RunConvertWith({"picture", "--help"});
+  EXPECT_NE(picture.out.find("GIF, BMP, TGA or PNM"), std::string::npos);
+}
+
+TEST(ConvertMainTest, AWordThatIsNoVerbIsAnsweredWithTheVerbs) {
+  const std::string verbs =
+      "the verbs are picture, texture, font, letter, finale, titles and greeting";
+  const std::string more = " (yule-convert --help tells more)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{}, "no verb given; " + verbs},
+      {{"fnot", "a.ttf", "b.fnt"},
+       "\"fnot\" is not a verb; " + verbs + " (did you mean font?)"},
+      {{"Pitcure", "a.png", "b.img"},
+       "\"Pitcure\" is not a verb; " + verbs + " (did you mean picture?)"},
+      {{"greting", "dir"},
+       "\"greting\" is not a verb; " + verbs + " (did you mean greeting?)"},
+      {{"paint", "a.png", "b.img"}, "\"paint\" is not a verb; " + verbs},
+      {{"xy"}, "\"xy\" is not a verb; " + verbs},
+  };
+  for (const auto& c : cases) {
+    const auto run = testing::RunConvertWith(c.args);
+    EXPECT_EQ(run.code, 64);
+    EXPECT_EQ(run.err, "yule-convert: " + c.line + more);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST(ConvertMainTest, UsageErrorsExitSixtyFourWithOneLine) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "p.png", 400, 300, [](int x, int) {

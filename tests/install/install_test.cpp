@@ -1,5 +1,5 @@
 // `cmake --install` into a scratch prefix, the installed programs run from
-// elsewhere, and the Debian package.
+// elsewhere, and the Debian package and what lintian says of it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -76,21 +76,26 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       "share/yule/medieval.fnt",
       "share/yule/LETTER.TXT",
       "share/yule/FINALE.TXT",
-      "share/man/man1/yule-render.1",
-      "share/man/man1/yule-convert.1",
-      "share/man/man6/yule.6",
+      "share/man/man1/yule-render.1.gz",
+      "share/man/man1/yule-convert.1.gz",
+      "share/man/man6/yule.6.gz",
       "share/doc/yule/README.md",
       "share/doc/yule/QUIRKS.md",
       "share/doc/yule/LICENSE",
       "share/doc/yule/OFL-blankenburg.txt",
       "share/doc/yule/OFL-unifont.txt",
       "share/doc/yule/DATA.md",
+      "share/doc/yule/screenshot.png",
+      "share/doc/yule/copyright",
+      "share/doc/yule/changelog.gz",
+      "share/lintian/overrides/yule",
       "share/bash-completion/completions/yule-render",
       "share/bash-completion/completions/yule-convert",
   };
   if (fs::exists(kBuild / "yule")) {
-    for (const char* path : {"bin/yule", "share/applications/yule.desktop",
-                             "share/icons/hicolor/128x128/apps/yule.png"}) {
+    for (const char* path : {"games/yule", "share/applications/yule.desktop",
+                             "share/icons/hicolor/128x128/apps/yule.png",
+                             "share/metainfo/org.example.yule.metainfo.xml"}) {
       paths.push_back(path);
     }
   }
@@ -99,6 +104,34 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
   }
   EXPECT_EQ(ReadFileBytes(Installed("share/yule/TREEPIC.IMG")),
             ReadFileBytes(fs::path(YULE_DATA_DIR) / "TREEPIC.IMG"));
+}
+
+TEST_F(InstallTest, GzipsWithoutANameOrATimeSoThePackageIsReproducible) {
+  for (const char* path :
+       {"share/man/man1/yule-render.1.gz", "share/man/man1/yule-convert.1.gz",
+        "share/man/man6/yule.6.gz", "share/doc/yule/changelog.gz"}) {
+    const std::string bytes = ReadFileBytes(Installed(path));
+    ASSERT_GT(bytes.size(), 10u) << path;
+    EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08") << path;
+    // No FNAME flag, a zero MTIME, and 2 (best compression) in XFL.
+    EXPECT_EQ(bytes[3] & 0x08, 0) << path;
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path;
+    EXPECT_EQ(bytes[8], 2) << path;
+  }
+}
+
+// The show in games/ finds the same data folder as the tools in bin/.
+TEST_F(InstallTest, AProgramInGamesFindsTheInstalledData) {
+  TempDir elsewhere;
+  fs::create_directories(Installed("games"));
+  fs::copy_file(Installed("bin/yule-render"), Installed("games/yule-probe"),
+                fs::copy_options::overwrite_existing);
+  const Shell run =
+      RunShell("cd " + Quoted(elsewhere.path()) + " && " +
+               Quoted(Installed("games/yule-probe")) + " --quiet --to 1 a.gif");
+  fs::remove(Installed("games/yule-probe"));
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(InstallTest, PlaysTheWholeShowFromAnUnrelatedFolderWithoutData) {
@@ -122,18 +155,77 @@ TEST_F(InstallTest, PlaysTheWholeShowFromAnUnrelatedFolderWithoutData) {
 TEST_F(InstallTest, ManPagesAreCleanAndCarryTheVersion) {
   if (!testing::ProgramOnPath("man")) GTEST_SKIP() << "no man";
   for (const char* page :
-       {"share/man/man1/yule-render.1", "share/man/man1/yule-convert.1",
-        "share/man/man6/yule.6"}) {
+       {"share/man/man1/yule-render.1.gz", "share/man/man1/yule-convert.1.gz",
+        "share/man/man6/yule.6.gz"}) {
     const Shell check =
         RunShell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
                  Quoted(Installed(page)) + " > /dev/null");
     EXPECT_EQ(check.code, 0) << page;
     EXPECT_EQ(check.out, "") << page;
-    EXPECT_NE(ReadFileBytes(Installed(page))
-                  .find(std::string("\"yule ") + YULE_VERSION + "\""),
+    const Shell text = RunShell("gzip -dc " + Quoted(Installed(page)));
+    EXPECT_NE(text.out.find(std::string("\"yule ") + YULE_VERSION + "\""),
               std::string::npos)
         << page;
   }
+}
+
+// The installed README is for the people who watch: no build matter, and
+// every file it links to is installed beside it.
+TEST_F(InstallTest, TheInstalledReadmeIsTheUsersHalfWithItsLinks) {
+  const fs::path doc = Installed("share/doc/yule");
+  const std::string readme = ReadFileBytes(doc / "README.md");
+  for (const char* part :
+       {"## Install", "## Play", "## Send it", "## Make it your own",
+        "## When something goes", "## Uninstall", "install_manifest.txt"}) {
+    EXPECT_NE(readme.find(part), std::string::npos) << part;
+  }
+  for (const char* developers :
+       {"For developers", "scripts/test.sh", "## Layout", "<!--"}) {
+    EXPECT_EQ(readme.find(developers), std::string::npos) << developers;
+  }
+  EXPECT_NE(readme.find("](screenshot.png)"), std::string::npos);
+  for (std::size_t at = readme.find("]("); at != std::string::npos;
+       at = readme.find("](", at + 1)) {
+    const std::size_t end = readme.find(')', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string target = readme.substr(at + 2, end - at - 2);
+    if (target.starts_with("http")) continue;
+    EXPECT_TRUE(fs::is_regular_file(doc / target)) << target;
+  }
+}
+
+// The release the changelog and the metainfo name is the build's.
+TEST_F(InstallTest, TheChangelogAndTheMetainfoNameThisVersion) {
+  const Shell changelog =
+      RunShell("gzip -dc " + Quoted(Installed("share/doc/yule/changelog.gz")));
+  EXPECT_TRUE(
+      changelog.out.starts_with(std::string("yule (") + YULE_VERSION + ") "))
+      << changelog.out;
+  if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "no window program";
+  const std::string metainfo =
+      ReadFileBytes(Installed("share/metainfo/org.example.yule.metainfo.xml"));
+  EXPECT_NE(
+      metainfo.find(std::string("<release version=\"") + YULE_VERSION + "\""),
+      std::string::npos);
+}
+
+TEST_F(InstallTest, TheMetainfoValidatesAndLaunchesTheDesktopEntry) {
+  if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "no window program";
+  const fs::path metainfo =
+      Installed("share/metainfo/org.example.yule.metainfo.xml");
+  const std::string text = ReadFileBytes(metainfo);
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">yule.desktop<"),
+            std::string::npos);
+  EXPECT_NE(text.find("/docs/screenshot.png</image>"), std::string::npos);
+  if (!testing::ProgramOnPath("appstreamcli")) {
+    GTEST_SKIP() << "no appstreamcli (scripts/deps.sh test installs it)";
+  }
+  const Shell check =
+      RunShell("appstreamcli validate --no-net --no-color " + Quoted(metainfo));
+  EXPECT_EQ(check.code, 0) << check.out;
+  EXPECT_NE(check.out.find("Validation was successful"), std::string::npos)
+      << check.out;
+  EXPECT_EQ(check.out.find("W:"), std::string::npos) << check.out;
 }
 
 TEST_F(InstallTest, TheDesktopEntryIsValidAndNamesTheInstalledIcon) {
@@ -237,41 +329,90 @@ TEST_F(InstallTest, InstalledConverterMakesAGreetingWithTheInstalledFiles) {
   EXPECT_GT(ReadFileBytes(elsewhere.path() / "ours.gif").size(), 10'000u);
 }
 
-TEST_F(InstallTest, CpackMakesADebianPackageWithItsLibraries) {
-  if (!testing::ProgramOnPath("dpkg-shlibdeps")) GTEST_SKIP() << "no dpkg-dev";
-  TempDir out;
-  const Shell pack =
-      RunShell(std::string("cd ") + Quoted(kBuild) + " && '" +
-               YULE_CPACK_COMMAND + "' -G DEB -B " + Quoted(out.path()));
-  ASSERT_EQ(pack.code, 0) << pack.out;
-  fs::path deb;
-  for (const auto& entry : fs::directory_iterator(out.path())) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("yule_" + std::string(YULE_VERSION) + "_") &&
-        name.ends_with(".deb")) {
-      deb = entry.path();
+// One package, made as the README makes it, for the package's tests.
+class PackageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out_ = new TempDir;
+    if (!testing::ProgramOnPath("dpkg-shlibdeps")) return;
+    pack_ =
+        RunShell(std::string("cd ") + Quoted(kBuild) + " && '" +
+                 YULE_CPACK_COMMAND + "' -G DEB -B " + Quoted(out_->path()));
+    for (const auto& entry : fs::directory_iterator(out_->path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("yule_" + std::string(YULE_VERSION) + "_") &&
+          name.ends_with(".deb")) {
+        deb_ = entry.path();
+      }
     }
   }
-  ASSERT_FALSE(deb.empty()) << pack.out;
-  const Shell depends = RunShell("dpkg-deb -f " + Quoted(deb) + " Depends");
-  EXPECT_NE(depends.out.find("libpng16-16"), std::string::npos) << depends.out;
-  EXPECT_NE(depends.out.find("libstdc++6"), std::string::npos) << depends.out;
+  static void TearDownTestSuite() {
+    delete out_;
+    out_ = nullptr;
+  }
+  void SetUp() override {
+    if (!testing::ProgramOnPath("dpkg-shlibdeps")) {
+      GTEST_SKIP() << "no dpkg-shlibdeps (scripts/deps.sh play installs it)";
+    }
+    ASSERT_EQ(pack_.code, 0) << pack_.out;
+    ASSERT_FALSE(deb_.empty()) << pack_.out;
+  }
+  static std::string Field(const std::string& name) {
+    return RunShell("dpkg-deb -f " + Quoted(deb_) + " " + name).out;
+  }
+
+  static TempDir* out_;
+  static Shell pack_;
+  static fs::path deb_;
+};
+
+TempDir* PackageTest::out_ = nullptr;
+Shell PackageTest::pack_;
+fs::path PackageTest::deb_;
+
+TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsTheVideoOnes) {
+  const std::string depends = Field("Depends");
+  EXPECT_NE(depends.find("libpng16-16"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
   if (fs::exists(kBuild / "yule")) {
-    EXPECT_NE(depends.out.find("libsdl2"), std::string::npos) << depends.out;
+    EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
   }
   // The video output's libraries, opened only when it is used.
-  const Shell recommends =
-      RunShell("dpkg-deb -f " + Quoted(deb) + " Recommends");
-  for (const char* library :
-       {"libavcodec", "libavformat", "libavutil"}) {
-    EXPECT_NE(recommends.out.find(library), std::string::npos)
-        << recommends.out;
+  const std::string recommends = Field("Recommends");
+  for (const char* library : {"libavcodec", "libavformat", "libavutil"}) {
+    EXPECT_NE(recommends.find(library), std::string::npos) << recommends;
   }
-  const Shell contents = RunShell("dpkg-deb -c " + Quoted(deb));
-  for (const char* path :
-       {"./usr/bin/yule-render", "./usr/share/yule/TREEPIC.IMG",
-        "./usr/share/man/man6/yule.6"}) {
-    EXPECT_NE(contents.out.find(path), std::string::npos) << path;
+  const std::string maintainer = Field("Maintainer");
+  ASSERT_NE(maintainer.find('@'), std::string::npos) << maintainer;
+  EXPECT_LT(maintainer.find('<'), maintainer.find('@')) << maintainer;
+  EXPECT_EQ(Field("Section"), "games\n");
+}
+
+TEST_F(PackageTest, PutsTheShowInGamesAndTheToolsInBin) {
+  const Shell contents = RunShell("dpkg-deb -c " + Quoted(deb_));
+  std::vector<std::string> paths = {
+      "./usr/bin/yule-render", "./usr/bin/yule-convert",
+      "./usr/share/yule/TREEPIC.IMG", "./usr/share/man/man6/yule.6.gz",
+      "./usr/share/doc/yule/copyright"};
+  if (fs::exists(kBuild / "yule")) paths.push_back("./usr/games/yule");
+  for (const std::string& path : paths) {
+    EXPECT_NE(contents.out.find(path + "\n"), std::string::npos) << path;
+  }
+}
+
+TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning) {
+  if (!testing::ProgramOnPath("lintian")) {
+    GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
+  }
+  const Shell lintian = RunShell("lintian " + Quoted(deb_));
+  EXPECT_EQ(lintian.code, 0) << lintian.out;
+  // Only its notice about running as root may be said.
+  std::size_t start = 0;
+  for (std::size_t end;
+       (end = lintian.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = lintian.out.substr(start, end - start);
+    EXPECT_EQ(line, "running with root privileges is not recommended!");
   }
 }
 

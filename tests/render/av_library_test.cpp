@@ -45,6 +45,30 @@ TEST(AvLibraryTest, ThePackageIsNamedOnlyWhenTheLibraryIsNotFound) {
   }
 }
 
+// The loader's words when the address space is full (seen under a limit),
+// against those of other failures.
+TEST(AvLibraryTest, TheLoadersOutOfMemoryWordsAreKnown) {
+  const std::pair<const char*, bool> cases[] = {
+      {"libavformat.so.59: failed to map segment from shared object", true},
+      {"/lib/x86_64-linux-gnu/libxml2.so.2: cannot allocate symbol search "
+       "list: Cannot allocate memory",
+       true},
+      {"libssh.so.4: cannot allocate memory in static TLS block", true},
+      {"out of memory", true},
+      {"libavcodec.so.59: cannot open shared object file: No such file or "
+       "directory",
+       false},
+      {"libavutil.so.57: invalid ELF header", false},
+      {"/usr/lib/x86_64-linux-gnu/libavcodec.so.59: undefined symbol: "
+       "ff_x_init",
+       false},
+      {"", false},
+  };
+  for (const auto& [reason, out_of_memory] : cases) {
+    EXPECT_EQ(IsLoaderOutOfMemory(reason), out_of_memory) << reason;
+  }
+}
+
 // A library of the right name that will not load: the render says what the
 // loader said, escaped, and names no package.
 TEST(AvLibraryTest, ALibraryThatWillNotLoadIsReportedInTheLoadersWords) {

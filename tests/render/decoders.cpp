@@ -66,6 +66,25 @@ std::optional<IndexedPicture> ReadIndexedPng(
   return picture;
 }
 
+std::optional<RgbPng> ReadRgbPng(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGB;
+  RgbPng picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) ==
+      0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return picture;
+}
+
 std::optional<GifSummary> ReadGif(const std::filesystem::path& path,
                                   const GifCanvasVisitor& visit) {
   int error = 0;

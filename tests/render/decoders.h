@@ -24,6 +24,16 @@ struct IndexedPicture {
 // Null when the file is not a readable PNG.
 std::optional<IndexedPicture> ReadIndexedPng(const std::filesystem::path& path);
 
+// Any PNG as 8-bit RGB, 3 bytes a pixel, row after row.
+struct RgbPng {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// Null when the file is not a readable PNG.
+std::optional<RgbPng> ReadRgbPng(const std::filesystem::path& path);
+
 // One image of an animated GIF and where it goes on the canvas.
 struct GifImage {
   int left = 0;

@@ -13,8 +13,30 @@ TEST(ProgressBarTest, ARangeIsDoneInProportion) {
   EXPECT_DOUBLE_EQ(progress.Done("tree", 10 * kSecond), 0);
   EXPECT_DOUBLE_EQ(progress.Done("pen", 15 * kSecond), 0.5);
   progress.Update("pen", 15 * kSecond, 7);
-  EXPECT_NE(out.str().find("[###.....] pen"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("[##########..........] pen"), std::string::npos)
+      << out.str();
   EXPECT_NE(out.str().find(" 7 frames   50%"), std::string::npos) << out.str();
+}
+
+// The bar and the percentage tell the same share (the first draw is never
+// held back, so each bar draws once).
+TEST(ProgressBarTest, TheBarFillsByThePercentage) {
+  struct Case {
+    Nanos time;
+    const char* bar;
+    const char* percent;
+  };
+  for (const Case& c :
+       {Case{0, "[....................] tree", "   0%"},
+        Case{12'500 * kMillisecond, "[#####...............]", "  25%"},
+        Case{41 * kSecond, "[################....]", "  82%"},
+        Case{50 * kSecond, "[####################]", " 100%"}}) {
+    std::ostringstream out;
+    ProgressBar progress(out, true, 0, 50 * kSecond);
+    progress.Update("tree", c.time, 1);
+    EXPECT_NE(out.str().find(c.bar), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(c.percent), std::string::npos) << out.str();
+  }
 }
 
 TEST(ProgressBarTest, TheWholeShowIsReckonedByItsScenes) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,12 @@ ProgramRun RunIn(const fs::path& dir, const fs::path& program,
   return run;
 }
 
+// Only the line that names the written file.
+bool IsTheRenderLine(const std::string& err, const std::string& name) {
+  return err.starts_with("yule-render: wrote " + name + " (") &&
+         err.ends_with(" s)\n") && err.find('\n') == err.size() - 1;
+}
+
 class RenderDataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,9 +59,24 @@ TEST_F(RenderDataFolderTest, ABuildThatWasNeverInstalledReadsItsSourceTree) {
   const ProgramRun run =
       RunIn(empty_.path(), built_, "--keys 1:Alt-X quit.gif");
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(IsTheRenderLine(run.err, "quit.gif")) << run.err;
   EXPECT_FALSE(run.out.empty());
   EXPECT_TRUE(testing::ReadGif(empty_.path() / "quit.gif").has_value());
+}
+
+// A person's own letter beside them, without the rest of a greeting.
+TEST_F(RenderDataFolderTest, APartialFolderIsNamedBeforeTheShow) {
+  empty_.Write("LETTER.TXT", "Dear all\r\n");
+  const ProgramRun run =
+      RunIn(empty_.path(), built_, "--keys 1:Alt-X quit.gif");
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string here = empty_.path().string();
+  EXPECT_TRUE(run.err.starts_with(
+      "yule-render: warning: the current folder " + here +
+      " holds LETTER.TXT but not TREEPIC.IMG, so " +
+      fs::path(YULE_DATA_DIR).string() + " plays instead; --data . plays "))
+      << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
 }
 
 TEST_F(RenderDataFolderTest, WithNoDataAnywhereItWarnsAndSaysWhereItLooked) {
@@ -97,7 +119,7 @@ TEST_F(RenderDataFolderTest, WithNoDataAnywhereItWarnsAndSaysWhereItLooked) {
   const ProgramRun moved =
       RunIn(empty_.path(), copy, "--keys 1:Alt-X quit.gif");
   EXPECT_EQ(moved.code, 0) << moved.err;
-  EXPECT_EQ(moved.err, "");
+  EXPECT_TRUE(IsTheRenderLine(moved.err, "quit.gif")) << moved.err;
 }
 
 TEST_F(RenderDataFolderTest, DataNamesTheFolderAndAMissingFileIsTold) {
@@ -109,7 +131,7 @@ TEST_F(RenderDataFolderTest, DataNamesTheFolderAndAMissingFileIsTold) {
       empty_.path(), built_, "--data '" + folder + "' --keys 1:Alt-X quit.gif");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "Bye\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(IsTheRenderLine(run.err, "quit.gif")) << run.err;
 
   fs::remove(data.path() / "EARTH3.IMG");
   const ProgramRun missing =

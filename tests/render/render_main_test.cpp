@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "render/decoders.h"
 #include "render/render_runner.h"
+#include "render/render_summary.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -131,10 +132,16 @@ TEST_F(RenderMainTest, AltXAtOneSecondEndsThroughTheClosingText) {
       RunRender(data_.path(), {"--keys", "1:Alt-X", Out("quit.gif")});
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_EQ(result.out, "Bye\n");
-  EXPECT_EQ(result.err, "");
   EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"quit.gif"});
   auto gif = ReadGif(Out("quit.gif"));
   ASSERT_TRUE(gif.has_value());
+  // One line names what was written: the show up to the end of its fade
+  // after the quit, 1.02 s.
+  EXPECT_EQ(result.err,
+            "yule-render: wrote " + Out("quit.gif") + " (" +
+                ReadableSize(std::filesystem::file_size(Out("quit.gif"))) +
+                ", 640x480, " + std::to_string(gif->images.size()) +
+                " frames, 1.02 s)\n");
   int total = 0;
   for (const auto& image : gif->images) total += image.delay;
   // The quit is taken at the next scene break; the show ends soon after.
@@ -313,12 +320,16 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
   const auto shown =
       RunRender(data_.path(), {"--keys", "1:Alt-X", Out("a.gif")}, terminal);
   EXPECT_EQ(shown.code, 0);
-  EXPECT_TRUE(shown.err.starts_with("\r\x1b[Kyule-render [#.......] tree"))
+  EXPECT_TRUE(
+      shown.err.starts_with("\r\x1b[Kyule-render [....................] tree"))
       << shown.err;
-  EXPECT_TRUE(shown.err.ends_with("\r\x1b[K")) << shown.err;
-  const auto quiet =
+  // Wiped before the line that names the file.
+  EXPECT_NE(shown.err.find("\r\x1b[Kyule-render: wrote "), std::string::npos)
+      << shown.err;
+  const auto plain =
       RunRender(data_.path(), {"--keys", "1:Alt-X", Out("b.gif")});
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_TRUE(plain.err.starts_with("yule-render: wrote ")) << plain.err;
+  EXPECT_EQ(plain.err.find('\x1b'), std::string::npos) << plain.err;
 }
 
 TEST_F(RenderMainTest, EveryStopSignalEndsTheRenderWith128PlusItAndNoOutput) {

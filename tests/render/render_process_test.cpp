@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "host/stop_signals.h"
 #include "render/decoders.h"
 #include "render/render_runner.h"
+#include "support/memory_limit.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -38,12 +38,12 @@ fs::path Program() { return fs::path(YULE_BINARY_DIR) / "yule-render"; }
 class RenderChild {
  public:
   RenderChild(const fs::path& dir, const std::vector<std::string>& args,
-              Stdout mode, std::optional<rlim_t> memory = std::nullopt)
+              Stdout mode)
       : dir_(dir) {
     int pipe_ends[2] = {-1, -1};
     if (mode == Stdout::kBrokenPipe && pipe(pipe_ends) != 0) return;
     pid_ = fork();
-    if (pid_ == 0) Exec(args, mode, pipe_ends, memory);
+    if (pid_ == 0) Exec(args, mode, pipe_ends);
     // No reader is left on the pipe.
     if (pipe_ends[0] >= 0) close(pipe_ends[0]);
     if (pipe_ends[1] >= 0) close(pipe_ends[1]);
@@ -77,7 +77,7 @@ class RenderChild {
 
  private:
   [[noreturn]] void Exec(const std::vector<std::string>& args, Stdout mode,
-                         const int pipe_ends[2], std::optional<rlim_t> memory) {
+                         const int pipe_ends[2]) {
     // A process group of its own, as a shell gives a job: a signal to the
     // group reaches the render and anything it started.
     setpgid(0, 0);
@@ -96,10 +96,6 @@ class RenderChild {
       if (dup2(pipe_ends[1], 1) != 1) _exit(126);
       close(pipe_ends[0]);
       close(pipe_ends[1]);
-    }
-    if (memory) {
-      const rlimit limit{*memory, *memory};
-      setrlimit(RLIMIT_AS, &limit);
     }
     std::vector<char*> argv;
     const std::string program = Program().string();
@@ -138,7 +134,8 @@ TEST_F(RenderProcessTest, ClosedStandardStreamsKeepTheClosingTextOutOfTheGif) {
   ASSERT_FALSE(gif.empty());
   EXPECT_EQ(gif.back(), ';');  // the GIF trailer ends the file
   EXPECT_TRUE(ReadGif(Path("show.gif")).has_value());
-  EXPECT_EQ(render.err(), "");
+  EXPECT_TRUE(render.err().starts_with("yule-render: wrote show.gif ("))
+      << render.err();
 }
 
 TEST_F(RenderProcessTest, AClosedReaderCostsTheClosingTextNotTheRender) {
@@ -201,39 +198,50 @@ TEST_F(RenderProcessTest, CtrlCDuringAVideoEndsWith130AndLeavesNothing) {
 }
 
 // Under a real limit on the address space, raised step by step until the
-// render succeeds, every run either ends with a clear out-of-memory line
-// (the host's, or the show's run-time error 203) or succeeds, never a
-// crash, and leaves nothing behind.
+// render succeeds and then on through the starts of the encoders' threads,
+// every run either ends with a clear out-of-memory line (the host's, or the
+// show's run-time error 203) or succeeds, never a crash, and leaves nothing
+// behind: a GIF, and a frame folder, whose PNG library has its own words
+// for a failed allocation.
 TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more than the limit";
 #endif
-  int out_of_memory = 0;
-  bool succeeded = false;
-  for (rlim_t kib = 3000; kib <= 400000 && !succeeded; kib += 250) {
-    RenderChild render(dir_.path(), {"--keys", "1:Alt-X", "show.gif"},
-                       Stdout::kFile, kib * 1024);
-    const std::optional<int> code = render.Wait(milliseconds(60000));
-    ASSERT_TRUE(code.has_value());
-    if (*code == 127 || render.err().find("error while loading") == 0) {
-      continue;  // too little to start at all
-    }
-    if (*code == 0) {
-      EXPECT_TRUE(ReadGif(Path("show.gif")).has_value()) << kib;
-      succeeded = true;
-    } else if (*code == 203) {
-      EXPECT_EQ(render.err(), "Runtime error 203: heap overflow\n") << kib;
-    } else {
-      EXPECT_EQ(*code, 1) << kib << ": " << render.err();
-      EXPECT_EQ(render.err(), "yule-render: out of memory\n") << kib;
-      ++out_of_memory;
-    }
-    for (const std::string& entry : FolderEntries(dir_.path())) {
-      EXPECT_FALSE(entry.starts_with(".yule-")) << kib;
-    }
+  for (const std::string output : {"show.gif", "frames/"}) {
+    testing::LimitedProgram program;
+    program.program = Program();
+    program.args = {"--keys", "1:Alt-X", output};
+    program.dir = dir_.path();
+    const std::vector<std::string> before = FolderEntries(dir_.path());
+    int out_of_memory = 0;
+    testing::ScanRisingLimits(
+        {.coarse = 1024, .beyond = 17408}, [&](rlim_t kib) {
+          const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
+          if (end.code == 0) {
+            EXPECT_EQ(output == "show.gif"
+                          ? ReadGif(Path(output)).has_value()
+                          : fs::exists(Path("frames/frames.tsv")),
+                      true)
+                << output << " " << kib;
+            fs::remove_all(Path(output));
+          }
+          EXPECT_EQ(FolderEntries(dir_.path()), before) << output << " " << kib;
+          if (testing::EndedInLoader(end)) {
+            return testing::LimitedOutcome::kNotStarted;
+          }
+          if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
+          if (end.code == 203) {
+            EXPECT_EQ(end.err, "Runtime error 203: heap overflow\n") << kib;
+          } else {
+            EXPECT_EQ(end.code, 1) << output << " " << kib << ": " << end.err;
+            EXPECT_EQ(end.err, "yule-render: out of memory\n")
+                << output << " " << kib;
+            ++out_of_memory;
+          }
+          return testing::LimitedOutcome::kFailed;
+        });
+    EXPECT_GT(out_of_memory, 0) << output;
   }
-  EXPECT_TRUE(succeeded);
-  EXPECT_GT(out_of_memory, 0);
 }
 
 }  // namespace

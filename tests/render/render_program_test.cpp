@@ -16,7 +16,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 
 // The program itself, run from the folder that holds the show's files.
-TEST(RenderProgramTest, ReadsTheCurrentFolderAndKeepsErrorOutputQuiet) {
+TEST(RenderProgramTest, ReadsTheCurrentFolderAndNamesOnlyWhatItWrote) {
   const std::filesystem::path program =
       std::filesystem::path(YULE_BINARY_DIR) / "yule-render";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "not built";
@@ -30,7 +30,9 @@ TEST(RenderProgramTest, ReadsTheCurrentFolderAndKeepsErrorOutputQuiet) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadFileBytes(data.path() / "out.txt"), "Bye\n");
-  EXPECT_EQ(ReadFileBytes(data.path() / "err.txt"), "");
+  const std::string err = ReadFileBytes(data.path() / "err.txt");
+  EXPECT_TRUE(err.starts_with("yule-render: wrote quit.gif (")) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   EXPECT_TRUE(testing::ReadGif(data.path() / "quit.gif").has_value());
 
   const std::string bad = "cd '" + data.path().string() + "' && '" +

@@ -9,6 +9,7 @@ import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:f
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {gzipSync} from 'node:zlib';
 import {after, before, test} from 'node:test';
 
 import {launch} from './browser.mjs';
@@ -293,6 +294,12 @@ async function openPageFile(dataFolder, name) {
 
 test('a page file plays from disk, the headless frames, fetching nothing', kTimeout, async () => {
   const {page, errors, others} = await openPageFile(dataDir, 'card.html');
+  // Small enough to send, and the same bytes from run to run.
+  const bytes = readFileSync(join(work, 'card.html'));
+  assert.ok(bytes.length < 1 << 20, `${bytes.length} bytes`);
+  assert.ok(gzipSync(bytes, {level: 9}).length < 400 << 10, 'gzip\'d');
+  execFileSync(renderProgram, ['--quiet', '--data', dataDir, join(work, 'again.html')]);
+  assert.ok(bytes.equals(readFileSync(join(work, 'again.html'))), 'the same bytes');
   await waitForState(page, 'ready');
   await page.click('#screen');
   for (const scene of ['tree', 'banner']) {
@@ -482,5 +489,27 @@ test('fullscreen is the picture alone once the viewer leaves it be', kTimeout, a
   await page.waitForFunction(
       () => getComputedStyle(document.getElementById('controls')).opacity === '1',
       null, {timeout: 30000});
+  await page.close();
+});
+
+test('a screen reader reads the letter page by page', kTimeout, async () => {
+  const {page} = await openPage('?test');
+  await waitForState(page, 'ready');
+  assert.equal(await page.getAttribute('#letter-text', 'aria-live'), 'polite');
+  await page.click('#screen');
+  // The shipped letter's lines, ASCII where these pages are.
+  const lines = readFileSync(join(dataDir, 'LETTER.TXT'), 'latin1')
+                    .split('\x1a')[0].split('\r\n');
+  const spoken = () => page.textContent('#letter-text');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  assert.equal(await spoken(), lines.slice(0, 15).map(l => l + '\n').join(''));
+  await stepTo(page, letter + 1 * kSecond);
+  await page.keyboard.press('PageDown');
+  await stepTo(page, letter + 1.5 * kSecond);
+  assert.equal(await spoken(), lines.slice(14, 29).map(l => l + '\n').join(''));
+  await page.keyboard.press('Escape');
+  await stepUntilScene(page, 'box');
+  assert.equal(await spoken(), '');
   await page.close();
 });

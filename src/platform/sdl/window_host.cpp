@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace yule {
@@ -62,7 +64,7 @@ int WindowHost::Run(const std::function<int()>& machine) {
   int code = 0;
   std::exception_ptr failure;
   std::thread thread;
-  {
+  try {
     StopSignalsBlocked blocked;
     thread = std::thread([&] {
       try {
@@ -72,6 +74,14 @@ int WindowHost::Run(const std::function<int()>& machine) {
       }
       link_.MachineEnded();
     });
+  } catch (const std::system_error& error) {
+    link_.SetWindowRunning(false);
+    // No room for the thread's stack: the show cannot run, for want of
+    // memory.
+    if (error.code() == std::errc::resource_unavailable_try_again) {
+      throw std::bad_alloc();
+    }
+    throw;
   }
   try {
     RunWindow();

@@ -47,6 +47,7 @@ class WindowHost {
 
   // Runs `machine` on its own thread while this thread runs the window;
   // returns what it returned (or throws what it threw) once it has ended.
+  // Throws std::bad_alloc when the thread cannot be started.
   int Run(const std::function<int()>& machine);
 
   // After Run: what the machine did and what the window showed.

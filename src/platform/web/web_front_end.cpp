@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/frame_image.h"
+#include "platform/cp437.h"
 #include "platform/web/dom_key_map.h"
 
 // The page side: `Module.yuleHost`, set by the page before the module runs.
@@ -33,6 +34,9 @@ EM_JS(double, yule_host_wait, (double now, double sleep_ms), {
   return Asyncify.handleSleep(
       function(wakeUp) { Module.yuleHost.wait(wakeUp, now, sleep_ms); });
 });
+
+EM_JS(void, yule_host_text, (const char* text),
+      { Module.yuleHost.text(UTF8ToString(text)); });
 
 EM_JS(void, yule_host_scene, (const char* name, double time_ns),
       { Module.yuleHost.scene(UTF8ToString(name), time_ns); });
@@ -77,6 +81,12 @@ HostInput WebFrontEnd::Poll(Nanos now) {
   }
   if (keys_waiting_ != 0) TakeKeys(input.keys);
   return input;
+}
+
+void WebFrontEnd::TextShown(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Cp437ToUtf8(line) + "\n";
+  yule_host_text(text.c_str());
 }
 
 void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {

@@ -36,6 +36,7 @@ class WebFrontEnd : public FrontEnd {
     return stepped_ ? step_target_ : kNever;
   }
   void SceneStarted(std::string_view scene, Nanos time) override;
+  void TextShown(const std::vector<std::string>& lines) override;
 
   // Hands the page the show's end: its exit code, the closing text and the
   // error report, both UTF-8.

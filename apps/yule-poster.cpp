@@ -1,0 +1,28 @@
+// yule-poster: the README's picture, six moments of the show played headless
+// (scripts/make-screenshot.sh runs it; not installed).
+#include <iostream>
+#include <string>
+
+#include "render/frame_sink.h"
+#include "render/rgb_png.h"
+#include "render/show_poster.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "Usage: yule-poster DATA_DIR OUT.png\n";
+    return 64;
+  }
+  try {
+    const yule::RgbPicture poster = yule::MakeShowPoster(argv[1]);
+    std::string error;
+    if (!yule::WriteRgbPng(argv[2], poster.width, poster.height, poster.rgb,
+                           &error)) {
+      std::cerr << "yule-poster: " << error << '\n';
+      return 1;
+    }
+  } catch (const yule::RenderError& error) {
+    std::cerr << "yule-poster: " << error.message << '\n';
+    return 1;
+  }
+  return 0;
+}

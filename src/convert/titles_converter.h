@@ -1,0 +1,22 @@
+#ifndef YULE_CONVERT_TITLES_CONVERTER_H_
+#define YULE_CONVERT_TITLES_CONVERTER_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "convert/convert_error.h"
+
+namespace yule::convert {
+
+// TITLES.TXT from a UTF-8 text of one or two lines: the banner's title, then
+// the closing greeting, in code page 437 as the letter is (a character the
+// code page lacks becomes its nearest), each line ending in CR LF. Throws
+// ConvertError(kExitDataErr) for more than two lines or a title longer than
+// its scene has room for, naming both.
+std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
+                                        Report& report);
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_TITLES_CONVERTER_H_
