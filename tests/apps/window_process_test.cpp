@@ -225,18 +225,16 @@ TEST_F(WindowProcessTest, InTheHomeFolderF12SavesInThePicturesFolder) {
   YuleProcess yule(dir_.path());
   setenv("HOME", old_home.c_str(), 1);
   unsetenv("XDG_PICTURES_DIR");
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
   const std::string saved = (pictures / "yule-000.png").string();
   // F12 saves nothing before the first picture: press until it has.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        if (!std::filesystem::exists(saved)) SendKeys(window, "F12");
-        return WindowTitle(window) == "yule: saved " + saved;
-      },
-      milliseconds(10000)));
+  EXPECT_TRUE(WaitFor([&] {
+    if (!std::filesystem::exists(saved)) SendKeys(window, "F12");
+    return WindowTitle(window) == "yule: saved " + saved;
+  }));
   SendKeys(window, "alt+x");
-  ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  ASSERT_EQ(yule.Wait(), 0) << yule.err();
   EXPECT_EQ(yule.err(), "yule: saved " + saved + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "yule-000.png"));
 }
