@@ -8,6 +8,7 @@
 #include "convert/convert_main.h"
 #include "host/out_of_memory.h"
 #include "host/std_streams.h"
+#include "host/stop_signals.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int main(int argc, char** argv) try {
   // Before anything opens a file, so that no output takes a standard
   // stream's place.
   if (!yule::FillClosedStandardStreams()) return 1;
-  return yule::convert::RunConvert(argc, argv, std::cout, std::cerr);
+  const yule::StopSignals signals;
+  return yule::convert::RunConvert(argc, argv, std::cout, std::cerr, &signals);
 } catch (const std::bad_alloc&) {
   std::cerr << "yule-convert: out of memory\n";
   return yule::convert::kExitOsErr;

@@ -21,6 +21,7 @@
 #include "host/std_streams.h"
 #include "host/stop_signals.h"
 #include "host/terminal_text.h"
+#include "platform/front_end.h"
 #include "platform/platform.h"
 #include "platform/sdl/window_host.h"
 #include "sequence/run_show.h"
@@ -34,6 +35,9 @@ double TimeOfDay() {
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
+
+// Stopped by signal N: 128 + N, as a shell reports a process it killed.
+constexpr int kSignalExitBase = 128;
 
 // Where F12 saves: the current folder, or the pictures folder when the show
 // was started from the desktop menu (in the home folder).
@@ -103,13 +107,23 @@ int main(int argc, char** argv) try {
   options.data_dir = data.folder;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
+  options.read_check = [&host] { host.front_end().CheckRead(); };
+  bool interrupted = false;
   // The show on a thread of its own, the window on this one; what the show
   // throws comes back here.
   const int code = host.Run([&] {
-    yule::Platform platform(host.front_end(), options);
-    return yule::RunShow(platform);
+    try {
+      yule::Platform platform(host.front_end(), options);
+      return yule::RunShow(platform);
+    } catch (const yule::HostStop&) {
+      // A signal came while a huge file was being read.
+      interrupted = true;
+      std::cerr << "yule: interrupted by " << yule::SignalName(signals.raised())
+                << '\n';
+      return kSignalExitBase + signals.raised();
+    }
   });
-  if (yule::IsFileError(code)) {
+  if (!interrupted && yule::IsFileError(code)) {
     yule::PrintLine(std::cerr, "yule", yule::DescribeDataFolder(data));
   }
   if (host_options.record &&

@@ -1,5 +1,6 @@
 // yule-convert's converters on inputs of the size people give them: a
-// 12-megapixel phone photo, a 2048x1024 map, an outline font, a long letter.
+// 12-megapixel phone photo, a 2048x1024 map, an outline font, a long letter,
+// a letter of one line as long as the converter takes.
 // Each iteration decodes, converts and reports, but writes nothing.
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
@@ -34,6 +35,9 @@ class Inputs {
       letter << "Line " << i << " of a letter, long enough to wrap once: "
              << "caf\xC3\xA9, \xC5\x82\xC3\xB3"
              << "d\xC5\xBA, 5 \xE2\x82\xAC.\n";
+    // The largest text the converter takes, as one line of words.
+    std::ofstream line(dir_ / "line.txt", std::ios::binary);
+    for (int i = 0; i < (4 << 20) / 5; ++i) line << "word ";
   }
   ~Inputs() {
     std::error_code ignored;
@@ -109,6 +113,17 @@ void BM_LetterOf300Lines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LetterOf300Lines)->Unit(benchmark::kMillisecond);
+
+void BM_LetterOfOneFourMegabyteLine(benchmark::State& state) {
+  const TextConverter converter(
+      {TextConverter::kLetterWidth, true, TextConverter::kLetterLines});
+  const fs::path line = TheInputs() / "line.txt";
+  for (auto _ : state) {
+    Report report;
+    benchmark::DoNotOptimize(converter.Convert(line, report));
+  }
+}
+BENCHMARK(BM_LetterOfOneFourMegabyteLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yule::convert

@@ -28,6 +28,11 @@ frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter
 (cd "$root/data" && "$build/yule_bench" --benchmark_filter='^BM_Pace' \
   --benchmark_format=json >"$work/pace.json" 2>>"$work/bench.err")
 
+# yule-convert's converters, each on an input of the size people give it.
+"$build/yule_bench" --benchmark_filter='^BM_(Picture|Texture|Font|Letter)' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >"$work/convert.json" 2>>"$work/bench.err"
+
 # One render of each kind: wall and CPU seconds, peak memory, size. The
 # range to 22 s shows whether memory grows with the length of the show.
 render() {
@@ -93,6 +98,12 @@ def gif_length(path):
             p += d[p] + 1
         p += 1
     return total / 100
+
+converts = []
+for run in json.load(open(f"{work}/convert.json"))["benchmarks"]:
+    if run.get("aggregate_name") == "median" and "error_occurred" not in run:
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[run["time_unit"]]
+        converts.append((run["run_name"], run["real_time"] * scale))
 
 length = {"show": gif_length(f"{work}/show.gif"),
           "half": gif_length(f"{work}/half.gif")}
@@ -174,6 +185,16 @@ if gifsicle_size:
     out.append(f"`gifsicle -O3` makes {int(gifsicle_size):,} bytes of this "
                f"GIF; of the GIF that the giflib writer made before, "
                f"{OLD_GIF_O3:,}.\n")
+out.append("## yule-convert\n")
+out.append("Medians of 3 runs; each decodes, converts and reports, but writes "
+           "nothing. The photo is 12 megapixels, the map 2048x1024, the "
+           "one-line letter the 4 MiB the converter takes at most (its word "
+           "wrap took 8 s alone before it was made linear).\n")
+out.append("| Conversion | Median |")
+out.append("|---|---:|")
+for name, median_ms in converts:
+    out.append(f"| {name[3:]} | {median_ms:.1f} ms |")
+out.append("")
 # The test script's time is measured by hand; its section is kept.
 try:
     old = open(readme).read()

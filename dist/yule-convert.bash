@@ -55,7 +55,7 @@ _yule_convert() {
     letter | finale) options="--width --help" ;;
     titles) options="--help" ;;
     greeting)
-      options="--picture --letter --finale --texture --font --titles --focus
+      options="--picture --letter --finale --texture --font --size --titles --focus
         --no-dither --data --help"
       ;;
   esac

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, with the sanitizers, in build-fuzz/)
 # and runs each of them for SECONDS on a corpus of its own, seeded from the
-# shipped data files and a few key scripts. Exits non-zero if any fuzzer
-# finds a crash, a sanitizer report, a leak or a hang; the input that did it
-# is left in build-fuzz/findings/.
+# shipped data files, a few key scripts and the small inputs of fuzz/seeds/.
+# Exits non-zero if any fuzzer finds a crash, a sanitizer report, a leak or
+# a hang; the input that did it is left in build-fuzz/findings/.
 # Usage: scripts/fuzz.sh SECONDS
 set -euo pipefail
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
@@ -17,12 +17,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" \
 jobs="$(nproc)"
 ((jobs > 6)) && jobs=6
 cmake --build "$build" -j"$jobs" --target fuzz_tree_picture \
-  fuzz_globe_texture fuzz_font fuzz_letter fuzz_finale fuzz_key_script
+  fuzz_globe_texture fuzz_font fuzz_letter fuzz_finale fuzz_key_script \
+  fuzz_convert_picture fuzz_convert_font fuzz_convert_text
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# name, seed file of data/ (or "" for the key scripts), largest input.
+# name, seed file of data/ (a folder of fuzz/seeds/, or - for the key
+# scripts), largest input.
 targets=(
   "fuzz_tree_picture TREEPIC.IMG 70000"
   "fuzz_globe_texture EARTH3.IMG 70000"
@@ -30,6 +32,9 @@ targets=(
   "fuzz_letter LETTER.TXT 16384"
   "fuzz_finale FINALE.TXT 16384"
   "fuzz_key_script - 4096"
+  "fuzz_convert_picture seeds/convert_picture 20000"
+  "fuzz_convert_font seeds/convert_font 16384"
+  "fuzz_convert_text seeds/convert_text 16384"
 )
 
 mkdir -p "$build/findings"
@@ -42,6 +47,8 @@ for target in "${targets[@]}"; do
     printf '%s' '1:Alt-X' >"$corpus/quit"
     printf '%s' 'letter+1:End letter+2:Esc' >"$corpus/letter"
     printf '%s' '0.5:a,tree+.25:ext:59 pen+3:chr:27 box+1:Ctrl-Q' >"$corpus/mixed"
+  elif [[ "$seed" == seeds/* ]]; then
+    cp "$root/fuzz/$seed/"* "$corpus/"
   else
     cp "$root/data/$seed" "$corpus/"
   fi

@@ -20,6 +20,7 @@
 #include "convert/texture_converter.h"
 #include "convert/titles_converter.h"
 #include "host/output_target.h"
+#include "host/stop_signals.h"
 #include "host/terminal_text.h"
 
 namespace yule::convert {
@@ -28,6 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kExitSoftware = 70;
 constexpr int kExitIoErr = 74;
+// Stopped by signal N: 128 + N, as a shell reports a process it killed.
+constexpr int kExitSignalBase = 128;
+
+// Thrown between steps once a stop signal has come.
+struct Stopped {
+  int signal;
+};
 
 // Everything the verbs' options fill in.
 struct Settings {
@@ -39,6 +47,13 @@ struct Settings {
   int size = 0;
   fs::path sheet;
   GreetingOptions greeting;
+  const StopSignals* stop = nullptr;
+
+  // Throws Stopped once a signal has come: the work so far is dropped and
+  // nothing more is written.
+  void CheckStop() const {
+    if (stop != nullptr && stop->raised() != 0) throw Stopped{stop->raised()};
+  }
 };
 
 std::optional<FocusPoint> ParseFocus(const std::string& text) {
@@ -88,11 +103,12 @@ bool Say(std::ostream& out, std::ostream& err, const Report& report) {
 using Conversion = std::function<std::vector<std::uint8_t>()>;
 
 // The output is staged first, so that one that cannot be written stops the
-// conversion before it starts.
-void ConvertInto(const fs::path& path, const Conversion& convert,
-                 Report& report) {
+// conversion before it starts; a stop during the conversion leaves it.
+void ConvertInto(const Settings& s, const fs::path& path,
+                 const Conversion& convert, Report& report) {
   StagedFile out(path);
   const std::vector<std::uint8_t> bytes = convert();
+  s.CheckStop();
   out.Commit(bytes);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
@@ -139,7 +155,7 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
   actions[picture] = [&s](Report& report) {
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
     ConvertInto(
-        s.out, [&] { return converter.Convert(s.in, report); }, report);
+        s, s.out, [&] { return converter.Convert(s.in, report); }, report);
   };
 }
 
@@ -151,7 +167,7 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
   AddNoDither(*texture, s);
   actions[texture] = [&s](Report& report) {
     ConvertInto(
-        s.out,
+        s, s.out,
         [&] { return TextureConverter(!s.no_dither).Convert(s.in, report); },
         report);
   };
@@ -175,13 +191,14 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     if (!s.sheet.empty()) sheet.emplace(s.sheet);
     GlyphTable glyphs{};
     ConvertInto(
-        s.out,
+        s, s.out,
         [&] {
           glyphs = FontConverter({s.size}).Convert(s.in, report);
           return FontFileBytes(glyphs);
         },
         report);
     if (!sheet) return;
+    s.CheckStop();
     WriteGlyphSheet(glyphs, *sheet);
     report.notes.push_back("wrote " + s.sheet.string());
   };
@@ -201,7 +218,7 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
     ConvertInto(
-        s.out, [&] { return TextConverter(options).Convert(s.in, report); },
+        s, s.out, [&] { return TextConverter(options).Convert(s.in, report); },
         report);
   };
 }
@@ -213,7 +230,7 @@ void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
               "the titles file to write", s);
   actions[titles] = [&s](Report& report) {
     ConvertInto(
-        s.out, [&] { return ConvertTitles(s.in, report); }, report);
+        s, s.out, [&] { return ConvertTitles(s.in, report); }, report);
   };
 }
 
@@ -230,6 +247,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
+  greeting
+      ->add_option("--size", g.font_options.pixel_size,
+                   "pixel size of an outline font")
+      ->check(CLI::Range(4, 64));
   greeting->add_option("--titles", g.titles,
                        "the banner's and the greeting's titles");
   AddNoDither(*greeting, s);
@@ -240,6 +261,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   actions[greeting] = [&s](Report& report) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
+    s.greeting.stop_check = [&s] { s.CheckStop(); };
     GreetingFolder folder(s.out);
     const std::vector<Greeting::File> files =
         Greeting(s.greeting).Build(report);
@@ -261,6 +283,11 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
     for (const auto& [verb, action] : actions) {
       if (verb->parsed()) action(report);
     }
+  } catch (const Stopped& stopped) {
+    Say(out, err, report);
+    PrintLine(err, "yule-convert",
+              "interrupted by " + std::string(SignalName(stopped.signal)));
+    return kExitSignalBase + stopped.signal;
   } catch (const ConvertError& error) {
     Say(out, err, report);
     PrintLine(err, "yule-convert", error.what());
@@ -304,7 +331,7 @@ std::string_view AskedHelp(int argc, const char* const* argv) {
 }  // namespace
 
 int RunConvert(int argc, const char* const* argv, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, const StopSignals* stop) {
   if (const std::string refusal = RefuseUnknownVerb(argc, argv);
       !refusal.empty()) {
     PrintLine(err, "yule-convert",
@@ -318,6 +345,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   app.set_version_flag("--version", "yule-convert " YULE_VERSION);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
+  settings.stop = stop;
   Actions actions;
   AddPicture(app, settings, actions);
   AddTexture(app, settings, actions);

@@ -58,7 +58,7 @@ class TiffReader {
 
 }  // namespace
 
-int ExifOrientation(const std::vector<std::uint8_t>& file) {
+int ExifOrientation(std::span<const std::uint8_t> file) {
   if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return 1;
   std::size_t at = 2;
   // The markers before the picture data, each with its length.

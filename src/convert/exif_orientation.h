@@ -2,7 +2,7 @@
 #define YULE_CONVERT_EXIF_ORIENTATION_H_
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "convert/source_image.h"
 
@@ -10,7 +10,7 @@ namespace yule::convert {
 
 // The orientation tag (1 to 8) of a JPEG's Exif block, 1 when there is
 // none: how a camera held sideways marks its picture.
-int ExifOrientation(const std::vector<std::uint8_t>& file);
+int ExifOrientation(std::span<const std::uint8_t> file);
 
 // The image turned and mirrored upright as the tag says.
 RgbImage Orient(const RgbImage& image, int orientation);

@@ -99,6 +99,7 @@ StagedFile::StagedFile(std::filesystem::path path)
   ::umask(mask);
   ::fchmod(fd.get(), 0666 & ~mask);
   temporary_ = temporary;
+  removal_.Track(temporary_, RemovedOnStop::Kind::kFile);
 }
 
 StagedFile::~StagedFile() {
@@ -123,6 +124,7 @@ void StagedFile::CommitWith(const PathWriter& write) {
     Fail(Why(errno));
   }
   committed_ = true;
+  removal_.Release();
 }
 
 void StagedFile::Fail(const std::string& why) const {

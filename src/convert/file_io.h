@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/output_target.h"
+#include "host/stop_cleanup.h"
 
 namespace yule::convert {
 
@@ -57,6 +58,8 @@ class StagedFile {
   OutputTarget target_;
   std::filesystem::path temporary_;
   bool committed_ = false;
+  // A second stop signal removes the temporary too.
+  RemovedOnStop removal_;
 };
 
 }  // namespace yule::convert

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "convert/file_io.h"
 #include "convert/psf_font.h"
 #include "display/rom_font_table.h"
+#include "platform/cp437.h"
 
 namespace yule::convert {
 namespace {
@@ -27,6 +30,13 @@ struct FreeTypeDelete {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
+
+// FreeType's result, but running out of memory is no fault of the font:
+// it ends the conversion as it would anywhere else.
+FT_Error Checked(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  return error;
+}
 
 // Glyphs found so far, and which codes they cover.
 struct Filling {
@@ -67,9 +77,11 @@ void FillFromPsf(const PsfFont& font, const std::string& name,
   }
 }
 
+// A bitmap's rows go down from its buffer, or up for a negative pitch.
 bool Ink(const FT_Bitmap& bitmap, int x, int y) {
+  const long row_index = bitmap.pitch >= 0 ? y : bitmap.rows - 1L - y;
   const unsigned char* row =
-      bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+      bitmap.buffer + row_index * std::labs(static_cast<long>(bitmap.pitch));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
     return row[x / 8] & (0x80 >> (x % 8));
   if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;
@@ -78,14 +90,43 @@ bool Ink(const FT_Bitmap& bitmap, int x, int y) {
 
 // The glyph's ink from one glyph slot; `origin_y` is the cell row of the
 // baseline, and an outline glyph is centred in the cell's width.
-void Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
+// Only the part that falls into the cell is drawn; true when some of the
+// glyph's ink fell outside it.
+bool Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   const FT_Bitmap& bitmap = slot->bitmap;
+  if (!bitmap.buffer) return false;  // a glyph with no ink, however large
   const int width = static_cast<int>(bitmap.width);
   const int left = centre ? (8 - width) / 2 : slot->bitmap_left;
   const int top = origin_y - slot->bitmap_top;
-  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y)
-    for (int x = 0; x < width; ++x)
-      if (Ink(bitmap, x, y)) cell.Set(left + x, top + y);
+  bool clipped = false;
+  for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!Ink(bitmap, x, y)) continue;
+      const bool inside =
+          left + x >= 0 && left + x < 8 && top + y >= 0 && top + y < 16;
+      if (inside) {
+        cell.Set(left + x, top + y);
+      } else {
+        clipped = true;
+      }
+    }
+  }
+  return clipped;
+}
+
+// One warning for the glyphs that did not fit, naming the first few.
+void WarnOfClipped(const std::string& name, const std::string& clipped,
+                   Report& report) {
+  if (clipped.empty()) return;
+  constexpr std::size_t kNamed = 12;
+  std::string named = Cp437ToUtf8(clipped.substr(0, kNamed));
+  if (clipped.size() > kNamed) named += "...";
+  const bool one = clipped.size() == 1;
+  report.warnings.push_back(
+      name + ": " + std::to_string(clipped.size()) +
+      (one ? " glyph does not fit the 8x16 cell and is cut: "
+           : " glyphs do not fit the 8x16 cell and are cut: ") +
+      named);
 }
 
 struct Layout {
@@ -96,14 +137,15 @@ struct Layout {
 // Where the baseline goes for the letters and digits at this pixel size,
 // and whether they all fit the cell.
 Layout MeasureSize(FT_Face face, int pixel_size) {
-  if (FT_Set_Pixel_Sizes(face, 0, pixel_size) != 0) return {};
+  if (Checked(FT_Set_Pixel_Sizes(face, 0, pixel_size)) != 0) return {};
   int widest = 0;
   int top = -1000;
   int bottom = 1000;
   for (char32_t c = 0x21; c < 0x7F; ++c) {
     const FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0 ||
-        FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+        Checked(FT_Load_Glyph(face, index,
+                              FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) != 0)
       continue;
     const FT_GlyphSlot slot = face->glyph;
     widest = std::max(widest, static_cast<int>(slot->bitmap.width));
@@ -141,13 +183,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                       const std::string& name, const FontOptions& options,
                       Filling& filling, Report& report) {
   FT_Library raw_library = nullptr;
-  if (FT_Init_FreeType(&raw_library) != 0)
+  if (Checked(FT_Init_FreeType(&raw_library)) != 0)
     throw ConvertError(kExitDataErr, "FreeType cannot start");
   std::unique_ptr<FT_LibraryRec_, FreeTypeDelete> library(raw_library);
   FT_Face raw_face = nullptr;
-  if (FT_New_Memory_Face(library.get(), bytes.data(),
-                         static_cast<FT_Long>(bytes.size()), 0,
-                         &raw_face) != 0) {
+  if (Checked(FT_New_Memory_Face(library.get(), bytes.data(),
+                                 static_cast<FT_Long>(bytes.size()), 0,
+                                 &raw_face)) != 0) {
     throw ConvertError(kExitDataErr,
                        name +
                            " is not a font (TrueType, OpenType, BDF, PCF "
@@ -174,6 +216,7 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
   }
   const FT_Int32 flags =
       FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);
+  std::string clipped;  // the code page's bytes of the glyphs cut
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = Cp437Glyph(code);
     if (cp == 0 ||
@@ -181,17 +224,25 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
       continue;
     const FT_UInt index = FT_Get_Char_Index(
         face.get(), unicode ? cp : static_cast<char32_t>(code));
-    if (index == 0 || FT_Load_Glyph(face.get(), index, flags) != 0) continue;
-    Draw(face->glyph, origin_y, outline, filling.Cell(code));
+    if (index == 0 || Checked(FT_Load_Glyph(face.get(), index, flags)) != 0)
+      continue;
+    if (Draw(face->glyph, origin_y, outline, filling.Cell(code)))
+      clipped += static_cast<char>(code);
   }
+  WarnOfClipped(name, clipped, report);
 }
 
 }  // namespace
 
 GlyphTable FontConverter::Convert(const std::filesystem::path& source,
                                   Report& report) const {
-  const std::string name = source.string();
-  const std::vector<std::uint8_t> bytes = ReadInputFile(source, kMaxFontBytes);
+  return ConvertBytes(ReadInputFile(source, kMaxFontBytes), source.string(),
+                      report);
+}
+
+GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
+                                       const std::string& name,
+                                       Report& report) const {
   Filling filling;
   filling.glyphs = kRomFontTable;
   if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {

@@ -1,7 +1,10 @@
 #ifndef YULE_CONVERT_FONT_CONVERTER_H_
 #define YULE_CONVERT_FONT_CONVERTER_H_
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "convert/convert_error.h"
 #include "convert/glyph_table.h"
@@ -25,6 +28,10 @@ class FontConverter {
   // Throws ConvertError(kExitDataErr) for a file that is no font, or a
   // font without any glyph for code page 437.
   GlyphTable Convert(const std::filesystem::path& source, Report& report) const;
+  // The same for the bytes of a font file; `name` is what the messages call
+  // it.
+  GlyphTable ConvertBytes(const std::vector<std::uint8_t>& bytes,
+                          const std::string& name, Report& report) const;
 
  private:
   FontOptions options_;

@@ -29,9 +29,13 @@ constexpr const char* kFileNames[] = {"TREEPIC.IMG",  "EARTH3.IMG",
 }  // namespace
 
 std::vector<Greeting::File> Greeting::Build(Report& report) const {
+  const auto converted = [this] {
+    if (options_.stop_check) options_.stop_check();
+  };
   std::vector<File> files;
   files.push_back({"TREEPIC.IMG", PictureConverter(options_.picture_options)
                                       .Convert(options_.picture, report)});
+  converted();
   if (options_.texture) {
     files.push_back(
         {"EARTH3.IMG", TextureConverter(options_.picture_options.dither)
@@ -39,6 +43,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("EARTH3.IMG", false, files, report);
   }
+  converted();
   if (options_.font) {
     files.push_back(
         {"medieval.fnt", FontFileBytes(FontConverter(options_.font_options)
@@ -46,6 +51,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("medieval.fnt", true, files, report);
   }
+  converted();
   if (options_.letter) {
     TextOptions letter{TextConverter::kLetterWidth, true,
                        TextConverter::kLetterLines};
@@ -54,6 +60,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   } else {
     AddOwn("LETTER.TXT", false, files, report);
   }
+  converted();
   if (options_.finale) {
     TextOptions finale{TextConverter::kFinaleWidth, false, 0};
     files.push_back({"FINALE.TXT",
@@ -65,6 +72,7 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   if (options_.titles) {
     files.push_back({"TITLES.TXT", ConvertTitles(*options_.titles, report)});
   }
+  converted();
   return files;
 }
 
@@ -104,6 +112,7 @@ GreetingFolder::GreetingFolder(std::filesystem::path folder)
   ::umask(mask);
   ::chmod(staging.c_str(), 0777 & ~mask);
   staging_ = staging;
+  removal_.Track(staging_, RemovedOnStop::Kind::kFolder);
 }
 
 GreetingFolder::~GreetingFolder() {
@@ -132,6 +141,7 @@ void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {
   if (::rename(staging_.c_str(), folder_.c_str()) != 0)
     CannotMake(folder_, std::strerror(errno));
   staging_.clear();
+  removal_.Release();
 }
 
 }  // namespace yule::convert

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
 #include "convert/picture_converter.h"
+#include "host/stop_cleanup.h"
 
 namespace yule::convert {
 
@@ -27,6 +29,8 @@ struct GreetingOptions {
   FontOptions font_options;
   // Where the show's own files come from for what is not given.
   std::filesystem::path own_data;
+  // Called after each file is converted; it may throw to stop.
+  std::function<void()> stop_check;
 };
 
 // A whole greeting folder: the five files the show reads (and TITLES.TXT
@@ -71,6 +75,8 @@ class GreetingFolder {
   std::filesystem::path folder_;
   // A new folder's staging folder; empty for a folder that exists.
   std::filesystem::path staging_;
+  // A second stop signal removes the staging folder too.
+  RemovedOnStop removal_;
   // A folder that exists: the files it may get, by name.
   std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
 };

@@ -3,6 +3,7 @@
 #include <libimagequant.h>
 
 #include <memory>
+#include <new>
 
 #include "convert/convert_error.h"
 
@@ -22,6 +23,12 @@ using LiqPtr = std::unique_ptr<T, LiqDelete>;
 
 [[noreturn]] void Fail(const char* step) {
   throw ConvertError(kExitDataErr, std::string("cannot quantize: ") + step);
+}
+
+// A step's failure; running out of memory is no fault of the picture.
+void Check(liq_error error, const char* step) {
+  if (error == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
+  if (error != LIQ_OK) Fail(step);
 }
 
 // libimagequant reads RGBA; every pixel is opaque. Each level is first put
@@ -46,7 +53,7 @@ IndexedImage Quantize(const RgbImage& image,
   // in waiting, and a thread pool left behind would outlive the call.
   omp_set_num_threads(1);
   LiqPtr<liq_attr> attr(liq_attr_create());
-  if (!attr) Fail("out of memory");
+  if (!attr) throw std::bad_alloc();
   if (liq_set_max_colors(attr.get(), static_cast<int>(entries.size())) !=
           LIQ_OK ||
       liq_set_min_posterization(attr.get(), 2) != LIQ_OK ||
@@ -57,16 +64,16 @@ IndexedImage Quantize(const RgbImage& image,
                                                 image.width, image.height, 0));
   if (!input) Fail("cannot take the picture");
   liq_result* raw_result = nullptr;
-  if (liq_image_quantize(input.get(), attr.get(), &raw_result) != LIQ_OK)
-    Fail("no palette found");
+  Check(liq_image_quantize(input.get(), attr.get(), &raw_result),
+        "no palette found");
   LiqPtr<liq_result> result(raw_result);
   liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
 
   IndexedImage out{image.width, image.height, {}, {}};
   std::vector<std::uint8_t> remapped(rgba.size());
-  if (liq_write_remapped_image(result.get(), input.get(), remapped.data(),
-                               remapped.size()) != LIQ_OK)
-    Fail("cannot map the pixels");
+  Check(liq_write_remapped_image(result.get(), input.get(), remapped.data(),
+                                 remapped.size()),
+        "cannot map the pixels");
   const liq_palette* palette = liq_get_palette(result.get());
   for (unsigned i = 0; i < palette->count && i < entries.size(); ++i) {
     const liq_color& colour = palette->entries[i];

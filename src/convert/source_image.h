@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace yule::convert {
@@ -27,10 +28,26 @@ struct SourceRect {
   double height = 0;
 };
 
+// A photo of 64 megapixels; more would take gigabytes to decode.
+constexpr long long kMaxSourcePixels = 64'000'000;
+
+// Throws ConvertError(kExitDataErr) for a picture of more than max_pixels
+// pixels.
+void CheckPixelCount(int width, int height, const std::string& name,
+                     long long max_pixels);
+// The refusal of a picture file that ends early.
+std::string Truncated(const std::string& name);
+
 // Decodes a PNG, JPEG, GIF (first frame), BMP, TGA or PNM file; transparent
-// pixels are laid over black. Throws ConvertError: kExitNoInput when the
-// file cannot be read, kExitDataErr when it is no picture, is damaged or is
-// smaller than min_width x min_height.
+// pixels are laid over black. Throws ConvertError(kExitDataErr) when it is
+// no picture, is damaged or truncated, or is smaller than min_width x
+// min_height, or larger than max_pixels; std::bad_alloc when memory runs
+// out.
+RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
+                           const std::string& name, int min_width,
+                           int min_height,
+                           long long max_pixels = kMaxSourcePixels);
+// The same for a file; kExitNoInput when it cannot be read.
 RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
                          int min_height);
 

@@ -102,34 +102,41 @@ std::string EncodeLine(const SourceLine& line, const std::string& name,
 
 }  // namespace
 
-std::vector<std::string> TextConverter::Wrap(std::string line, int width) {
+std::vector<std::string> TextConverter::Wrap(std::string_view line, int width) {
   std::vector<std::string> lines;
   const std::size_t w = static_cast<std::size_t>(width);
   while (line.size() > w) {
     // The last space at or before column w + 1 ends the piece; without
-    // one (or with only indentation before it) the word is cut.
-    const std::size_t cut = line.rfind(' ', w);
+    // one (or with only indentation before it) the word is cut. Only
+    // those columns are searched, so a long line takes linear time.
+    const std::string_view head = line.substr(0, w + 1);
+    const std::size_t cut = head.rfind(' ');
     const std::size_t end =
-        cut == std::string::npos ? cut : line.find_last_not_of(' ', cut);
-    if (end == std::string::npos) {
-      lines.push_back(line.substr(0, w));
-      line.erase(0, w);
+        cut == std::string_view::npos ? cut : head.find_last_not_of(' ', cut);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(line.substr(0, w));
+      line.remove_prefix(w);
       continue;
     }
-    lines.push_back(line.substr(0, end + 1));
+    lines.emplace_back(line.substr(0, end + 1));
     const std::size_t next = line.find_first_not_of(' ', cut);
-    if (next == std::string::npos) return lines;
-    line.erase(0, next);
+    if (next == std::string_view::npos) return lines;
+    line.remove_prefix(next);
   }
-  lines.push_back(line);
+  lines.emplace_back(line);
   return lines;
 }
 
 std::vector<std::uint8_t> TextConverter::Convert(
     const std::filesystem::path& source, Report& report) const {
-  const std::string name = source.string();
-  const std::vector<SourceLine> lines =
-      SplitLines(ReadInputFile(source, kMaxTextBytes), name);
+  return ConvertBytes(ReadInputFile(source, kMaxTextBytes), source.string(),
+                      report);
+}
+
+std::vector<std::uint8_t> TextConverter::ConvertBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report) const {
+  const std::vector<SourceLine> lines = SplitLines(bytes, name);
   Cp437Encoder encoder;
   std::string text;
   int count = 0;
@@ -143,7 +150,7 @@ std::vector<std::uint8_t> TextConverter::Convert(
                              "most " +
                              std::to_string(options_.width));
     }
-    for (const std::string& piece : wrapped) text += piece + "\r\n";
+    for (const std::string& piece : wrapped) text.append(piece).append("\r\n");
     count += static_cast<int>(wrapped.size());
   }
   if (options_.shown_lines > 0 && count > options_.shown_lines) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/convert_error.h"
@@ -32,9 +33,13 @@ class TextConverter {
   // Throws ConvertError(kExitDataErr) for text that is not UTF-8.
   std::vector<std::uint8_t> Convert(const std::filesystem::path& source,
                                     Report& report) const;
+  // The same for the bytes of a text; `name` is what the messages call it.
+  std::vector<std::uint8_t> ConvertBytes(const std::vector<std::uint8_t>& bytes,
+                                         const std::string& name,
+                                         Report& report) const;
   // Splits a line at spaces into lines of at most `width` characters; a
   // word longer than that is cut.
-  static std::vector<std::string> Wrap(std::string line, int width);
+  static std::vector<std::string> Wrap(std::string_view line, int width);
 
  private:
   TextOptions options_;

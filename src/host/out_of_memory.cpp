@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 
+#include "host/stop_cleanup.h"
+
 namespace yule {
 namespace {
 
@@ -53,6 +55,8 @@ void TerminateAsOutOfMemory(const char* program, int code) {
                                  ? ExceptionIsOutOfMemory()
                                  : CannotAllocate(kExceptionProbe);
   if (!out_of_memory) __gnu_cxx::__verbose_terminate_handler();
+  // No unwinding comes to remove a staged output: remove it here.
+  RemoveTrackedTemporaries();
   WriteAll(program);
   WriteAll(": out of memory\n");
   _exit(code);

@@ -1,7 +1,9 @@
 #include "host/stop_signals.h"
 
 #include <atomic>
-#include <cassert>
+#include <cerrno>
+
+#include "host/stop_cleanup.h"
 
 namespace yule {
 namespace {
@@ -15,21 +17,36 @@ std::atomic<int>& RaisedSignal() {
 }
 static_assert(std::atomic<int>::is_always_lock_free);
 
-void SetAction(int signal, void (*handler)(int), struct sigaction* previous) {
+void SetAction(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // One handler at a time on a thread, whichever signals come together.
   sigemptyset(&action.sa_mask);
+  for (int each : StopSignals::kSignals) sigaddset(&action.sa_mask, each);
   action.sa_flags = 0;  // no SA_RESTART: blocked calls return with EINTR
-  sigaction(signal, &action, previous);
+  sigaction(signal, &action, nullptr);
 }
 
-// Only async-signal-safe calls: an atomic store and sigaction.
+bool IsIgnored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// Only async-signal-safe calls: atomics, sigaction, raise, and what
+// RemoveTrackedTemporaries makes.
 void OnStopSignal(int signal) {
+  const int saved_errno = errno;
   int none = 0;
-  RaisedSignal().compare_exchange_strong(none, signal);
-  for (int each : StopSignals::kSignals) {
-    SetAction(each, each == SIGPIPE ? SIG_IGN : SIG_DFL, nullptr);
+  if (RaisedSignal().compare_exchange_strong(none, signal)) {
+    SetAction(SIGPIPE, SIG_IGN);
+    errno = saved_errno;
+    return;
   }
+  RemoveTrackedTemporaries();
+  SetAction(signal, SIG_DFL);
+  // Held off until the handler returns, then the default action: the exit
+  // status says which signal ended the process.
+  raise(signal);
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -37,7 +54,10 @@ void OnStopSignal(int signal) {
 StopSignals::StopSignals() {
   RaisedSignal().store(0);
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    SetAction(kSignals[i], OnStopSignal, &previous_[i]);
+    sigaction(kSignals[i], nullptr, &previous_[i]);
+    // What the user set aside before starting us (nohup, a background job)
+    // is not ours to take back.
+    if (!IsIgnored(previous_[i])) SetAction(kSignals[i], OnStopSignal);
   }
 }
 

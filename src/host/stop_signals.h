@@ -10,12 +10,14 @@ namespace yule {
 
 // Catches, while alive, the signals that would otherwise end the process
 // (INT, TERM, HUP, QUIT, USR1, USR2, ALRM, PIPE), so that the program can end
-// in order: the window through its closing text, a render without leaving
-// partial output. The handlers are installed without SA_RESTART, so a call
-// blocked in the kernel returns with EINTR and the caller sees the stop.
-// After the first signal every one of them is back at its default action, so
-// a second signal ends the process at once; SIGPIPE alone is then ignored,
-// so that a write to a closed pipe fails with EPIPE and can be reported.
+// in order: the window through its closing text, a render or a conversion
+// without leaving partial output. A signal ignored when the object is made
+// stays ignored: HUP under nohup, INT and QUIT in a background job. The
+// handlers are installed without SA_RESTART, so a call blocked in the kernel
+// returns with EINTR and the caller sees the stop. From the first signal on,
+// SIGPIPE is ignored, so that a write to a closed pipe fails with EPIPE and
+// can be reported; any second signal removes the temporaries that
+// RemovedOnStop tracks and ends the process at once, killed by that signal.
 // One object at a time.
 class StopSignals {
  public:

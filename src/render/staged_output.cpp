@@ -171,6 +171,7 @@ void StagedOutput::StageFile() {
   fchmod(fd, CreationMode(0666));
   close(fd);
   temporary_ = name;
+  removal_.Track(temporary_, RemovedOnStop::Kind::kFile);
 }
 
 void StagedOutput::StageFolder() {
@@ -183,6 +184,7 @@ void StagedOutput::StageFolder() {
   if (mkdtemp(name.data()) == nullptr) Fail(final_, std::strerror(errno));
   chmod(name.c_str(), CreationMode(0777));
   temporary_ = name;
+  removal_.Track(temporary_, RemovedOnStop::Kind::kFolder);
 }
 
 std::string StagedOutput::NameOutput(std::string message) const {
@@ -218,6 +220,7 @@ void StagedOutput::Commit() {
     CommitFile();
   }
   committed_ = true;
+  removal_.Release();
 }
 
 void StagedOutput::CommitFile() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/output_target.h"
+#include "host/stop_cleanup.h"
 
 namespace yule {
 
@@ -60,6 +61,8 @@ class StagedOutput {
   bool committed_ = false;
   // The earlier frames of a folder to replace, as they were at the start.
   Listing replaced_;
+  // A second stop signal removes the temporary too.
+  RemovedOnStop removal_;
 };
 
 }  // namespace yule

@@ -281,5 +281,17 @@ TEST_F(WindowProcessTest, SigtermAndSighupEndThroughTheClosingText) {
   }
 }
 
+// A signal while the show reads a huge closing text (one line of 16 MB)
+// ends it at once, with 128 + N, instead of after the read.
+TEST_F(WindowProcessTest, ASignalDuringAHugeFileReadEndsTheShowAtOnce) {
+  dir_.Write("FINALE.TXT", std::string(std::size_t{16} << 20, 'x'));
+  YuleProcess yule(dir_.path());
+  ASSERT_FALSE(yule.FindWindow().empty()) << yule.err();
+  kill(yule.pid(), SIGTERM);
+  EXPECT_EQ(yule.Wait(), 143) << yule.err();
+  EXPECT_EQ(yule.err(), "yule: interrupted by SIGTERM\n");
+  EXPECT_EQ(yule.out(), "");
+}
+
 }  // namespace
 }  // namespace yule

@@ -15,6 +15,7 @@
 #include "platform/front_end.h"
 #include "platform/sdl/view_layout.h"
 #include "sequence/run_show.h"
+#include "support/default_signals.h"
 
 namespace yule::testing {
 
@@ -82,6 +83,8 @@ YuleProcess::YuleProcess(const std::filesystem::path& dir,
       close(STDOUT_FILENO);
     }
     unsetenv("SDL_VIDEODRIVER");
+    // The tests' signals mean what they say, kept so through exec.
+    const DefaultSignals defaults;
     // Under the sanitizers, the system's display libraries leave blocks
     // behind at exit that are not ours to free; the show's own code is
     // checked for leaks by the in-process tests.

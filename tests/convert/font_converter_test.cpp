@@ -131,6 +131,23 @@ TEST(FontConverterTest, PsfGlyphsFollowTheirUnicodeTableOrTheirPlaces) {
   EXPECT_EQ(Glyph(placed, 'B'), b);
 }
 
+// FreeType gives a BDF glyph that has a size but no bitmap rows a bitmap
+// without a buffer: the glyph is there, and blank.
+TEST(FontConverterTest, ABdfGlyphWithoutRowsIsBlank) {
+  std::string font = testing::BdfFont({{'A', Rows(1, 3)}, {'B', Rows(2, 5)}});
+  const std::size_t a = font.find("BBX", font.find("STARTCHAR u65"));
+  font.replace(a, font.find("ENDCHAR", a) - a, "BBX 8 1 0 0\n");
+  TempDir dir;
+  dir.Write("rowless.bdf", font);
+  convert::Report report;
+  const convert::GlyphTable glyphs =
+      convert::FontConverter({}).Convert(dir.path() / "rowless.bdf", report);
+  EXPECT_EQ(Glyph(glyphs, 'A'), std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(Glyph(glyphs, 'B'), AsBytes(Rows(2, 5)));
+  ASSERT_FALSE(report.notes.empty());
+  EXPECT_NE(report.notes.back().find("2 of 253 characters"), std::string::npos);
+}
+
 TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
   std::vector<std::uint8_t> cut = Psf2(false);
   cut.resize(40);
@@ -209,6 +226,40 @@ TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->width, 435);
   EXPECT_EQ(sheet->height, 819);
+}
+
+// A size over the cell's says which glyphs it cuts, in one line; the
+// greeting takes the size too.
+TEST(FontConverterTest, ASizeOverTheCellSaysWhatItCuts) {
+  if (!std::filesystem::exists(kDejaVuMono))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  TempDir dir;
+  const auto big = testing::RunConvertWith(
+      {"font", kDejaVuMono, (dir.path() / "b.fnt").string(), "--size", "24"});
+  ASSERT_EQ(big.code, 0) << big.err;
+  const std::string warning =
+      "yule-convert: warning: " + std::string(kDejaVuMono) + ": ";
+  const std::size_t at = big.err.find(warning);
+  ASSERT_NE(at, std::string::npos) << big.err;
+  EXPECT_NE(big.err.find(" glyphs do not fit the 8x16 cell and are cut: ", at),
+            std::string::npos)
+      << big.err;
+  EXPECT_EQ(big.err.find(warning, at + 1), std::string::npos) << "one line";
+  const auto fitting = testing::RunConvertWith(
+      {"font", kDejaVuMono, (dir.path() / "f.fnt").string(), "--size", "9"});
+  EXPECT_EQ(fitting.err.find("do not fit"), std::string::npos) << fitting.err;
+
+  testing::WriteRgbPng(dir.path() / "p.png", 320, 200, [](int x, int y) {
+    return testing::Rgb{static_cast<std::uint8_t>(x), 0,
+                        static_cast<std::uint8_t>(y)};
+  });
+  const auto greeting = testing::RunConvertWith(
+      {"greeting", (dir.path() / "g").string(), "--picture",
+       (dir.path() / "p.png").string(), "--font", kDejaVuMono, "--size", "24",
+       "--data", testing::DataDir().string()});
+  ASSERT_EQ(greeting.code, 0) << greeting.err;
+  EXPECT_EQ(testing::FileBytes(dir.path() / "g" / "medieval.fnt"),
+            testing::FileBytes(dir.path() / "b.fnt"));
 }
 
 }  // namespace

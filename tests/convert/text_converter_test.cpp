@@ -163,5 +163,33 @@ TEST(TextConverterTest, LetterOverTwoHundredLinesIsWarnedOf) {
             std::string::npos);
 }
 
+// The largest text the converter reads, as one line of words: it wraps into
+// lines of six words each, all of them kept.
+TEST(TextConverterTest, AFourMegabyteLineWrapsWhole) {
+  TempDir dir;
+  std::string text;
+  const int words = (4 << 20) / 5;  // "word " each, then a last "word"
+  for (int i = 0; i < words; ++i) text += "word ";
+  text += "word";
+  ASSERT_EQ(text.size(), std::size_t{4} << 20);
+  dir.Write("in.txt", text);
+  const auto run =
+      testing::RunConvertWith({"letter", (dir.path() / "in.txt").string(),
+                               (dir.path() / "L.TXT").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const int full_lines = (words + 1) / 6;
+  const int rest = (words + 1) % 6;
+  ASSERT_EQ(rest, 1);
+  std::string expected;
+  for (int i = 0; i < full_lines; ++i)
+    expected += "word word word word word word\r\n";
+  expected += "word\r\n\x1a";
+  EXPECT_TRUE(Bytes(testing::FileBytes(dir.path() / "L.TXT")) == expected);
+  EXPECT_NE(run.out.find("line 1 wrapped into " +
+                         std::to_string(full_lines + 1) + " lines"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
 }  // namespace yule

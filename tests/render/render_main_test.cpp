@@ -13,6 +13,7 @@
 #include "render/decoders.h"
 #include "render/render_runner.h"
 #include "render/render_summary.h"
+#include "support/default_signals.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -333,6 +334,7 @@ TEST_F(RenderMainTest, TheProgressBarShowsOnlyOnATerminal) {
 }
 
 TEST_F(RenderMainTest, EveryStopSignalEndsTheRenderWith128PlusItAndNoOutput) {
+  const testing::DefaultSignals defaults;
   for (const int signal : StopSignals::kSignals) {
     StopSignals signals;
     ASSERT_EQ(raise(signal), 0);

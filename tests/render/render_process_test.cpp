@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "host/stop_signals.h"
 #include "render/decoders.h"
 #include "render/render_runner.h"
+#include "support/default_signals.h"
 #include "support/memory_limit.h"
 #include "support/test_machine.h"
 
@@ -37,13 +39,23 @@ fs::path Program() { return fs::path(YULE_BINARY_DIR) / "yule-render"; }
 // standard output as `mode` says (dir/out.txt for a file).
 class RenderChild {
  public:
+  // `ignored`: signals the child starts with ignored, as nohup or a
+  // shell's background job leaves them.
   RenderChild(const fs::path& dir, const std::vector<std::string>& args,
-              Stdout mode)
+              Stdout mode, const std::vector<int>& ignored = {})
       : dir_(dir) {
     int pipe_ends[2] = {-1, -1};
     if (mode == Stdout::kBrokenPipe && pipe(pipe_ends) != 0) return;
     pid_ = fork();
-    if (pid_ == 0) Exec(args, mode, pipe_ends);
+    if (pid_ == 0) {
+      const testing::DefaultSignals defaults;
+      for (const int signal : ignored) {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigaction(signal, &action, nullptr);
+      }
+      Exec(args, mode, pipe_ends);
+    }
     // No reader is left on the pipe.
     if (pipe_ends[0] >= 0) close(pipe_ends[0]);
     if (pipe_ends[1] >= 0) close(pipe_ends[1]);
@@ -65,17 +77,33 @@ class RenderChild {
     while (!status_ && std::chrono::steady_clock::now() < end) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ =
-            WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        Record(status);
       } else {
         std::this_thread::sleep_for(milliseconds(2));
       }
     }
     return status_;
   }
+  // After Wait: whether a signal ended it, rather than an exit.
+  bool killed() const { return killed_; }
+  // Stops it with SIGSTOP, once it has stopped (or ended): signals sent now
+  // wait for Continue, and nothing of its own runs before they are handled.
+  bool Stop() {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
+    if (WIFSTOPPED(status)) return true;
+    Record(status);
+    return false;
+  }
+  void Continue() { kill(pid_, SIGCONT); }
   std::string err() const { return ReadFileBytes(dir_ / "err.txt"); }
 
  private:
+  void Record(int status) {
+    killed_ = WIFSIGNALED(status);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   [[noreturn]] void Exec(const std::vector<std::string>& args, Stdout mode,
                          const int pipe_ends[2]) {
     // A process group of its own, as a shell gives a job: a signal to the
@@ -111,7 +139,22 @@ class RenderChild {
   fs::path dir_;
   pid_t pid_ = -1;
   std::optional<int> status_;
+  bool killed_ = false;
 };
+
+// Whether a staged output in `folder` has begun to fill (an entry that is
+// not empty), waited for with one generous deadline.
+bool StagedOutputUnderWay(const fs::path& folder) {
+  const auto end = std::chrono::steady_clock::now() + milliseconds(60000);
+  while (std::chrono::steady_clock::now() < end) {
+    for (const std::string& entry : FolderEntries(folder)) {
+      std::error_code ec;
+      if (!fs::is_empty(folder / entry, ec) && !ec) return true;
+    }
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  return false;
+}
 
 class RenderProcessTest : public ::testing::Test {
  protected:
@@ -171,6 +214,57 @@ TEST_F(RenderProcessTest, EveryStopSignalMidRenderLeavesNothing) {
     EXPECT_EQ(render.err(), "yule-render: interrupted by " +
                                 std::string(SignalName(signal)) + "\n");
     EXPECT_TRUE(FolderEntries(Path("out")).empty()) << SignalName(signal);
+  }
+}
+
+// The same signal twice, the second once the first has been handled and
+// before the render has gone on (a closing terminal's two hang-ups, Ctrl-C
+// twice): the second ends the render at once, killed by that signal, and
+// leaves nothing of a GIF or a frame folder.
+TEST_F(RenderProcessTest, ASecondSignalEndsAtOnceAndLeavesNothing) {
+  fs::create_directory(Path("out"));
+  const struct {
+    const char* output;
+    int signal;
+  } cases[] = {{"out/show.gif", SIGINT},
+               {"out/show.gif", SIGHUP},
+               {"out/frames/", SIGINT},
+               {"out/frames/", SIGHUP}};
+  for (const auto& c : cases) {
+    const std::string what =
+        std::string(c.output) + " " + std::string(SignalName(c.signal));
+    RenderChild render(dir_.path(), {c.output}, Stdout::kFile);
+    ASSERT_TRUE(StagedOutputUnderWay(Path("out"))) << what;
+    ASSERT_TRUE(render.Stop()) << what;
+    // One to the process, one to its main thread: two deliveries, where two
+    // alike to the process could merge into one.
+    kill(render.pid(), c.signal);
+    syscall(SYS_tgkill, render.pid(), render.pid(), c.signal);
+    render.Continue();
+    EXPECT_EQ(render.Wait(milliseconds(60000)), 128 + c.signal) << what;
+    EXPECT_TRUE(render.killed()) << what;
+    EXPECT_EQ(FolderEntries(Path("out")), std::vector<std::string>{}) << what;
+  }
+}
+
+// Started with the signal ignored, as nohup leaves a hang-up and a shell a
+// background job's Ctrl-C: the signal in the middle of the render changes
+// nothing, and the render completes.
+TEST_F(RenderProcessTest, ASignalIgnoredAtTheStartLeavesTheRenderRunning) {
+  fs::create_directory(Path("out"));
+  for (const int signal : {SIGHUP, SIGINT}) {
+    RenderChild render(dir_.path(), {"out/show.gif"}, Stdout::kFile, {signal});
+    ASSERT_TRUE(StagedOutputUnderWay(Path("out"))) << SignalName(signal);
+    ASSERT_TRUE(render.Stop()) << SignalName(signal);
+    kill(render.pid(), signal);
+    render.Continue();
+    // The whole show: under the sanitizers on a loaded machine, minutes.
+    EXPECT_EQ(render.Wait(milliseconds(300000)), 0)
+        << SignalName(signal) << ": " << render.err();
+    EXPECT_FALSE(render.killed());
+    EXPECT_TRUE(ReadGif(Path("out/show.gif")).has_value());
+    EXPECT_EQ(FolderEntries(Path("out")), std::vector<std::string>{"show.gif"});
+    fs::remove(Path("out/show.gif"));
   }
 }
 

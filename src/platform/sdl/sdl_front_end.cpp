@@ -33,6 +33,11 @@ HostInput SdlFrontEnd::Poll(Nanos now) {
   return input;
 }
 
+void SdlFrontEnd::CheckRead() {
+  if (options_.signals == nullptr || options_.signals->raised() == 0) return;
+  if (++blocks_after_stop_ > kBlocksAfterStop) throw HostStop{};
+}
+
 void SdlFrontEnd::Pace(Nanos emulated) {
   for (;;) {
     const Nanos now = clock_.Now();

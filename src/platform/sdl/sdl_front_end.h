@@ -41,6 +41,13 @@ class SdlFrontEnd : public FrontEnd {
   Nanos max_lead() const { return max_lead_; }
   Nanos max_lag() const { return max_lag_; }
   const RealTimePacer& pacer() const { return pacer_; }
+  // The machine's read check (PlatformOptions::read_check). Once a signal
+  // has come, the show's reads go on for kBlocksAfterStop blocks, more than
+  // all its files of their usual size, so that it still ends through its
+  // closing text; past that a huge file is being read, and HostStop ends
+  // the show at once.
+  void CheckRead();
+  static constexpr int kBlocksAfterStop = 64;
   WindowReport& report() { return report_; }
 
  private:
@@ -53,6 +60,7 @@ class SdlFrontEnd : public FrontEnd {
   PacingClock& clock_;
   RealTimePacer pacer_;
   bool quitting_ = false;
+  int blocks_after_stop_ = 0;
   Nanos max_lead_ = 0;
   Nanos max_lag_ = 0;
   WindowReport report_;

@@ -14,6 +14,7 @@
 #include "platform/halt.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
+#include "support/default_signals.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -84,10 +85,13 @@ TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
   quit_at_once.front_end.ScheduleKey(0, BiosKey::Plain(27));
   ASSERT_EQ(RunShow(*quit_at_once.platform), 0);
 
+  const testing::DefaultSignals defaults;
   StopSignals signals;
   WindowHost host(WindowHost::Options{.signals = &signals});
   std::string error;
   ASSERT_TRUE(host.Open(&error)) << error;
+  // As yule reads: after the signal, files of their usual size still are.
+  options_.read_check = [&host] { host.front_end().CheckRead(); };
   const int code = host.Run([&] {
     Platform platform(host.front_end(), options_);
     // To the process, as a terminal hang-up comes: the machine's thread
@@ -97,6 +101,28 @@ TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(out_.str(), quit_at_once.out.str());
+}
+
+// A signal that comes while a huge file is being read (here the closing
+// text, one line of 16 MB) ends the show at once instead of after the read.
+TEST_F(WindowHostTest, ASignalStopsAHugeFileRead) {
+  const testing::DefaultSignals defaults;
+  testing::TempDir data;
+  data.CopyAllData();
+  data.Write("FINALE.TXT", std::string(std::size_t{16} << 20, 'x'));
+  options_.data_dir = data.path();
+  StopSignals signals;
+  WindowHost host(WindowHost::Options{.signals = &signals});
+  std::string error;
+  ASSERT_TRUE(host.Open(&error)) << error;
+  options_.read_check = [&host] { host.front_end().CheckRead(); };
+  EXPECT_THROW(host.Run([&] {
+    Platform platform(host.front_end(), options_);
+    kill(getpid(), SIGTERM);
+    return RunShow(platform);
+  }),
+               HostStop);
+  EXPECT_EQ(signals.raised(), SIGTERM);
 }
 
 }  // namespace
