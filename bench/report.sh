@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Measures every frame's work (bench/frame_bench.cpp) against its budget on
-# the original machine, and yule-render's GIF, MP4 and WebM renders of the
-# default show against real time, their sizes and their memory; prints the
-# figures and writes them to bench/README.md.
+# the original machine, yule-render's GIF, MP4 and WebM renders of the
+# default show against real time, their sizes and their memory, and the real
+# time the window keeps (bench/window_pace_bench.cpp); prints the figures and
+# writes them to bench/README.md, keeping its section on the test script,
+# which is timed by hand.
 #
 # Usage: bench/report.sh [BUILD_DIR]   (default: build-bench, a Release build)
 set -euo pipefail
@@ -23,6 +25,8 @@ frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json >"$work/frames.json" \
   2>"$work/bench.err"
+(cd "$root/data" && "$build/yule_bench" --benchmark_filter='^BM_Pace' \
+  --benchmark_format=json >"$work/pace.json" 2>>"$work/bench.err")
 
 # yule-convert's converters, each on an input of the size people give it.
 "$build/yule_bench" --benchmark_filter='^BM_(Picture|Texture|Font|Letter)' \
@@ -163,6 +167,20 @@ out.append("Before this work the same show rendered at about 37x real time "
            "second.\n")
 out.append("PageToArgb at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
            "and runs at the speed of memory.\n")
+out.append("## The window's real time\n")
+out.append("Scenes on the window's machine side, on SDL's dummy video driver "
+           "and the steady clock, once each: real seconds per emulated "
+           "second, and the emulated clock's largest distance ahead of and "
+           "behind real time at a refresh. Measured, not asserted: the tests "
+           "drive the same code on a clock of their own.\n")
+out.append("| Scene | Real per emulated | Ahead | Behind | Rebases |")
+out.append("|---|---:|---:|---:|---:|")
+for run in json.load(open(f"{work}/pace.json"))["benchmarks"]:
+    name = run["name"].split("/")[0][len("BM_Pace"):]
+    out.append(f"| {name} | {run['real_per_emulated']:.4f} | "
+               f"{run['lead_ms']:.2f} ms | {run['lag_ms']:.2f} ms | "
+               f"{int(run['rebases'])} |")
+out.append("")
 if gifsicle_size:
     out.append(f"`gifsicle -O3` makes {int(gifsicle_size):,} bytes of this "
                f"GIF; of the GIF that the giflib writer made before, "
@@ -177,6 +195,14 @@ out.append("|---|---:|")
 for name, median_ms in converts:
     out.append(f"| {name[3:]} | {median_ms:.1f} ms |")
 out.append("")
+# The test script's time is measured by hand; its section is kept.
+try:
+    old = open(readme).read()
+except FileNotFoundError:
+    old = ""
+kept = re.search(r"^## The test script.*?(?=^## |\Z)", old, re.M | re.S)
+if kept:
+    out.append(kept.group(0).rstrip("\n") + "\n")
 text = "\n".join(out)
 open(readme, "w").write(text)
 print(text)

@@ -23,7 +23,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
 web_packages=(emscripten binaryen)
 if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
-             imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
+             openbox imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
              bash-completion lintian appstream valgrind "${tools[@]}")
 elif [[ "$mode" == tools ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds from nothing and runs every test: a warnings-as-errors
-# build, the browser build's tests in headless Chromium, then the same suite
-# under the address and undefined-behaviour sanitizers.
+# Release build, the browser build's tests in headless Chromium, then the
+# same suite under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh" test
@@ -16,7 +16,11 @@ run_suite() {
   "$root/scripts/with-display.sh" ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
-run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYULE_BENCH=ON
+# The programs as scripts/play.sh, the install and the package build them
+# (Release: -O3 -DNDEBUG), with debug information, which leaves the code as
+# it is.
+run_suite "$root/build-test" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
+  -DYULE_BENCH=ON
 # Every frame benchmark once, briefly: they build and run (bench/report.sh
 # measures them).
 "$root/build-test/yule_bench" --benchmark_min_time=0.01 \

@@ -61,7 +61,7 @@ class WindowManager {
       execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       _exit(127);
     }
-    WaitFor(testing::WindowManagerRunning, milliseconds(10000));
+    WaitFor(testing::WindowManagerRunning);
   }
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
@@ -69,8 +69,7 @@ class WindowManager {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
-    WaitFor([] { return !testing::WindowManagerRunning(); },
-            milliseconds(5000));
+    WaitFor([] { return !testing::WindowManagerRunning(); });
   }
 
  private:
@@ -91,14 +90,12 @@ class WindowFitTest : public ::testing::Test {
   // to it, with black bars around.
   void ExpectFitted(const std::string& drawable, Size size) {
     std::optional<Grab> grab;
-    bool fitted = WaitFor(
-        [&] {
-          grab = GrabWindow(drawable);
-          return grab && Size{grab->width, grab->height} == size &&
-                 testing::BarsAreBlack(*grab) &&
-                 headless_.count(testing::ShrinkGrab(*grab)) != 0;
-        },
-        milliseconds(10000));
+    bool fitted = WaitFor([&] {
+      grab = GrabWindow(drawable);
+      return grab && Size{grab->width, grab->height} == size &&
+             testing::BarsAreBlack(*grab) &&
+             headless_.count(testing::ShrinkGrab(*grab)) != 0;
+    });
     ASSERT_TRUE(grab.has_value());
     EXPECT_TRUE(fitted) << drawable << " at " << grab->width << "x"
                         << grab->height << ": bars black "
@@ -109,34 +106,25 @@ class WindowFitTest : public ::testing::Test {
   // Alt-Enter into fullscreen and back, and a resize by the window system.
   void ExpectFitsThroughFullscreenAndResize() {
     YuleProcess yule(dir_.path());
-    const std::string window = yule.FindWindow(milliseconds(10000));
+    const std::string window = yule.FindWindow();
     ASSERT_FALSE(window.empty()) << yule.err();
     ExpectFitted(window, {960, 720});
 
     const Size screen = ScreenSize();
     testing::SendKeys(window, "alt+Return");
-    EXPECT_TRUE(WaitFor([&] { return WindowSize(window) == screen; },
-                        milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([&] { return WindowSize(window) == screen; }));
     ExpectFitted("root", screen);
 
     testing::SendKeys(window, "alt+Return");
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          return WindowSize(window) == Size{960, 720};
-        },
-        milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([&] { return WindowSize(window) == Size{960, 720}; }));
     ExpectFitted(window, {960, 720});
 
     testing::CommandSucceeds("xdotool windowsize " + window + " 1000 600");
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          return WindowSize(window) == Size{1000, 600};
-        },
-        milliseconds(5000)));
+    EXPECT_TRUE(WaitFor([&] { return WindowSize(window) == Size{1000, 600}; }));
     ExpectFitted(window, {1000, 600});
 
     testing::SendKeys(window, "alt+x");
-    EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+    EXPECT_EQ(yule.Wait(), 0) << yule.err();
   }
 
   testing::TempDir dir_;

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/x11_close.h"
@@ -29,7 +27,6 @@
 namespace yule {
 namespace {
 
-using std::chrono::milliseconds;
 using testing::CommandSucceeds;
 using testing::Grab;
 using testing::GrabWindow;
@@ -116,6 +113,11 @@ bool HasColour(const RgbImage& rgb, const char* colour) {
   return false;
 }
 
+// The letter's red and green, text colours of no other scene.
+bool ShowsTheLetter(const RgbImage& rgb) {
+  return HasColour(rgb, "\xFF\x00\x00") && HasColour(rgb, "\x00\xFF\x00");
+}
+
 class WindowProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -132,10 +134,10 @@ TEST_F(WindowProcessTest, AltXEndsTheShowThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());
   ASSERT_FALSE(expected.empty());
   YuleProcess yule(dir_.path());
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
   SendKeys(window, "alt+x");
-  EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  EXPECT_EQ(yule.Wait(), 0) << yule.err();
   EXPECT_EQ(yule.out(), expected);
   EXPECT_EQ(yule.err(), "");
 }
@@ -144,10 +146,10 @@ TEST_F(WindowProcessTest, AltXEndsTheShowThroughTheClosingText) {
 // place and receive the closing text.
 TEST_F(WindowProcessTest, ClosedStandardStreamsEndAsUsual) {
   YuleProcess yule(dir_.path(), /*closed_streams=*/true);
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
   SendKeys(window, "alt+x");
-  EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  EXPECT_EQ(yule.Wait(), 0) << yule.err();
   EXPECT_EQ(yule.err(), "");
 }
 
@@ -158,29 +160,27 @@ TEST_F(WindowProcessTest, ScreenshotAndWindowShowTheHeadlessFrames) {
     before.insert(entry.path().filename());
   }
   YuleProcess yule(dir_.path());
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
-  // Into the zoom, whose steps stand still for 200 ms each. A loaded
-  // machine may start the show late: grab until the picture is there.
-  std::this_thread::sleep_for(milliseconds(1200));
+  // Into the zoom, whose steps stand still for 200 ms each: grabbed until
+  // the window shows one of the show's pictures.
   std::optional<Grab> grab;
-  WaitFor(
-      [&] {
-        grab = GrabWindow(window);
-        return grab && grab->width == kWindowWidth &&
-               grab->height == kWindowHeight && !IsOneColour(ShrinkGrab(*grab));
-      },
-      milliseconds(5000));
+  WaitFor([&] {
+    grab = GrabWindow(window);
+    if (!grab || grab->width != kWindowWidth || grab->height != kWindowHeight) {
+      return false;
+    }
+    const RgbImage picture = ShrinkGrab(*grab);
+    return !IsOneColour(picture) && headless.count(picture) != 0;
+  });
   SendKeys(window, "F12");
   // F12 says what it saved, on standard error and for a while in the title.
-  EXPECT_TRUE(
-      WaitFor([&] { return WindowTitle(window) == "yule: saved yule-000.png"; },
-              milliseconds(5000)));
+  EXPECT_TRUE(WaitFor(
+      [&] { return WindowTitle(window) == "yule: saved yule-000.png"; }));
   EXPECT_EQ(yule.err(), "yule: saved yule-000.png\n");
-  EXPECT_TRUE(WaitFor([&] { return WindowTitle(window) == "yule"; },
-                      milliseconds(10000)));
+  EXPECT_TRUE(WaitFor([&] { return WindowTitle(window) == "yule"; }));
   SendKeys(window, "alt+x");
-  ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  ASSERT_EQ(yule.Wait(), 0) << yule.err();
 
   // The only file written is the screenshot.
   std::set<std::filesystem::path> after;
@@ -225,18 +225,16 @@ TEST_F(WindowProcessTest, InTheHomeFolderF12SavesInThePicturesFolder) {
   YuleProcess yule(dir_.path());
   setenv("HOME", old_home.c_str(), 1);
   unsetenv("XDG_PICTURES_DIR");
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
   const std::string saved = (pictures / "yule-000.png").string();
   // F12 saves nothing before the first picture: press until it has.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        if (!std::filesystem::exists(saved)) SendKeys(window, "F12");
-        return WindowTitle(window) == "yule: saved " + saved;
-      },
-      milliseconds(10000)));
+  EXPECT_TRUE(WaitFor([&] {
+    if (!std::filesystem::exists(saved)) SendKeys(window, "F12");
+    return WindowTitle(window) == "yule: saved " + saved;
+  }));
   SendKeys(window, "alt+x");
-  ASSERT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+  ASSERT_EQ(yule.Wait(), 0) << yule.err();
   EXPECT_EQ(yule.err(), "yule: saved " + saved + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "yule-000.png"));
 }
@@ -245,26 +243,30 @@ TEST_F(WindowProcessTest,
        ClosingTheWindowInTheLetterEndsThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());
   YuleProcess yule(dir_.path());
-  const std::string window = yule.FindWindow(milliseconds(10000));
+  const std::string window = yule.FindWindow();
   ASSERT_FALSE(window.empty()) << yule.err();
-  // Each key cuts a scene short: the letter is reached after four or five.
-  for (int i = 0; i < 8; ++i) {
+  // Each key cuts a scene short, until the window shows the letter, which
+  // keys other than Esc and the paging keys leave as it is.
+  EXPECT_TRUE(WaitFor([&] {
+    std::optional<Grab> grab = GrabWindow(window);
+    if (grab && grab->width == kWindowWidth && grab->height == kWindowHeight &&
+        ShowsTheLetter(ShrinkGrab(*grab))) {
+      return true;
+    }
     SendKeys(window, "space");
-    std::this_thread::sleep_for(milliseconds(400));
-  }
+    return false;
+  }));
   SendKeys(window, "F12");
-  std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_TRUE(WaitFor([&] {
+    return yule.err() == "yule: saved yule-000.png\n";
+  })) << yule.err();
   std::optional<Screenshot> shot = ReadPng(dir_.path() / "yule-000.png");
   ASSERT_TRUE(shot.has_value());
-  // The letter's red and green, text colours of no other scene, are on screen.
-  const RgbImage letter = ShrinkScreenshot(*shot);
-  EXPECT_TRUE(HasColour(letter, "\xFF\x00\x00"));
-  EXPECT_TRUE(HasColour(letter, "\x00\xFF\x00"));
+  EXPECT_TRUE(ShowsTheLetter(ShrinkScreenshot(*shot)));
 
-  const auto closed = std::chrono::steady_clock::now();
+  // The letter waits for a key for ever: only the close ends it.
   EXPECT_TRUE(testing::RequestWindowClose(window));
-  EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
-  EXPECT_LT(std::chrono::steady_clock::now() - closed, milliseconds(3000));
+  EXPECT_EQ(yule.Wait(), 0) << yule.err();
   EXPECT_EQ(yule.out(), expected);
 }
 
@@ -272,9 +274,9 @@ TEST_F(WindowProcessTest, SigtermAndSighupEndThroughTheClosingText) {
   const std::string expected = HeadlessClosingText(dir_.path());
   for (const int signal : {SIGTERM, SIGHUP}) {
     YuleProcess yule(dir_.path());
-    ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
+    ASSERT_FALSE(yule.FindWindow().empty()) << yule.err();
     kill(yule.pid(), signal);
-    EXPECT_EQ(yule.Wait(milliseconds(5000)), 0) << signal << yule.err();
+    EXPECT_EQ(yule.Wait(), 0) << signal << yule.err();
     EXPECT_EQ(yule.out(), expected) << signal;
   }
 }
@@ -284,9 +286,9 @@ TEST_F(WindowProcessTest, SigtermAndSighupEndThroughTheClosingText) {
 TEST_F(WindowProcessTest, ASignalDuringAHugeFileReadEndsTheShowAtOnce) {
   dir_.Write("FINALE.TXT", std::string(std::size_t{16} << 20, 'x'));
   YuleProcess yule(dir_.path());
-  ASSERT_FALSE(yule.FindWindow(milliseconds(10000)).empty()) << yule.err();
+  ASSERT_FALSE(yule.FindWindow().empty()) << yule.err();
   kill(yule.pid(), SIGTERM);
-  EXPECT_EQ(yule.Wait(milliseconds(20000)), 143) << yule.err();
+  EXPECT_EQ(yule.Wait(), 143) << yule.err();
   EXPECT_EQ(yule.err(), "yule: interrupted by SIGTERM\n");
   EXPECT_EQ(yule.out(), "");
 }

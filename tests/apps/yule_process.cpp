@@ -128,7 +128,7 @@ std::string YuleProcess::FindWindow(milliseconds timeout) {
   std::string found;
   WaitFor(
       [&] {
-        if (!running()) return true;
+        if (Wait(milliseconds(0))) return true;
         const std::string ids =
             CommandOutput("xdotool search --all --onlyvisible --pid " +
                           std::to_string(pid_) + " --name '^yule$'");

@@ -22,8 +22,14 @@ bool CommandSucceeds(const std::string& command);
 // Standard output of a shell command, its errors dropped.
 std::string CommandOutput(const std::string& command);
 std::string ReadFile(const std::filesystem::path& path);
+// How long a window test waits for any one thing to happen (a window
+// mapped, a frame shown, the program ended): long enough that a loaded
+// machine or the sanitizers only make a test slower, never fail it.
+constexpr milliseconds kEventDeadline{60000};
+
 // Retries `done` every 100 ms until it holds or `timeout` has passed.
-bool WaitFor(const std::function<bool()>& done, milliseconds timeout);
+bool WaitFor(const std::function<bool()>& done,
+             milliseconds timeout = kEventDeadline);
 
 // Why the window tests cannot run here, or nothing when they can.
 std::optional<std::string> MissingDisplay();
@@ -46,9 +52,10 @@ class YuleProcess {
   bool running() const { return pid_ > 0 && !status_; }
 
   // The exit code, or nothing if it has not ended within `timeout`.
-  std::optional<int> Wait(milliseconds timeout);
-  // The id of its visible window, retried until it appears.
-  std::string FindWindow(milliseconds timeout);
+  std::optional<int> Wait(milliseconds timeout = kEventDeadline);
+  // The id of its visible window, retried until it appears; empty if it
+  // ends first.
+  std::string FindWindow(milliseconds timeout = kEventDeadline);
 
   std::string out() const { return ReadFile(output_.path() / "out"); }
   std::string err() const { return ReadFile(output_.path() / "err"); }

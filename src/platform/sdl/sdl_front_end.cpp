@@ -6,13 +6,9 @@
 namespace yule {
 
 SdlFrontEnd::SdlFrontEnd(WindowLink& link, Options options)
-    : link_(link), options_(options) {}
-
-Nanos SdlFrontEnd::RealNow() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now() - start_)
-      .count();
-}
+    : link_(link),
+      options_(options),
+      clock_(options.clock != nullptr ? *options.clock : steady_clock_) {}
 
 void SdlFrontEnd::ModeChanged(bool graphics) { link_.PostMode(graphics); }
 
@@ -24,7 +20,7 @@ void SdlFrontEnd::PresentText(const TextFrame& frame) {
 void SdlFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   if (!options_.record) return;
   const Nanos late =
-      pacer_.started() ? RealNow() - (pacer_.origin() + time) : 0;
+      pacer_.started() ? clock_.Now() - (pacer_.origin() + time) : 0;
   report_.scenes.push_back({std::string(scene), time, late});
 }
 
@@ -49,11 +45,11 @@ void SdlFrontEnd::CheckRead() {
 
 void SdlFrontEnd::Pace(Nanos emulated) {
   for (;;) {
-    const Nanos sleep = pacer_.SleepNeeded(emulated, RealNow());
+    const Nanos now = clock_.Now();
+    const Nanos sleep = pacer_.SleepNeeded(emulated, now);
     report_.rebases = pacer_.rebases();
     if (sleep == 0) return;
-    link_.WaitForInput(std::chrono::steady_clock::now() +
-                       std::chrono::nanoseconds(sleep));
+    clock_.SleepUntil(now + sleep, link_);
     // Input goes to the machine at once; the next poll sleeps on.
     if (link_.input_pending()) return;
   }
@@ -69,7 +65,7 @@ void SdlFrontEnd::Present(const Frame& frame) {
   // The rest of a show that is ending runs unseen and at full speed.
   if (quitting_) return;
   if (pacer_.started()) {
-    const Nanos lead = pacer_.origin() + frame.time - RealNow();
+    const Nanos lead = pacer_.origin() + frame.time - clock_.Now();
     max_lead_ = std::max(max_lead_, lead);
     max_lag_ = std::max(max_lag_, -lead);
   }

@@ -1,12 +1,12 @@
 #ifndef YULE_PLATFORM_SDL_SDL_FRONT_END_H_
 #define YULE_PLATFORM_SDL_SDL_FRONT_END_H_
 
-#include <chrono>
 #include <string_view>
 
 #include "host/stop_signals.h"
 #include "platform/front_end.h"
 #include "platform/real_time_pacer.h"
+#include "platform/sdl/pacing_clock.h"
 #include "platform/sdl/window_link.h"
 #include "platform/sdl/window_report.h"
 
@@ -23,6 +23,8 @@ class SdlFrontEnd : public FrontEnd {
     const StopSignals* signals = nullptr;
     // Keep the scenes' start and the changed frames in report().
     bool record = false;
+    // The real time to keep; the steady clock when null.
+    PacingClock* clock = nullptr;
   };
 
   SdlFrontEnd(WindowLink& link, Options options);
@@ -40,8 +42,6 @@ class SdlFrontEnd : public FrontEnd {
   Nanos max_lead() const { return max_lead_; }
   Nanos max_lag() const { return max_lag_; }
   const RealTimePacer& pacer() const { return pacer_; }
-  // Real time on the pacer's clock.
-  Nanos RealNow() const;
   // The machine's read check (PlatformOptions::read_check). Once a signal
   // has come, the show's reads go on for kBlocksAfterStop blocks, more than
   // all its files of their usual size, so that it still ends through its
@@ -57,9 +57,9 @@ class SdlFrontEnd : public FrontEnd {
 
   WindowLink& link_;
   Options options_;
+  SteadyPacingClock steady_clock_;
+  PacingClock& clock_;
   RealTimePacer pacer_;
-  std::chrono::steady_clock::time_point start_ =
-      std::chrono::steady_clock::now();
   bool quitting_ = false;
   int blocks_after_stop_ = 0;
   Nanos max_lead_ = 0;

@@ -54,7 +54,9 @@ SdlWindow::Options WindowOptions(const WindowHost::Options& options) {
 WindowHost::WindowHost(Options options)
     : options_(std::move(options)),
       window_(WindowOptions(options_)),
-      front_end_(link_, {options_.signals, options_.record}) {}
+      front_end_(link_, {.signals = options_.signals,
+                         .record = options_.record,
+                         .clock = options_.clock}) {}
 
 WindowHost::~WindowHost() = default;
 

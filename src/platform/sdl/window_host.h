@@ -31,6 +31,8 @@ class WindowHost {
     std::ostream* err = &std::cerr;
     // Keep what the machine did in report().
     bool record = false;
+    // The real time to keep; the steady clock when null.
+    PacingClock* clock = nullptr;
     // How long the window shows the text screen the show ends on, unless a
     // key, a click, closing the window or a signal ends it first (0: the
     // window goes as the text mode comes back).
