@@ -79,7 +79,8 @@ TEST(ConvertMainTest, HelpsStartWithTheirUsageAndNameEveryFormat) {
 
 TEST(ConvertMainTest, AWordThatIsNoVerbIsAnsweredWithTheVerbs) {
   const std::string verbs =
-      "the verbs are picture, texture, font, letter, finale, titles and greeting";
+      "the verbs are picture, texture, font, letter, finale, titles and "
+      "greeting";
   const std::string more = " (yule-convert --help tells more)\n";
   const struct {
     std::vector<std::string> args;

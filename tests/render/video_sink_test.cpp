@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/rom_font_table.h"
 #include "frame/frame_image.h"
 #include "platform/clock.h"
+#include "platform/rom_font_table.h"
 #include "render/decoders.h"
 #include "support/test_machine.h"
 

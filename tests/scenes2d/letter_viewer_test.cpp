@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scenes2d/letter_fixture.h"
 #include "platform/clock.h"
 #include "platform/heap.h"
+#include "scenes2d/letter_fixture.h"
 #include "scenes2d/snowfall.h"
 #include "support/test_machine.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes3d/texture_fixture.h"
 #include "scenes3d/globe.h"
+#include "scenes3d/texture_fixture.h"
 #include "support/test_machine.h"
 
 namespace yule {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes3d/texture_fixture.h"
 #include "platform/halt.h"
+#include "scenes3d/texture_fixture.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes3d/texture_fixture.h"
 #include "platform/halt.h"
+#include "scenes3d/texture_fixture.h"
 #include "support/test_machine.h"
 
 namespace yule {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes2d/letter_fixture.h"
 #include "platform/halt.h"
+#include "scenes2d/letter_fixture.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
 
