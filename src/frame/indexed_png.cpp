@@ -149,6 +149,22 @@ std::span<const std::uint8_t> PagePixels(const Page& pixels, int scale_x,
   return scaled;
 }
 
+// Writes the picture; empty, or why not: libpng's own words, or out of
+// memory.
+std::string WriteOrSay(std::FILE* file, int width, int height,
+                       std::span<const std::uint8_t> pixels,
+                       std::span<const std::uint8_t> palette_rgb8) {
+  PngFailure failure;
+  if (WritePng(file, width, height, pixels, palette_rgb8, &failure)) return {};
+  return failure.out_of_memory ? "out of memory" : failure.message.data();
+}
+
+bool Said(const std::string& message, std::string* error) {
+  if (message.empty()) return true;
+  if (error != nullptr) *error = message;
+  return false;
+}
+
 }  // namespace
 
 bool WritePagePng(const std::filesystem::path& path, const Page& pixels,
@@ -165,20 +181,14 @@ bool WriteIndexedPngTo(std::FILE* file, int width, int height,
                        std::span<const std::uint8_t> palette_rgb8,
                        std::string* error) {
   std::string message = Refusal(width, height, pixels, palette_rgb8);
-  if (message.empty()) {
-    try {
-      PngFailure failure;
-      if (WritePng(file, width, height, pixels, palette_rgb8, &failure)) {
-        return true;
-      }
-      message =
-          failure.out_of_memory ? "out of memory" : failure.message.data();
-    } catch (const std::bad_alloc&) {
-      message = "out of memory";
+  try {
+    if (message.empty()) {
+      message = WriteOrSay(file, width, height, pixels, palette_rgb8);
     }
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
   }
-  if (error != nullptr) *error = message;
-  return false;
+  return Said(message, error);
 }
 
 bool WritePagePngTo(std::FILE* file, const Page& pixels,
@@ -193,18 +203,12 @@ bool WritePagePngTo(std::FILE* file, const Page& pixels,
     const int height = kScreenHeight * scale_y;
     if (width > 0 && height > 0 &&
         page.size() == static_cast<std::size_t>(width) * height) {
-      PngFailure failure;
-      if (WritePng(file, width, height, page, ExpandPalette(dac), &failure)) {
-        return true;
-      }
-      message =
-          failure.out_of_memory ? "out of memory" : failure.message.data();
+      message = WriteOrSay(file, width, height, page, ExpandPalette(dac));
     }
   } catch (const std::bad_alloc&) {
     message = "out of memory";
   }
-  if (error != nullptr) *error = message;
-  return false;
+  return Said(message, error);
 }
 
 }  // namespace yule
