@@ -1,6 +1,7 @@
 #include "convert/convert_fixture.h"
 
 #include <png.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +93,23 @@ std::string BdfFont(
     text += "ENDCHAR\n";
   }
   return text + "ENDFONT\n";
+}
+
+std::vector<std::uint8_t> EncodeRgb(int width, int height,
+                                    const std::vector<std::uint8_t>& rgb,
+                                    bool jpeg) {
+  std::vector<std::uint8_t> out;
+  auto sink = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                  static_cast<std::uint8_t*>(data) + size);
+  };
+  if (jpeg) {
+    stbi_write_jpg_to_func(sink, &out, width, height, 3, rgb.data(), 90);
+  } else {
+    stbi_write_png_to_func(sink, &out, width, height, 3, rgb.data(), 3 * width);
+  }
+  return out;
 }
 
 }  // namespace yule::testing

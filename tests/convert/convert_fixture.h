@@ -21,6 +21,12 @@ struct Rgb {
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  const std::function<Rgb(int x, int y)>& pixel);
 
+// A width x height RGB picture (3 bytes a pixel) encoded in memory with
+// stb's writer: a JPEG at quality 90, or a PNG.
+std::vector<std::uint8_t> EncodeRgb(int width, int height,
+                                    const std::vector<std::uint8_t>& rgb,
+                                    bool jpeg);
+
 // The bytes of a file; empty when it cannot be read.
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
 

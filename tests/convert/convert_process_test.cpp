@@ -2,7 +2,6 @@
 // under valgrind's memory checker.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,18 +117,7 @@ Bytes Photo(bool jpeg) {
   Bytes rgb(static_cast<std::size_t>(3) * w * h);
   for (std::size_t i = 0; i < rgb.size(); ++i)
     rgb[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
-  Bytes out;
-  auto sink = [](void* context, void* data, int size) {
-    auto* bytes = static_cast<Bytes*>(context);
-    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
-                  static_cast<std::uint8_t*>(data) + size);
-  };
-  if (jpeg) {
-    stbi_write_jpg_to_func(sink, &out, w, h, 3, rgb.data(), 90);
-  } else {
-    stbi_write_png_to_func(sink, &out, w, h, 3, rgb.data(), 3 * w);
-  }
-  return out;
+  return testing::EncodeRgb(w, h, rgb, jpeg);
 }
 
 // Under a limit on the address space raised step by step until the

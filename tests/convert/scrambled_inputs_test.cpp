@@ -1,7 +1,6 @@
 // Damaged files of every kind yule-convert reads: each is either converted
 // or refused with exit 65, and leaves no file behind.
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <filesystem>
 #include <random>
@@ -22,18 +21,7 @@ Bytes Encoded(bool jpeg) {
   std::vector<std::uint8_t> rgb(3 * w * h);
   for (std::size_t i = 0; i < rgb.size(); ++i)
     rgb[i] = static_cast<std::uint8_t>(i * 7 % 251);
-  Bytes out;
-  auto sink = [](void* context, void* data, int size) {
-    auto* bytes = static_cast<Bytes*>(context);
-    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
-                  static_cast<std::uint8_t*>(data) + size);
-  };
-  if (jpeg) {
-    stbi_write_jpg_to_func(sink, &out, w, h, 3, rgb.data(), 90);
-  } else {
-    stbi_write_png_to_func(sink, &out, w, h, 3, rgb.data(), 3 * w);
-  }
-  return out;
+  return testing::EncodeRgb(w, h, rgb, jpeg);
 }
 
 Bytes Psf() {
