@@ -6,14 +6,14 @@
 
 #include "convert/convert_error.h"
 #include "convert/convert_main.h"
-#include "host/out_of_memory.h"
-#include "host/std_streams.h"
-#include "host/stop_signals.h"
+#include "process/out_of_memory.h"
+#include "process/std_streams.h"
+#include "process/stop_signals.h"
 
 namespace {
 
 [[noreturn]] void OnTerminate() {
-  yule::TerminateAsOutOfMemory("yule-convert", yule::convert::kExitOsErr);
+  yule::TerminateAsOutOfMemory("yule-convert", yule::kExitOsErr);
 }
 
 // Ahead of the static initialisers, which allocate and may find no memory.
@@ -32,5 +32,5 @@ int main(int argc, char** argv) try {
   return yule::convert::RunConvert(argc, argv, std::cout, std::cerr, &signals);
 } catch (const std::bad_alloc&) {
   std::cerr << "yule-convert: out of memory\n";
-  return yule::convert::kExitOsErr;
+  return yule::kExitOsErr;
 }

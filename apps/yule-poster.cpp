@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
-#include "render/frame_sink.h"
-#include "render/rgb_png.h"
-#include "render/show_poster.h"
+#include "hosts/render/show_poster.h"
+#include "outputs/frame_sink.h"
+#include "png/rgb_png.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "host/out_of_memory.h"
-#include "host/std_streams.h"
-#include "host/stop_signals.h"
-#include "render/render_main.h"
+#include "hosts/render/render_main.h"
+#include "process/out_of_memory.h"
+#include "process/std_streams.h"
+#include "process/stop_signals.h"
 
 namespace {
 
 [[noreturn]] void OnTerminate() {
-  yule::TerminateAsOutOfMemory("yule-render", yule::kRenderFailed);
+  yule::TerminateAsOutOfMemory("yule-render", yule::kExitFailed);
 }
 
 // Ahead of the static initialisers, which allocate and may find no memory.
@@ -29,7 +29,7 @@ __attribute__((constructor(101))) void InstallTerminateHandler() {
 int main(int argc, char** argv) {
   // Before anything opens a file, so that none takes a standard stream's
   // place.
-  if (!yule::FillClosedStandardStreams()) return yule::kRenderFailed;
+  if (!yule::FillClosedStandardStreams()) return yule::kExitFailed;
   yule::StopSignals signals;
   yule::RenderOptions process;
   process.err_is_terminal = isatty(STDERR_FILENO) != 0;
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
                             std::cout, std::cerr, process);
   } catch (const std::bad_alloc&) {
     std::cerr << "yule-render: out of memory\n";
-    return yule::kRenderFailed;
+    return yule::kExitFailed;
   }
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include "hosts/browser/web_front_end.h"
 #include "platform/platform.h"
-#include "platform/web/web_front_end.h"
 #include "sequence/run_show.h"
 
 // Plays the show and returns its exit code. `stepped` hands the clock to the

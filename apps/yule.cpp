@@ -18,13 +18,14 @@
 #include "cli/data_folder.h"
 #include "cli/screenshot_folder.h"
 #include "cli/yule_command_line.h"
-#include "host/out_of_memory.h"
-#include "host/std_streams.h"
-#include "host/stop_signals.h"
-#include "host/terminal_text.h"
+#include "hosts/window/window_host.h"
 #include "platform/front_end.h"
 #include "platform/platform.h"
-#include "platform/sdl/window_host.h"
+#include "process/exit_codes.h"
+#include "process/out_of_memory.h"
+#include "process/std_streams.h"
+#include "process/stop_signals.h"
+#include "process/terminal_text.h"
 #include "sequence/run_show.h"
 
 namespace {
@@ -36,9 +37,6 @@ double TimeOfDay() {
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
-
-// Stopped by signal N: 128 + N, as a shell reports a process it killed.
-constexpr int kSignalExitBase = 128;
 
 // Where F12 saves: the current folder, or the pictures folder when the show
 // was started from the desktop menu (in the home folder).
@@ -81,7 +79,7 @@ int main(int argc, char** argv) try {
   } catch (const yule::UsageError& error) {
     yule::PrintLine(std::cerr, "yule",
                     error.message + " (yule --help tells more)");
-    return yule::kUsageExit;
+    return yule::kExitUsage;
   }
   if (!command_line) {
     return yule::WriteAndFlush(std::cout, answer.str(), "yule", std::cerr) ? 0
@@ -122,7 +120,7 @@ int main(int argc, char** argv) try {
       interrupted = true;
       std::cerr << "yule: interrupted by " << yule::SignalName(signals.raised())
                 << '\n';
-      return kSignalExitBase + signals.raised();
+      return yule::kExitSignalBase + signals.raised();
     }
   });
   if (!interrupted && yule::IsFileError(code)) {

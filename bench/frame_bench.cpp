@@ -11,7 +11,7 @@
 
 #include "display/display.h"
 #include "frame/frame_image.h"
-#include "platform/headless_front_end.h"
+#include "hosts/headless/headless_front_end.h"
 #include "platform/platform.h"
 #include "scenes2d/greetings_banner.h"
 #include "scenes2d/letter_viewer.h"

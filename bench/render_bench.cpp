@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "render/frame_sink.h"
-#include "render/gif_sink.h"
-#include "render/png_dir_sink.h"
-#include "render/renderer.h"
-#include "render/video_sink.h"
+#include "hosts/render/renderer.h"
+#include "outputs/frame_sink.h"
+#include "outputs/gif/gif_sink.h"
+#include "outputs/png_folder/png_dir_sink.h"
+#include "outputs/video/video_sink.h"
 
 namespace yule {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frame/frame_image.h"
-#include "platform/sdl/sharp_scaler.h"
-#include "platform/sdl/view_layout.h"
+#include "hosts/window/sharp_scaler.h"
+#include "hosts/window/view_layout.h"
 
 namespace yule {
 namespace {

@@ -16,8 +16,8 @@
 #include "display/palette_unit.h"
 #include "display/pictures.h"
 #include "display/screen.h"
+#include "hosts/window/window_host.h"
 #include "platform/platform.h"
-#include "platform/sdl/window_host.h"
 
 namespace yule {
 namespace {

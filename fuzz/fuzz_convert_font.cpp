@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       yule::convert::FontConverter({pixel_size})
           .ConvertBytes(bytes, "in", report);
     } catch (const yule::convert::ConvertError& error) {
-      if (error.code() != yule::convert::kExitDataErr) std::abort();
+      if (error.code() != yule::kExitDataErr) std::abort();
     }
   }
   return 0;

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         image.rgb.size() != 3u * image.width * image.height)
       std::abort();
   } catch (const yule::convert::ConvertError& error) {
-    if (error.code() != yule::convert::kExitDataErr) std::abort();
+    if (error.code() != yule::kExitDataErr) std::abort();
   }
   return 0;
 }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       CheckLines(TextConverter(options).ConvertBytes(bytes, "in", report),
                  options.width, options.ctrl_z_end);
     } catch (const yule::convert::ConvertError& error) {
-      if (error.code() != yule::convert::kExitDataErr) std::abort();
+      if (error.code() != yule::kExitDataErr) std::abort();
     }
   }
   return 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/key_script.h"
+#include "hosts/render/key_script.h"
 
 // The key-script parser on any bytes: it parses or refuses, and a refusal
 // says so in a message of bounded length with no control byte in it.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png, the README's picture: six moments of the show
 # played headless from data/, each as the window shows it
-# (src/render/show_poster.h chooses them). The test suite fails when the
+# (src/hosts/render/show_poster.h chooses them). The test suite fails when the
 # committed picture is no longer what the show draws; run this then.
 # Usage: scripts/make-screenshot.sh [BUILD_DIR]   (default: build)
 set -euo pipefail

@@ -1,22 +1,10 @@
 # The browser build (emcmake): the core, the browser host, and the site folder: the page, yule.js, yule.wasm and the
 # data files, ready for any static server.
 
-# The browser needs none of the programs' command lines, signals, streams or
-# file writers.
-list(FILTER YULE_CORE_SOURCES EXCLUDE REGEX
-     "/src/(render|cli|host)/|/src/frame/indexed_png")
-# The show ends by unwinding, so exceptions are caught.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-add_library(yule_core STATIC ${YULE_CORE_SOURCES})
-target_include_directories(yule_core PUBLIC src)
-target_compile_definitions(yule_core PUBLIC YULE_VERSION="${PROJECT_VERSION}")
-
 set(YULE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(yule-web apps/yule-web.cpp src/platform/web/web_front_end.cpp
-               src/platform/web/dom_key_map.cpp)
-target_link_libraries(yule-web PRIVATE yule_core)
+add_executable(yule-web apps/yule-web.cpp)
+target_link_libraries(yule-web PRIVATE yule_hosts_browser yule_platform
+                      yule_sequence)
 set_target_properties(yule-web PROPERTIES
   OUTPUT_NAME yule SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${YULE_SITE_DIR})
 # Only the host's wait sleeps, so asyncify instruments no more than the calls

@@ -16,9 +16,6 @@ class App;
 
 namespace yule {
 
-// Exit code of a refused command line (64 as in sysexits).
-inline constexpr int kUsageExit = 64;
-
 // A refused command line; the message is one line, without the program
 // name.
 struct UsageError {

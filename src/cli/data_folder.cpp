@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "host/terminal_text.h"
+#include "process/terminal_text.h"
 
 namespace yule {
 namespace {

@@ -5,28 +5,20 @@
 #include <string>
 #include <vector>
 
-namespace yule::convert {
+#include "process/exit_codes.h"
 
-// Exit codes of yule-convert, as the BSD sysexits name them.
-enum ExitCode : int {
-  kExitOk = 0,
-  kExitUsage = 64,      // a bad command line
-  kExitDataErr = 65,    // input that cannot be converted
-  kExitNoInput = 66,    // an input that cannot be opened
-  kExitOsErr = 71,      // memory ran out
-  kExitCantCreat = 73,  // an output that cannot be written
-};
+namespace yule::convert {
 
 // One refusal: a single line for the user and the exit code that goes
 // with it.
 class ConvertError : public std::runtime_error {
  public:
-  ConvertError(ExitCode code, const std::string& message)
+  ConvertError(int code, const std::string& message)
       : std::runtime_error(message), code_(code) {}
-  ExitCode code() const { return code_; }
+  int code() const { return code_; }
 
  private:
-  ExitCode code_;
+  int code_;
 };
 
 // What a converter says besides its output: notes go to the standard

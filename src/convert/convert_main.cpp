@@ -19,18 +19,14 @@
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
 #include "convert/titles_converter.h"
-#include "host/output_target.h"
-#include "host/stop_signals.h"
-#include "host/terminal_text.h"
+#include "process/output_target.h"
+#include "process/stop_signals.h"
+#include "process/terminal_text.h"
 
 namespace yule::convert {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kExitSoftware = 70;
-constexpr int kExitIoErr = 74;
-// Stopped by signal N: 128 + N, as a shell reports a process it killed.
-constexpr int kExitSignalBase = 128;
 
 // Thrown between steps once a stop signal has come.
 struct Stopped {
@@ -274,7 +270,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
 
 // --help or --version on `out`.
 int Answer(const std::string& text, std::ostream& out, std::ostream& err) {
-  return WriteAndFlush(out, text, "yule-convert", err) ? kExitOk : kExitIoErr;
+  return WriteAndFlush(out, text, "yule-convert", err) ? 0 : kExitIoErr;
 }
 
 int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
@@ -299,7 +295,7 @@ int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
     PrintLine(err, "yule-convert", error.what());
     return kExitSoftware;
   }
-  return Say(out, err, report) ? kExitOk : kExitIoErr;
+  return Say(out, err, report) ? 0 : kExitIoErr;
 }
 
 // A first word that is no verb, answered with the verbs and the nearest

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "host/stop_signals.h"
+#include "process/stop_signals.h"
 
 namespace yule::convert {
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "host/out_of_memory.h"
+#include "process/out_of_memory.h"
 
 namespace yule::convert {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "convert/convert_error.h"
-#include "host/descriptor.h"
+#include "process/descriptor.h"
 
 namespace yule::convert {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/output_target.h"
-#include "host/stop_cleanup.h"
+#include "process/output_target.h"
+#include "process/stop_cleanup.h"
 
 namespace yule::convert {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/indexed_png.h"
+#include "png/indexed_png.h"
 
 namespace yule::convert {
 namespace {

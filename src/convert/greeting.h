@@ -14,7 +14,7 @@
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
 #include "convert/picture_converter.h"
-#include "host/stop_cleanup.h"
+#include "process/stop_cleanup.h"
 
 namespace yule::convert {
 

@@ -4,8 +4,7 @@
 #include <string_view>
 
 #include "convert/text_converter.h"
-#include "scenes2d/greetings_banner.h"
-#include "scenes3d/closing_scene.h"
+#include "names/title_limits.h"
 
 namespace yule::convert {
 namespace {
@@ -19,8 +18,8 @@ struct Title {
 };
 
 constexpr Title kTitles[] = {
-    {"the banner's title", GreetingsBanner::kMaxTextLength},
-    {"the closing greeting", ClosingScene::kMaxGreetingLength},
+    {"the banner's title", kBannerTitleLimit},
+    {"the closing greeting", kGreetingTitleLimit},
 };
 
 }  // namespace

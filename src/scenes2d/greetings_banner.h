@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "display/display.h"
+#include "names/title_limits.h"
 
 namespace yule {
 
@@ -15,8 +16,7 @@ class GreetingsBanner {
  public:
   static constexpr std::uint8_t kTextColour = 4;
   static constexpr std::uint8_t kOutlineColour = 127;
-  // The longest text whose ribbon and swallow-tailed ends stay on the page.
-  static constexpr std::size_t kMaxTextLength = 28;
+  static constexpr std::size_t kMaxTextLength = kBannerTitleLimit;
 
   explicit GreetingsBanner(Display& display);
 

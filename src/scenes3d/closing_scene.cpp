@@ -1,6 +1,6 @@
 #include "scenes3d/closing_scene.h"
 
-#include "sequence/scene_names.h"
+#include "names/scene_names.h"
 
 namespace yule {
 namespace {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/display.h"
+#include "names/title_limits.h"
 #include "scenes3d/box_loop.h"
 #include "scenes3d/globe.h"
 
@@ -16,8 +17,7 @@ class ClosingScene {
  public:
   static constexpr char kGreeting[] = "Merry Christmas!";
   static constexpr std::uint8_t kGreetingColour = 250;
-  // The longest greeting that stays on the page from where it starts.
-  static constexpr std::size_t kMaxGreetingLength = 24;
+  static constexpr std::size_t kMaxGreetingLength = kGreetingTitleLimit;
 
   explicit ClosingScene(Display& display);
   ClosingScene(const ClosingScene&) = delete;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "names/scene_names.h"
 #include "platform/keyboard.h"
-#include "sequence/scene_names.h"
 #include "sequence/titles.h"
 
 namespace yule {

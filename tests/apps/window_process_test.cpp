@@ -19,8 +19,8 @@
 #include "apps/x11_close.h"
 #include "apps/yule_process.h"
 #include "frame/frame_image.h"
+#include "hosts/headless/headless_front_end.h"
 #include "platform/front_end.h"
-#include "platform/headless_front_end.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "frame/frame_image.h"
+#include "hosts/window/view_layout.h"
 #include "platform/front_end.h"
-#include "platform/sdl/view_layout.h"
 #include "sequence/run_show.h"
 #include "support/default_signals.h"
 

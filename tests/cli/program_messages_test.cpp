@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/decoders.h"
+#include "hosts/render/decoders.h"
 #include "support/test_machine.h"
 
 namespace yule {

@@ -18,7 +18,7 @@
 
 #include "convert/convert_fixture.h"
 #include "convert/convert_main.h"
-#include "host/stop_signals.h"
+#include "process/stop_signals.h"
 #include "support/default_signals.h"
 #include "support/test_machine.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "convert/convert_fixture.h"
+#include "hosts/render/decoders.h"
 #include "platform/rom_font_table.h"
-#include "render/decoders.h"
 #include "support/test_machine.h"
 
 namespace yule {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "convert/convert_fixture.h"
-#include "render/decoders.h"
-#include "render/render_runner.h"
+#include "hosts/render/decoders.h"
+#include "hosts/render/render_runner.h"
 #include "support/test_machine.h"
 
 namespace yule {

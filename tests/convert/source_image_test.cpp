@@ -133,7 +133,7 @@ TEST(SourceImageTest, DamagedPnmHeadersAreRefused) {
       Decoded(Bytes(text.begin(), text.end()));
       ADD_FAILURE() << text;
     } catch (const ConvertError& error) {
-      EXPECT_EQ(error.code(), convert::kExitDataErr);
+      EXPECT_EQ(error.code(), kExitDataErr);
       EXPECT_EQ(std::string(error.what()), "in is damaged (a bad PNM header)");
     }
   }
@@ -254,7 +254,7 @@ TEST(SourceImageTest, TruncatedPicturesOfEveryFormatAreRefused) {
         Decoded(Bytes(c.file.begin(), c.file.begin() + size));
         ADD_FAILURE() << c.format << " cut to " << size;
       } catch (const ConvertError& error) {
-        EXPECT_EQ(error.code(), convert::kExitDataErr);
+        EXPECT_EQ(error.code(), kExitDataErr);
         EXPECT_EQ(std::string(error.what()),
                   "in is damaged (truncated: the file ends early)")
             << c.format << " cut to " << size;

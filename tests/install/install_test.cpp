@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render/decoders.h"
-#include "render/render_runner.h"
+#include "hosts/render/decoders.h"
+#include "hosts/render/render_runner.h"
 #include "support/test_machine.h"
 
 namespace yule {

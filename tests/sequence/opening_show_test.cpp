@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_front_end.h"
+#include "hosts/headless/headless_front_end.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"

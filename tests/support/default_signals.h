@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "host/stop_signals.h"
+#include "process/stop_signals.h"
 
 namespace yule::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/headless_front_end.h"
+#include "hosts/headless/headless_front_end.h"
 #include "platform/platform.h"
 
 namespace yule::testing {

@@ -1,0 +1,171 @@
+#include "hosts/browser/web_front_end.h"
+
+#include <emscripten.h>
+
+#include <string_view>
+
+#include "frame/frame_image.h"
+#include "hosts/browser/dom_key_map.h"
+#include "platform/cp437.h"
+
+// The page side: `Module.yuleHost`, set by the page before the module runs.
+// Each function is a one-line hand-over of plain data.
+
+EM_JS(void, yule_host_attach, (std::uint32_t * keys_waiting),
+      { Module.yuleHost.attach(keys_waiting); });
+
+// Writes the next queued key press's `key` and `code` (UTF-8) and returns
+// its modifiers (1 Alt, 2 Ctrl, 4 AltGr), or -1 when none is queued.
+EM_JS(int, yule_host_pop_key,
+      (char* key, int key_size, char* code, int code_size), {
+        var press = Module.yuleHost.popKey();
+        if (!press) return -1;
+        stringToUTF8(press.key, key, key_size);
+        stringToUTF8(press.code, code, code_size);
+        return press.modifiers;
+      });
+
+EM_JS(void, yule_host_paint, (const std::uint8_t* rgba),
+      { Module.yuleHost.paint(rgba); });
+
+// Sleeps `sleep_ms` of real time. Stepped, until the test hook names the
+// next instant, which it returns (ns). `now` is the emulated clock.
+EM_JS(double, yule_host_wait, (double now, double sleep_ms), {
+  return Asyncify.handleSleep(
+      function(wakeUp) { Module.yuleHost.wait(wakeUp, now, sleep_ms); });
+});
+
+EM_JS(void, yule_host_text, (const char* text),
+      { Module.yuleHost.text(UTF8ToString(text)); });
+
+EM_JS(void, yule_host_text_screen, (const std::uint8_t* rgba),
+      { Module.yuleHost.textScreen(rgba); });
+
+EM_JS(void, yule_host_scene, (const char* name, double time_ns),
+      { Module.yuleHost.scene(UTF8ToString(name), time_ns); });
+
+EM_JS(void, yule_host_finished,
+      (int code, const char* text, const char* errors), {
+        Module.yuleHost.finished(code, UTF8ToString(text),
+                                 UTF8ToString(errors));
+      });
+
+namespace yule {
+namespace {
+
+constexpr int kKeyTextSize = 32;
+constexpr int kAltBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltGraphBit = 4;
+
+}  // namespace
+
+WebFrontEnd::WebFrontEnd(bool stepped)
+    : stepped_(stepped), picture_(std::make_unique<Picture>()) {
+  yule_host_attach(&keys_waiting_);
+}
+
+WebFrontEnd::~WebFrontEnd() = default;
+
+void WebFrontEnd::Present(const Frame& frame) {
+  if (!frame.changed && have_picture_) return;
+  picture_->pixels = frame.pixels;
+  picture_->dac = frame.dac;
+  have_picture_ = true;
+  painted_ = false;
+}
+
+HostInput WebFrontEnd::Poll(Nanos now) {
+  HostInput input;
+  if (stepped_) {
+    StopAtStep(now);
+  } else {
+    PaceRealTime(now);
+  }
+  if (keys_waiting_ != 0) TakeKeys(input.keys);
+  return input;
+}
+
+void WebFrontEnd::TextShown(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += Cp437ToUtf8(line) + "\n";
+  yule_host_text(text.c_str());
+}
+
+void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
+  yule_host_scene(std::string(scene).c_str(), static_cast<double>(time));
+}
+
+void WebFrontEnd::PresentText(const TextFrame& frame) {
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = 0xFF000000u |
+                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 2])}
+                     << 16 |
+                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 1])} << 8 |
+                 ExpandComponent(frame.palette[i * 3]);
+  }
+  std::vector<std::uint32_t> rgba(frame.pixels.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    rgba[i] = colours[frame.pixels[i] & 0x0F];
+  }
+  yule_host_text_screen(reinterpret_cast<const std::uint8_t*>(rgba.data()));
+}
+
+void WebFrontEnd::Finished(int code, const std::string& text,
+                           const std::string& errors) {
+  PaintIfNew();
+  yule_host_finished(code, text.c_str(), errors.c_str());
+}
+
+void WebFrontEnd::TakeKeys(std::vector<BiosKey>& keys) {
+  keys_waiting_ = 0;
+  char key[kKeyTextSize];
+  char code[kKeyTextSize];
+  for (;;) {
+    const int modifiers =
+        yule_host_pop_key(key, kKeyTextSize, code, kKeyTextSize);
+    if (modifiers < 0) return;
+    DomKey dom{key, code, (modifiers & kAltBit) != 0,
+               (modifiers & kCtrlBit) != 0, (modifiers & kAltGraphBit) != 0};
+    if (std::optional<BiosKey> bios = MapDomKey(dom)) keys.push_back(*bios);
+  }
+}
+
+void WebFrontEnd::PaintIfNew() {
+  if (painted_ || !have_picture_) return;
+  // The canvas takes bytes R, G, B, A: on this little-endian machine, one
+  // ABGR word a pixel.
+  const RgbPalette rgb = ExpandPalette(picture_->dac);
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i] =
+        0xFF000000u | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3];
+  }
+  PageToArgb(picture_->pixels, colours, picture_->rgba.data(),
+             kScreenWidth * 4);
+  yule_host_paint(reinterpret_cast<const std::uint8_t*>(picture_->rgba.data()));
+  painted_ = true;
+}
+
+void WebFrontEnd::PaceRealTime(Nanos now) {
+  if (!pacer_.MaySleep(now)) return;
+  for (;;) {
+    const Nanos real = static_cast<Nanos>(emscripten_get_now() * kMillisecond);
+    const Nanos sleep = pacer_.SleepNeeded(now, real);
+    if (sleep <= 0) return;
+    PaintIfNew();
+    yule_host_wait(static_cast<double>(now),
+                   static_cast<double>(sleep) / kMillisecond);
+  }
+}
+
+void WebFrontEnd::StopAtStep(Nanos now) {
+  while (now >= step_target_) {
+    PaintIfNew();
+    step_target_ =
+        static_cast<Nanos>(yule_host_wait(static_cast<double>(now), 0));
+  }
+}
+
+}  // namespace yule

@@ -1,0 +1,25 @@
+#ifndef YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_
+#define YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "platform/keyboard.h"
+#include "platform/types.h"
+
+namespace yule {
+
+// The lines the letter viewer will show of `name`, by its loading rules
+// (at most 200); 0 when the file cannot be opened.
+int CountLetterLines(const FileSystem& files, std::string_view name);
+
+// The keys that page through a letter of `line_count` lines and leave it,
+// as offsets from the scene's start: PgDn every 4 s until the last page has
+// shown 4 s, then Esc.
+std::vector<std::pair<Nanos, BiosKey>> LetterAutoplay(int line_count);
+
+}  // namespace yule
+
+#endif  // YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_

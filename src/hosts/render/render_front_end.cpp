@@ -1,0 +1,142 @@
+#include "hosts/render/render_front_end.h"
+
+#include "hosts/render/letter_autoplay.h"
+#include "names/scene_names.h"
+
+namespace yule {
+
+RenderFrontEnd::RenderFrontEnd(const RenderOptions& options, FrameSink& sink,
+                               ProgressBar& progress)
+    : options_(options), sink_(sink), progress_(progress) {
+  for (const ScriptedKey& key : options_.keys) {
+    if (key.scene.empty()) ScheduleKey(key.at, key.key);
+  }
+}
+
+void RenderFrontEnd::Watch(const Page& video_memory, const PaletteTable& dac,
+                           const FileSystem& files) {
+  video_memory_ = &video_memory;
+  dac_ = &dac;
+  files_ = &files;
+}
+
+void RenderFrontEnd::Present(const Frame& frame) {
+  HeadlessFrontEnd::Present(frame);
+  last_pixels_ = &frame.pixels;
+  last_dac_ = &frame.dac;
+  if (frame.time < options_.from) {
+    if (frame.changed || !held_) Hold(frame);
+  } else if (!options_.to || frame.time <= *options_.to) {
+    // The first snapshot in range starts the output whatever came before.
+    Write(frame, frame.changed || !in_range_);
+  }
+  if (label_waits_ && frame.changed) {
+    label_ = next_label_;
+    label_waits_ = false;
+  }
+}
+
+void RenderFrontEnd::Write(const Frame& frame, bool changed) {
+  const Frame shown{frame.refresh, frame.time, frame.pixels, frame.dac,
+                    changed};
+  in_range_ = true;
+  sink_.Write(shown, label_);
+  progress_.Update(scene_, frame.time, sink_.frames_written());
+}
+
+void RenderFrontEnd::Hold(const Frame& frame) {
+  if (!held_) held_ = std::make_unique<Held>();
+  held_->pixels = frame.pixels;
+  held_->dac = frame.dac;
+  held_->refresh = frame.refresh;
+  held_->time = frame.time;
+  held_->scene = label_;
+}
+
+void RenderFrontEnd::WriteHeld() {
+  const Frame frame{held_->refresh, held_->time, held_->pixels, held_->dac,
+                    true};
+  in_range_ = true;
+  sink_.Write(frame, held_->scene);
+}
+
+void RenderFrontEnd::FinishRange() {
+  if (!in_range_ && held_) WriteHeld();
+}
+
+Nanos RenderFrontEnd::FinishText(Nanos end) {
+  if (!text_ || !in_range_ || options_.finale_hold <= 0) return end;
+  sink_.WriteText(
+      TextFrame{text_->refresh, text_->time, text_->pixels, text_->palette},
+      options_.finale_hold);
+  return text_->time + options_.finale_hold;
+}
+
+HostInput RenderFrontEnd::Poll(Nanos now) {
+  now_ = now;
+  if (options_.stop != nullptr) interrupted_by_ = options_.stop->raised();
+  if (interrupted_by_ != 0 || (options_.to && now > *options_.to)) {
+    HostInput stop;
+    stop.stop = true;
+    return stop;
+  }
+  return HeadlessFrontEnd::Poll(now);
+}
+
+void RenderFrontEnd::ModeChanged(bool graphics) {
+  HeadlessFrontEnd::ModeChanged(graphics);
+  // Back in the text mode before the range: the range shows no picture.
+  if (!graphics && now_ < options_.from) held_.reset();
+  // The closing text and any error line come next, on a clean line.
+  if (!graphics) progress_.Clear();
+}
+
+void RenderFrontEnd::PresentText(const TextFrame& frame) {
+  if (!text_) text_ = std::make_unique<HeldText>();
+  text_->pixels = frame.pixels;
+  text_->palette = frame.palette;
+  text_->refresh = frame.refresh;
+  text_->time = frame.time;
+}
+
+void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
+  HeadlessFrontEnd::SceneStarted(scene, time);
+  scene_ = std::string(scene);
+  // The last scene's final picture may still wait for its refresh: it keeps
+  // that scene's name.
+  const bool pending = video_memory_ != nullptr && last_pixels_ != nullptr &&
+                       (*video_memory_ != *last_pixels_ || *dac_ != *last_dac_);
+  if (pending) {
+    next_label_ = scene_;
+    label_waits_ = true;
+  } else {
+    label_ = scene_;
+    label_waits_ = false;
+  }
+  if (!started_.insert(scene_).second) return;
+  bool scripted = false;
+  for (const ScriptedKey& key : options_.keys) {
+    if (key.scene != scene) continue;
+    ScheduleKey(time + key.at, key.key);
+    scripted = true;
+  }
+  // Only letter+ keys take the letter over: a key at an absolute time
+  // never leaves the render waiting in it.
+  if (scene == SceneName(Scene::kLetter) && options_.autoplay && !scripted) {
+    ScheduleAutoplay(time);
+  }
+}
+
+void RenderFrontEnd::ScheduleAutoplay(Nanos start) {
+  const int lines =
+      files_ != nullptr ? CountLetterLines(*files_, "LETTER.TXT") : 0;
+  Nanos last = 0;
+  for (const auto& [offset, key] : LetterAutoplay(lines)) {
+    ScheduleKey(start + offset, key);
+    last = offset;
+  }
+  progress_.ExpectScene(SceneName(Scene::kLetter), last);
+  autoplayed_ = true;
+}
+
+}  // namespace yule

@@ -1,0 +1,100 @@
+#ifndef YULE_HOSTS_RENDER_RENDER_FRONT_END_H_
+#define YULE_HOSTS_RENDER_RENDER_FRONT_END_H_
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "hosts/headless/headless_front_end.h"
+#include "hosts/render/progress_bar.h"
+#include "hosts/render/render_options.h"
+#include "outputs/frame_sink.h"
+#include "platform/dos_file.h"
+
+namespace yule {
+
+// The headless machine as a recorder: plays the key script (scene-relative
+// keys from the moment their scene starts), pages through the letter when
+// the script leaves it alone, and hands the refresh snapshots inside
+// [from, to] to the sink. It stops the machine (HostStop) past the end of the
+// range or when interrupted.
+class RenderFrontEnd : public HeadlessFrontEnd {
+ public:
+  // Keeps a reference to `options`.
+  RenderFrontEnd(const RenderOptions& options, FrameSink& sink,
+                 ProgressBar& progress);
+
+  // The screen and DAC as the machine holds them, to tell at a scene's start
+  // whether the last scene's drawing is still to be shown, and the machine's
+  // files, from which the letter is counted to plan the autoplay.
+  void Watch(const Page& video_memory, const PaletteTable& dac,
+             const FileSystem& files);
+  // Called when the run ends: a range in which no refresh fell still shows
+  // the picture that was on the screen.
+  void FinishRange();
+  // Called after FinishRange when the show has ended: the text screen it
+  // ended on goes to the sink for the hold, if anything was written and the
+  // hold is not 0. Where the output then ends (else `end`).
+  Nanos FinishText(Nanos end);
+
+  void Present(const Frame& frame) override;
+  HostInput Poll(Nanos now) override;
+  void ModeChanged(bool graphics) override;
+  void PresentText(const TextFrame& frame) override;
+  void SceneStarted(std::string_view scene, Nanos time) override;
+
+  const std::string& scene() const { return scene_; }
+  bool autoplayed() const { return autoplayed_; }
+  // The signal that stopped the render, or 0 (the end of the range).
+  int interrupted_by() const { return interrupted_by_; }
+
+ private:
+  struct Held {
+    Page pixels{};
+    PaletteTable dac{};
+    std::int64_t refresh = 0;
+    Nanos time = 0;
+    std::string scene;
+  };
+
+  struct HeldText {
+    TextPicture pixels{};
+    TextPalette palette{};
+    std::int64_t refresh = 0;
+    Nanos time = 0;
+  };
+
+  void ScheduleAutoplay(Nanos start);
+  void Write(const Frame& frame, bool changed);
+  void Hold(const Frame& frame);
+  void WriteHeld();
+
+  const RenderOptions& options_;
+  const FileSystem* files_ = nullptr;
+  FrameSink& sink_;
+  ProgressBar& progress_;
+  std::string scene_;
+  // The scene whose drawing the frames show: it follows scene_ once the
+  // last scene's final picture has been presented.
+  std::string label_;
+  std::string next_label_;
+  bool label_waits_ = false;
+  const Page* video_memory_ = nullptr;
+  const PaletteTable* dac_ = nullptr;
+  const Page* last_pixels_ = nullptr;
+  const PaletteTable* last_dac_ = nullptr;
+  // The last picture before the range, shown when no refresh falls inside
+  // the range.
+  std::unique_ptr<Held> held_;
+  std::unique_ptr<HeldText> text_;
+  Nanos now_ = 0;  // as of the last poll
+  std::set<std::string, std::less<>> started_;
+  bool in_range_ = false;
+  bool autoplayed_ = false;
+  int interrupted_by_ = 0;
+};
+
+}  // namespace yule
+
+#endif  // YULE_HOSTS_RENDER_RENDER_FRONT_END_H_

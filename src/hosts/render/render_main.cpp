@@ -1,0 +1,419 @@
+#include "hosts/render/render_main.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "cli/data_folder.h"
+#include "hosts/render/key_script.h"
+#include "hosts/render/render_summary.h"
+#include "hosts/render/renderer.h"
+#include "outputs/gif/gif_sink.h"
+#include "outputs/page/page_file.h"
+#include "outputs/png_folder/png_dir_sink.h"
+#include "outputs/staged_output.h"
+#include "outputs/video/av_library.h"
+#include "outputs/video/video_sink.h"
+#include "platform/halt.h"
+#include "process/output_target.h"
+#include "process/terminal_text.h"
+
+namespace yule {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHelp =
+    "Usage: yule-render [OPTIONS] OUTPUT\n"
+    "Plays the Christmas greeting show headless and writes what the display\n"
+    "showed.\n"
+    "\n"
+    "OUTPUT:\n"
+    "  NAME.gif         an animated GIF\n"
+    "  NAME.mp4, NAME.webm  an H.264 or VP9 video\n"
+    "  DIR/             one PNG a distinct frame, and frames.tsv\n"
+    "  NAME.html        one page that plays the show in a browser, with the\n"
+    "                   show's files in it\n"
+    "\n"
+    "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
+    "  --keys SCRIPT    timed keys TIME:KEY, separated by spaces or commas\n"
+    "  --no-autoplay    do not page through the letter and leave it\n"
+    "  --from SECONDS   the part of the show to write, in emulated seconds;\n"
+    "  --to SECONDS     the show stops at --to (no closing text)\n"
+    "  --data DIR       read the show's files from DIR\n"
+    "  --quiet          no closing text on standard output, and no line on\n"
+    "                   standard error naming what was written\n"
+    "  --loop           a GIF that plays forever\n"
+    "  --fps N          a video of N frames a second, 1 to 70 (default: the\n"
+    "                   display's own rate)\n"
+    "  --scale N        N x 320 by N x 240 pixels, 1 to 8 (default 2), for\n"
+    "                   GIF and video\n"
+    "  --finale-seconds N\n"
+    "                   how long GIF and video hold the closing text screen\n"
+    "                   at the end, 0 to 60 (default 5; 0 leaves it out)\n"
+    "  -h, --help       print this and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Key scripts: TIME is seconds from the start (12.5) or from the start of\n"
+    "a scene (letter+3). Scenes: tree outline pen banner letter box greeting\n"
+    "end. Keys: Esc Enter Space Up Down Left Right PgUp PgDn Home End\n"
+    "F1..F10 Alt-A..Alt-Z Ctrl-A..Ctrl-Z, one printable character, chr:N\n"
+    "(plain code N), ext:N (scan code N). Example:\n"
+    "  yule-render --keys \"letter+1:End letter+2:Esc\" show.gif\n"
+    "\n"
+    "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
+    "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
+    "128 + N when stopped by signal N (130 for Ctrl-C).\n";
+
+std::string LowerExtension(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return extension;
+}
+
+void ClassifyOutput(const std::string& arg, RenderOptions* options) {
+  if (arg.empty()) throw UsageError{"the output name is empty"};
+  std::error_code ec;
+  if (arg.back() == '/' || fs::is_directory(arg, ec)) {
+    std::string dir = arg;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    options->output = dir;
+    options->kind = OutputKind::kFrames;
+    return;
+  }
+  options->output = arg;
+  const std::string extension = LowerExtension(options->output);
+  if (extension == ".gif") {
+    options->kind = OutputKind::kGif;
+  } else if (extension == ".mp4") {
+    options->kind = OutputKind::kMp4;
+  } else if (extension == ".webm") {
+    options->kind = OutputKind::kWebm;
+  } else if (extension == ".html") {
+    options->kind = OutputKind::kPage;
+  } else {
+    throw UsageError{"\"" + arg +
+                     "\": the output must end in .gif, .mp4, .webm or "
+                     ".html, or be a folder (DIR/)"};
+  }
+}
+
+Nanos ParseRangeTime(const std::string& option, const std::string& value) {
+  std::optional<Nanos> time = ParseSeconds(value);
+  if (!time) {
+    throw UsageError{option + " \"" + value +
+                     "\": expected emulated seconds such as 12.5"};
+  }
+  return *time;
+}
+
+// Options that only one kind of output can honour.
+void RefuseMismatchedOptions(const CommandLine& line,
+                             const RenderOptions& options) {
+  const bool video =
+      options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm;
+  if (options.loop && options.kind != OutputKind::kGif) {
+    throw UsageError{"--loop is for a GIF output"};
+  }
+  if (line.Value("--fps") && !video) {
+    throw UsageError{"--fps is for a video output (.mp4, .webm)"};
+  }
+  if (line.Value("--scale") && options.kind == OutputKind::kFrames) {
+    throw UsageError{"--scale is for a GIF or video output"};
+  }
+  if (options.kind != OutputKind::kPage) return;
+  // A page plays the show itself, with the viewer's keys.
+  for (const char* name :
+       {"--keys", "--from", "--to", "--scale", "--finale-seconds"}) {
+    if (line.Value(name)) {
+      throw UsageError{std::string(name) + " is for a recording, not a page"};
+    }
+  }
+  if (!options.autoplay) {
+    throw UsageError{"--no-autoplay is for a recording, not a page"};
+  }
+}
+
+void ReadValues(const CommandLine& line, RenderOptions* options) {
+  if (auto script = line.Value("--keys")) {
+    std::string error;
+    std::optional<std::vector<ScriptedKey>> keys =
+        ParseKeyScript(*script, &error);
+    if (!keys) throw UsageError{error};
+    options->keys = std::move(*keys);
+  }
+  if (auto from = line.Value("--from")) {
+    options->from = ParseRangeTime("--from", *from);
+  }
+  if (auto to = line.Value("--to")) options->to = ParseRangeTime("--to", *to);
+  if (options->to && *options->to <= options->from) {
+    throw UsageError{"--to must come after --from"};
+  }
+  if (auto fps = line.Value("--fps")) {
+    options->fps = ParseWholeNumber("--fps", *fps, 1, kMaxFps);
+  }
+  if (auto scale = line.Value("--scale")) {
+    options->scale = ParseWholeNumber("--scale", *scale, 1, kMaxScale);
+  }
+  if (auto hold = line.Value("--finale-seconds")) {
+    options->finale_hold =
+        ParseWholeNumber("--finale-seconds", *hold, 0, kMaxFinaleSeconds) *
+        kSecond;
+  }
+  if (auto budget = line.Value("--heap-budget")) {
+    options->heap_budget =
+        ParseWholeNumber("--heap-budget", *budget, 0, 1000000);
+  }
+  if (auto data = line.Value("--data")) {
+    std::error_code ec;
+    if (!fs::is_directory(*data, ec)) {
+      throw UsageError{"--data \"" + *data + "\": no such folder"};
+    }
+    options->data_dir = *data;
+  }
+}
+
+std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
+                                    const fs::path& path) {
+  switch (options.kind) {
+    case OutputKind::kGif:
+      return std::make_unique<GifSink>(
+          path, GifSink::Options{options.from, OutputSize(options.scale),
+                                 options.loop});
+    case OutputKind::kMp4:
+      return std::make_unique<VideoSink>(
+          path, VideoSink::Options{VideoSink::Format::kMp4,
+                                   OutputSize(options.scale), options.fps});
+    case OutputKind::kWebm:
+      return std::make_unique<VideoSink>(
+          path, VideoSink::Options{VideoSink::Format::kWebm,
+                                   OutputSize(options.scale), options.fps});
+    case OutputKind::kFrames:
+    case OutputKind::kPage:
+      break;
+  }
+  return std::make_unique<PngDirSink>(path);
+}
+
+int ReportInterrupted(int signal, std::ostream& err) {
+  err << "yule-render: interrupted by " << SignalName(signal) << "\n";
+  return kExitSignalBase + signal;
+}
+
+// Renders into the staged output and commits it; the closing text goes to
+// `closing`, what was written to `summary`. The exit code.
+int RenderInto(StagedOutput& staged, const RenderOptions& options,
+               const DataFolder& data, std::ostream& closing, std::ostream& err,
+               RenderSummary* summary) {
+  std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
+  const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
+  if (outcome.interrupted_by != 0) {
+    return ReportInterrupted(outcome.interrupted_by, err);
+  }
+  if (outcome.exit_code != 0) {
+    if (IsFileError(outcome.exit_code)) {
+      PrintLine(err, "yule-render", DescribeDataFolder(data));
+    }
+    return outcome.exit_code;
+  }
+  if (sink->frames_written() == 0) {
+    char end[32];
+    std::snprintf(end, sizeof end, "%.2f",
+                  static_cast<double>(outcome.end) / kSecond);
+    throw RenderError{std::string("nothing to write: the show ended at ") +
+                      end + " s, before --from"};
+  }
+  summary->frames = sink->frames_written();
+  summary->length = outcome.end - options.from;
+  sink.reset();
+  staged.Commit();
+  return 0;
+}
+
+// The show's files that a page carries, those of them that `folder` holds.
+PageData ReadPageData(const fs::path& folder) {
+  // The page takes no file larger than this, as it takes no larger drop.
+  constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+  PageData data;
+  for (const char* name : {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
+                           "LETTER.TXT", "FINALE.TXT", "TITLES.TXT"}) {
+    const fs::path path = folder / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
+    if (fs::file_size(path, ec) > kMaxFileBytes) {
+      throw RenderError{path.string() + " is larger than 16 MB"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad() || !in.is_open()) {
+      throw RenderError{path.string() + ": cannot read"};
+    }
+    data.emplace_back(name, std::move(bytes));
+  }
+  return data;
+}
+
+// A page file: the browser player with the data folder's files.
+int WritePage(StagedOutput& staged, const RenderOptions& options,
+              const std::optional<WebPlayer>& player, std::ostream& err) {
+  const std::optional<std::string> page =
+      MakePageFile(*player, ReadPageData(options.data_dir));
+  if (!page) throw RenderError{"this browser player's page cannot be filled"};
+  {
+    std::ofstream out(staged.temporary(), std::ios::binary);
+    out << *page;
+    out.close();
+    if (!out) throw RenderError{staged.temporary().string() + ": cannot write"};
+  }
+  staged.Commit();
+  // What a mail or a chat comfortably takes.
+  constexpr std::size_t kPageBudget = 1 << 20;
+  if (page->size() > kPageBudget) {
+    err << "yule-render: warning: " << options.output.string() << " is "
+        << page->size() / 1024 << " KB, more than 1 MB\n";
+  }
+  return 0;
+}
+
+// RenderInto with every failure reported on `err`. The exit code.
+int Render(const RenderOptions& options, const DataFolder& data,
+           std::ostream& closing, std::ostream& err, RenderSummary* summary) {
+  std::optional<WebPlayer> player;
+  if (options.kind == OutputKind::kPage) {
+    player = FindWebPlayer(options.web_player_places.value_or(
+        WebPlayerPlaces(DefaultDataPlaces())));
+    if (!player) {
+      err << "yule-render: this yule has no browser player for a page (a "
+             "build with emscripten makes it: scripts/build-web.sh)\n";
+      return kExitUnavailable;
+    }
+  }
+  try {
+    // The video libraries before the staged output: some end the process
+    // themselves when memory runs out as they load, and must find nothing
+    // to leave behind.
+    if (options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm) {
+      const AvLibrary loaded_ahead;
+    }
+    StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
+    try {
+      if (player) return WritePage(staged, options, player, err);
+      return RenderInto(staged, options, data, closing, err, summary);
+    } catch (RenderError& error) {
+      error.message = staged.NameOutput(std::move(error.message));
+      throw;
+    }
+  } catch (const RenderError& error) {
+    // A stop cuts short a wait for a FIFO's reader, or a write into it.
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      return ReportInterrupted(options.stop->raised(), err);
+    }
+    PrintLine(err, "yule-render", error.message);
+  } catch (const TimeLimitReached& limit) {
+    const bool minutes = limit.limit_ms % 60000 == 0;
+    err << "yule-render: the show was still running after "
+        << (minutes ? limit.limit_ms / 60000 : limit.limit_ms / 1000)
+        << (minutes ? " minutes" : " s")
+        << " of emulated time; end it with a key (--keys letter+5:Esc) or "
+           "give --to\n";
+  } catch (const std::bad_alloc&) {
+    err << "yule-render: out of memory\n";
+  }
+  return kExitFailed;
+}
+
+// The closing text, once the output is in place or gone: a reader that
+// closes early cannot cost the render. False when it could not be written.
+bool WriteClosingText(const std::string& text, std::ostream& out,
+                      std::ostream& err) {
+  if (text.empty()) return true;
+  errno = 0;
+  out << text;
+  out.flush();
+  if (out) return true;
+  const int error = errno;
+  err << "yule-render: cannot write the closing text to standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
+  return false;
+}
+
+}  // namespace
+
+std::optional<RenderOptions> ParseRenderCommandLine(
+    const std::vector<std::string>& args, RenderOptions process,
+    std::ostream& out) {
+  CommandLine line("yule-render", kHelp);
+  // --heap-budget N is left out of the help: a test aid that lets the
+  // show's out-of-memory ends be tried from outside.
+  for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",
+                           "--scale", "--finale-seconds", "--heap-budget"}) {
+    line.AddValue(name, "VALUE");
+  }
+  bool no_autoplay = false;
+  line.AddFlag("--no-autoplay", &no_autoplay);
+  line.AddFlag("--quiet", &process.quiet);
+  line.AddFlag("--loop", &process.loop);
+  std::vector<std::string> outputs;
+  line.TakeArguments(&outputs);
+  if (!line.Parse(args, out)) return std::nullopt;
+  if (outputs.empty()) throw UsageError{"no output given"};
+  if (outputs.size() > 1) {
+    throw UsageError{"more than one output: \"" + outputs[0] + "\" and \"" +
+                     outputs[1] + "\""};
+  }
+  RenderOptions options = std::move(process);
+  options.autoplay = !no_autoplay;
+  ReadValues(line, &options);
+  ClassifyOutput(outputs[0], &options);
+  RefuseMismatchedOptions(line, options);
+  return options;
+}
+
+int RenderMain(const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err, RenderOptions process) {
+  std::optional<RenderOptions> options;
+  std::ostringstream answer;  // --help or --version
+  try {
+    options = ParseRenderCommandLine(args, std::move(process), answer);
+  } catch (const UsageError& error) {
+    PrintLine(err, "yule-render",
+              error.message + " (yule-render --help tells more)");
+    return kExitUsage;
+  }
+  if (!options) {
+    return WriteAndFlush(out, answer.str(), "yule-render", err) ? 0
+                                                                : kExitFailed;
+  }
+  // The closing text would end up in the middle of the output's bytes.
+  if (IsStandardOutput(options->output)) options->quiet = true;
+  const DataFolder data = ChooseDataFolder(options->data_dir);
+  options->data_dir = data.folder;
+  WarnOfDataFolder("yule-render", data, err);
+  std::ostringstream closing;
+  RenderSummary summary;
+  const int code = Render(*options, data, closing, err, &summary);
+  if (!WriteClosingText(closing.str(), out, err) && code == 0) {
+    return kExitFailed;
+  }
+  // Last, so that it is what a terminal shows at the end. The output is in
+  // place: a line that cannot be made for want of memory is left out.
+  if (code == 0 && !options->quiet) {
+    try {
+      PrintLine(err, "yule-render", DescribeRender(*options, summary));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return code;
+}
+
+}  // namespace yule

@@ -1,0 +1,77 @@
+#include "hosts/render/renderer.h"
+
+#include <optional>
+#include <streambuf>
+
+#include "hosts/render/progress_bar.h"
+#include "platform/platform.h"
+#include "sequence/run_show.h"
+
+namespace yule {
+namespace {
+
+// Takes every character and keeps none, without ever failing.
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
+                         std::ostream& out, std::ostream& err) {
+  const std::filesystem::path data_dir =
+      options.data_dir.empty() ? "." : options.data_dir;
+  ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
+  // A long read of a data file stops on a signal as the clock does.
+  const DosFile::ReadCheck read_check = [&options] {
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      throw HostStop{};
+    }
+  };
+  RenderFrontEnd front_end(options, sink, progress);
+  DiscardBuffer discard;
+  std::ostream discarded(&discard);
+  PlatformOptions platform_options;
+  platform_options.data_dir = data_dir;
+  // A range end stops the show itself; without one, a show that waits for a
+  // key forever must still end.
+  if (!options.to) platform_options.time_limit = options.time_limit;
+  platform_options.out = options.quiet ? &discarded : &out;
+  platform_options.err = &err;
+  // The closing text is printed after the render as a record of what the
+  // show printed: it never clears the terminal (the progress line and what
+  // was typed before stay).
+  platform_options.out_is_terminal = false;
+  platform_options.heap_budget = options.heap_budget;
+  platform_options.read_check = read_check;
+  Platform platform(front_end, platform_options);
+  front_end.Watch(platform.VideoMemory(), platform.dac(), platform.files());
+
+  RenderOutcome outcome;
+  try {
+    outcome.exit_code = RunShow(platform);
+    outcome.end = platform.now();
+  } catch (const HostStop&) {
+    // From the front end or from a file read: a caught signal wins over the
+    // end of the range.
+    outcome.interrupted_by =
+        options.stop != nullptr ? options.stop->raised() : 0;
+    outcome.stopped = outcome.interrupted_by == 0;
+    outcome.end = outcome.stopped ? *options.to : platform.now();
+  } catch (...) {
+    progress.Clear();
+    throw;
+  }
+  progress.Clear();
+  outcome.autoplayed = front_end.autoplayed();
+  if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
+    front_end.FinishRange();
+    if (!outcome.stopped) outcome.end = front_end.FinishText(outcome.end);
+    sink.Finish(outcome.end);
+  }
+  return outcome;
+}
+
+}  // namespace yule

@@ -1,0 +1,103 @@
+#include "hosts/render/show_poster.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "frame/frame_image.h"
+#include "hosts/render/renderer.h"
+#include "outputs/frame_sink.h"
+
+namespace yule {
+namespace {
+
+constexpr OutputSize kTileSize{2};
+constexpr int kColumns = 3;
+constexpr int kGap = 8;
+
+struct Still {
+  Page pixels{};
+  PaletteTable dac{};
+};
+
+// Keeps the picture on the display at each moment (in order): the last
+// refresh at or before it.
+class MomentSink : public FrameSink {
+ public:
+  explicit MomentSink(std::span<const Nanos> moments)
+      : moments_(moments), stills_(moments.size()) {}
+
+  void Write(const Frame& frame, std::string_view) override {
+    while (taken_ < moments_.size() && frame.time > moments_[taken_]) Take();
+    if (frame.changed || frames_ == 0) {
+      shown_.pixels = frame.pixels;
+      shown_.dac = frame.dac;
+      ++frames_;
+    }
+  }
+  void Finish(Nanos) override {
+    while (taken_ < moments_.size()) Take();
+  }
+  std::int64_t frames_written() const override { return frames_; }
+
+  const std::vector<Still>& stills() const { return stills_; }
+
+ private:
+  void Take() { stills_[taken_++] = shown_; }
+
+  std::span<const Nanos> moments_;
+  std::vector<Still> stills_;
+  std::size_t taken_ = 0;
+  Still shown_;
+  std::int64_t frames_ = 0;
+};
+
+// The stills in rows of kColumns, each at kTileSize, black between.
+RgbPicture Arrange(const std::vector<Still>& stills) {
+  const int columns = std::min<int>(kColumns, static_cast<int>(stills.size()));
+  const int rows = (static_cast<int>(stills.size()) + kColumns - 1) / kColumns;
+  const int tile_width = kTileSize.width();
+  const int tile_height = kTileSize.height();
+  RgbPicture picture;
+  picture.width = columns * tile_width + (columns - 1) * kGap;
+  picture.height = rows * tile_height + (rows - 1) * kGap;
+  picture.rgb.assign(
+      static_cast<std::size_t>(picture.width) * picture.height * 3, 0);
+  std::vector<std::uint8_t> tile(static_cast<std::size_t>(tile_width) *
+                                 tile_height * 3);
+  for (std::size_t i = 0; i < stills.size(); ++i) {
+    ScaleToRgb(stills[i].pixels, ExpandPalette(stills[i].dac), kTileSize, tile);
+    const int left = static_cast<int>(i % kColumns) * (tile_width + kGap);
+    const int top = static_cast<int>(i / kColumns) * (tile_height + kGap);
+    for (int y = 0; y < tile_height; ++y) {
+      std::copy_n(
+          tile.begin() + static_cast<std::ptrdiff_t>(y) * tile_width * 3,
+          tile_width * 3,
+          picture.rgb.begin() +
+              (static_cast<std::ptrdiff_t>(top + y) * picture.width + left) *
+                  3);
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
+                          std::span<const Nanos> moments) {
+  if (moments.empty()) throw RenderError{"no moment to show"};
+  RenderOptions options;
+  options.data_dir = data_dir;
+  options.quiet = true;
+  options.to = moments.back() + kMillisecond;
+  MomentSink sink(moments);
+  std::ostringstream out;
+  std::ostringstream err;
+  const RenderOutcome outcome = RenderShow(options, sink, out, err);
+  if (outcome.exit_code != 0) {
+    throw RenderError{"the show ended with exit code " +
+                      std::to_string(outcome.exit_code) + ": " + err.str()};
+  }
+  return Arrange(sink.stills());
+}
+
+}  // namespace yule

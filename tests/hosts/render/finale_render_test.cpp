@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/render/decoders.h"
+#include "hosts/render/render_runner.h"
+#include "platform/clock.h"
+#include "platform/rom_font_table.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using testing::DataDir;
+using testing::FolderEntries;
+using testing::ReadFileBytes;
+using testing::ReadFrameRows;
+using testing::ReadGif;
+using testing::ReadIndexedPng;
+using testing::ReadVideo;
+using testing::RunRender;
+using testing::TempDir;
+
+// A quit at the tree picture: the shipped closing text a second later.
+const std::vector<std::string> kQuitEarly = {"--quiet", "--keys", "tree+1:Esc"};
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (char b : bytes) {
+    hash = (hash ^ static_cast<std::uint8_t>(b)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// The lines of the shipped closing text, as the DOS screen puts them on its
+// rows (each line shorter than 80 columns).
+std::vector<std::string> FinaleRows() {
+  const std::string text = ReadFileBytes(DataDir() / "FINALE.TXT");
+  std::vector<std::string> rows;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos;
+       from = end + 2) {
+    rows.push_back(text.substr(from, end - from));
+  }
+  return rows;
+}
+
+// Whether pixel (x, y) of the 720x400 text screen is lit, from the ROM
+// font: nine columns a cell, the ninth a copy of the eighth for C0h-DFh.
+bool Lit(const std::vector<std::string>& rows, int x, int y) {
+  const std::size_t row = y / 16;
+  const std::size_t column = x / 9;
+  if (row >= rows.size() || column >= rows[row].size()) return false;
+  const auto c = static_cast<std::uint8_t>(rows[row][column]);
+  const std::uint8_t bits = kRomFontTable[c * 16 + y % 16];
+  if (x % 9 == 8) return c >= 0xC0 && c <= 0xDF && (bits & 1);
+  return (bits >> (7 - x % 9) & 1) != 0;
+}
+
+class FinaleRenderTest : public ::testing::Test {
+ protected:
+  std::string Out(const std::string& name) const {
+    return (out_.path() / name).string();
+  }
+  testing::RenderRunResult Render(std::vector<std::string> args) {
+    args.insert(args.begin(), kQuitEarly.begin(), kQuitEarly.end());
+    return RunRender(DataDir(), args);
+  }
+
+  TempDir out_;
+};
+
+TEST_F(FinaleRenderTest, AGifEndsOnTheTextScreenForItsHold) {
+  for (const int scale : {1, 2, 3}) {
+    const auto result =
+        Render({"--scale", std::to_string(scale), Out("show.gif")});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::vector<std::uint8_t> last;
+    auto gif = ReadGif(Out("show.gif"), [&](const testing::GifImage&,
+                                            std::span<const std::uint8_t> c) {
+      last.assign(c.begin(), c.end());
+    });
+    ASSERT_TRUE(gif.has_value());
+    const testing::GifImage& image = gif->images.back();
+    EXPECT_EQ(image.delay, 500);
+    EXPECT_EQ(image.width, 320 * scale);
+    EXPECT_EQ(image.height, 240 * scale);
+    EXPECT_EQ(image.transparent, -1);
+    // Every pixel is the screen pixel under it, by nearest, light grey
+    // (AAh, the DAC's 42) or black.
+    const std::vector<std::string> rows = FinaleRows();
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const bool lit =
+            Lit(rows, x * 720 / image.width, y * 400 / image.height);
+        const std::uint8_t* rgb = &last[3 * (y * image.width + x)];
+        wrong +=
+            rgb[0] != (lit ? 0xAA : 0) || rgb[1] != rgb[0] || rgb[2] != rgb[0];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+  }
+}
+
+TEST_F(FinaleRenderTest, NoHoldGivesTheGifOfBeforeByteForByte) {
+  const auto without =
+      Render({"--scale", "1", "--finale-seconds", "0", Out("none.gif")});
+  ASSERT_EQ(without.code, 0) << without.err;
+  const std::string bytes = ReadFileBytes(Out("none.gif"));
+  // The GIF that this render wrote before the text screen was shown.
+  EXPECT_EQ(bytes.size(), 186978u);
+  EXPECT_EQ(Fnv1a(bytes), 0xeec5debcc7497e4dull);
+  // With the hold, the same images and one more.
+  const auto with =
+      Render({"--scale", "1", "--finale-seconds", "7", Out("held.gif")});
+  ASSERT_EQ(with.code, 0) << with.err;
+  auto none = ReadGif(Out("none.gif"));
+  auto held = ReadGif(Out("held.gif"));
+  ASSERT_TRUE(none && held);
+  ASSERT_EQ(held->images.size(), none->images.size() + 1);
+  EXPECT_EQ(held->images.back().delay, 700);
+  for (std::size_t i = 0; i + 1 < none->images.size(); ++i) {
+    EXPECT_EQ(held->images[i].delay, none->images[i].delay) << i;
+  }
+}
+
+TEST_F(FinaleRenderTest, AFrameFolderGetsFinalePngBesideAnUnchangedIndex) {
+  ASSERT_EQ(Render({"--finale-seconds", "0", Out("none/")}).code, 0);
+  ASSERT_EQ(Render({Out("held/")}).code, 0);
+  const std::vector<std::string> none = FolderEntries(Out("none"));
+  std::vector<std::string> held = FolderEntries(Out("held"));
+  ASSERT_EQ(held.size(), none.size() + 1);
+  EXPECT_EQ(std::count(held.begin(), held.end(), "finale.png"), 1);
+  EXPECT_EQ(std::count(none.begin(), none.end(), "finale.png"), 0);
+  EXPECT_EQ(ReadFileBytes(Out("held/frames.tsv")),
+            ReadFileBytes(Out("none/frames.tsv")));
+  auto rows = ReadFrameRows(Out("held"));
+  ASSERT_TRUE(rows.has_value());
+  for (const auto& row : *rows) EXPECT_NE(row.file, "finale.png");
+
+  auto png = ReadIndexedPng(Out("held/finale.png"));
+  ASSERT_TRUE(png.has_value());
+  EXPECT_EQ(png->width, 720);
+  EXPECT_EQ(png->height, 400);
+  EXPECT_EQ(png->bit_depth, 8);
+  ASSERT_EQ(png->palette.size(), 48u);
+  EXPECT_EQ(png->palette[7 * 3], 0xAA);
+  EXPECT_EQ(png->palette[15 * 3], 0xFF);
+  const std::vector<std::string> text = FinaleRows();
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 720; ++x) {
+      wrong += png->pixels[y * 720 + x] != (Lit(text, x, y) ? 7 : 0);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(FinaleRenderTest, AVideosLastPictureIsTheTextScreenFromItsInstant) {
+  ASSERT_EQ(Render({"--finale-seconds", "0", Out("none.mp4")}).code, 0);
+  ASSERT_EQ(Render({Out("held.mp4")}).code, 0);
+  auto none = ReadVideo(Out("none.mp4"));
+  auto held = ReadVideo(Out("held.mp4"));
+  ASSERT_TRUE(none && held);
+  // One more picture, the text screen, and the end 5 s after it.
+  ASSERT_EQ(held->times.size(), none->times.size() + 1);
+  const std::size_t n = none->times.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    EXPECT_DOUBLE_EQ(held->times[i], none->times[i]) << i;
+  }
+  const double refresh = 359200.0 / 25175000.0;
+  const double text = held->times[n - 1];
+  // Within a refresh of where the show ended without it.
+  EXPECT_LE(std::abs(text - none->times[n - 1]), refresh + 1e-9);
+  EXPECT_NEAR(held->times[n] - text, 5.0, refresh);
+  // Every picture on the refresh clock.
+  const double refreshes = text / refresh;
+  EXPECT_NEAR(refreshes, std::round(refreshes), 1e-6);
+}
+
+TEST_F(FinaleRenderTest, ARenderStoppedByToHasNoTextScreen) {
+  ASSERT_EQ(Render({"--to", "0.5", Out("part.gif")}).code, 0);
+  ASSERT_EQ(
+      Render({"--to", "0.5", "--finale-seconds", "0", Out("zero.gif")}).code,
+      0);
+  EXPECT_EQ(ReadFileBytes(Out("part.gif")), ReadFileBytes(Out("zero.gif")));
+  ASSERT_EQ(Render({"--to", "0.5", Out("part/")}).code, 0);
+  const std::vector<std::string> entries = FolderEntries(Out("part"));
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "finale.png"), 0);
+}
+
+}  // namespace
+}  // namespace yule

@@ -1,0 +1,168 @@
+#include "outputs/page/page_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hosts/render/decoders.h"
+#include "hosts/render/render_main.h"
+#include "hosts/render/render_runner.h"
+#include "outputs/page/base64.h"
+#include "outputs/page/sha256.h"
+#include "support/test_machine.h"
+
+namespace yule {
+namespace {
+
+using testing::FolderEntries;
+using testing::ReadFileBytes;
+using testing::RunRender;
+using testing::TempDir;
+
+TEST(Base64Test, TheStandardVectors) {
+  const std::pair<const char*, const char*> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {"\xff\xfe", "//4="}};
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text);
+}
+
+std::string Hex(const std::array<std::uint8_t, 32>& digest) {
+  std::string text;
+  for (std::uint8_t byte : digest) {
+    text += "0123456789abcdef"[byte >> 4];
+    text += "0123456789abcdef"[byte & 15];
+  }
+  return text;
+}
+
+TEST(Sha256Test, TheStandardVectors) {
+  EXPECT_EQ(Hex(Sha256("")),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Hex(Sha256("abc")),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // 56 bytes: the length needs a second block.
+  EXPECT_EQ(
+      Hex(Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+      "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(Hex(Sha256(std::string(1000000, 'a'))),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+constexpr char kTemplate[] =
+    "<meta http-equiv=\"Content-Security-Policy\"\n"
+    "      content=\"default-src 'self'\">\n"
+    "<link rel=\"stylesheet\" href=\"yule.css\">\n"
+    "<script src=\"yule-page.js\"></script>\n"
+    "<script src=\"yule.js\"></script>\n";
+
+WebPlayer FakePlayer() {
+  return WebPlayer{kTemplate, "page();", "body{}", "module('</script>');",
+                   std::string("\0asm", 4)};
+}
+
+std::string HashOf(const std::string& text) {
+  const auto digest = Sha256(text);
+  return "'sha256-" +
+         Base64(std::string(reinterpret_cast<const char*>(digest.data()), 32)) +
+         "'";
+}
+
+TEST(PageFileTest, EverythingIsInlinedAndThePolicyNamesIt) {
+  const auto page = MakePageFile(FakePlayer(), {{"LETTER.TXT", "Hi\r\n"}});
+  ASSERT_TRUE(page.has_value());
+  const std::string embedded =
+      "window.yuleEmbedded = {module: \"AGFzbQ==\", files: {\"LETTER.TXT\": "
+      "\"SGkNCg==\", }};";
+  EXPECT_EQ(*page,
+            "<meta http-equiv=\"Content-Security-Policy\"\n"
+            "      content=\"default-src 'none'; script-src " +
+                HashOf(embedded) + " " + HashOf("page();") + " " +
+                HashOf("module('<\\/script>');") +
+                " 'wasm-unsafe-eval'; style-src " + HashOf("body{}") +
+                "; img-src data:; connect-src 'none'; object-src 'none'; "
+                "base-uri 'none'; form-action 'none'\">\n"
+                "<style>body{}</style>\n"
+                "<script>" +
+                embedded +
+                "</script>\n"
+                "<script>page();</script>\n"
+                "<script>module('<\\/script>');</script>\n");
+}
+
+TEST(PageFileTest, APageWithoutItsPlacesIsRefused) {
+  WebPlayer player = FakePlayer();
+  player.page = "<script src=\"yule.js\"></script>";
+  EXPECT_FALSE(MakePageFile(player, {}).has_value());
+}
+
+class PageOutputTest : public ::testing::Test {
+ protected:
+  PageOutputTest() {
+    data_.CopyAllData();
+    for (const auto& [name, bytes] :
+         {std::pair{"index.html", std::string(kTemplate)},
+          {"yule-page.js", "page();"},
+          {"yule.css", "body{}"},
+          {"yule.js", "module();"},
+          {"yule.wasm", "\1\2\3"}}) {
+      player_.Write(name, bytes);
+    }
+  }
+  RenderOptions WithPlayer(const std::filesystem::path& folder) const {
+    RenderOptions process;
+    process.web_player_places = std::vector{folder};
+    return process;
+  }
+  TempDir data_;
+  TempDir player_;
+  TempDir out_;
+};
+
+TEST_F(PageOutputTest, APageIsTheSameFromRunToRunAndNamesNoFolder) {
+  std::string pages[2];
+  for (std::string& page : pages) {
+    const auto result =
+        RunRender(data_.path(), {(out_.path() / "card.html").string()},
+                  WithPlayer(player_.path()));
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    page = ReadFileBytes(out_.path() / "card.html");
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+  EXPECT_NE(pages[0].find(Base64(ReadFileBytes(data_.path() / "TREEPIC.IMG"))),
+            std::string::npos);
+  EXPECT_EQ(pages[0].find(data_.path().string()), std::string::npos);
+  EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"card.html"});
+}
+
+TEST_F(PageOutputTest, WithoutAPlayerNothingIsWritten) {
+  TempDir empty;
+  const auto result =
+      RunRender(data_.path(), {(out_.path() / "card.html").string()},
+                WithPlayer(empty.path()));
+  EXPECT_EQ(result.code, kExitUnavailable);
+  EXPECT_EQ(result.err,
+            "yule-render: this yule has no browser player for a page (a build "
+            "with emscripten makes it: scripts/build-web.sh)\n");
+  EXPECT_TRUE(FolderEntries(out_.path()).empty());
+}
+
+TEST_F(PageOutputTest, AnIncompleteFolderIsWarnedOfAndStillWritten) {
+  std::filesystem::remove(data_.path() / "EARTH3.IMG");
+  const auto result =
+      RunRender(data_.path(), {(out_.path() / "own.html").string()},
+                WithPlayer(player_.path()));
+  EXPECT_EQ(result.code, 0);
+  EXPECT_NE(result.err.find("EARTH3.IMG"), std::string::npos) << result.err;
+  const std::string page = ReadFileBytes(out_.path() / "own.html");
+  EXPECT_EQ(page.find("\"EARTH3.IMG\""), std::string::npos);
+  EXPECT_NE(page.find("\"LETTER.TXT\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yule
