@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "utf8/utf8.h"
 
 namespace yule {
 namespace {
@@ -58,29 +59,9 @@ std::optional<BiosKey> Named(std::string_view name) {
 
 // The one code point of a key that types a single character, if it does.
 std::optional<std::uint32_t> SingleCodePoint(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  int extra = 0;
-  std::uint32_t cp = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return std::nullopt;
-  }
-  if (text.size() != static_cast<std::size_t>(extra) + 1) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    cp = cp << 6 | (byte & 0x3F);
-  }
-  return cp;
+  const Utf8Sequence character = DecodeUtf8(text);
+  if (!character.valid || character.length != text.size()) return std::nullopt;
+  return character.code_point;
 }
 
 // The letter a key stands for: its character on the user's layout, or, on a

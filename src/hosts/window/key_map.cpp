@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "utf8/utf8.h"
 
 namespace yule {
 namespace {
@@ -121,37 +123,14 @@ std::optional<std::uint8_t> AltDigitScanCode(SDL_Keycode sym) {
   return std::nullopt;
 }
 
-// The code points of a UTF-8 string; a malformed byte is skipped.
-std::vector<std::uint32_t> DecodeUtf8(const char* text) {
+// The code points of a UTF-8 string; a sequence that is not UTF-8 is
+// skipped.
+std::vector<std::uint32_t> CodePoints(std::string_view text) {
   std::vector<std::uint32_t> code_points;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    int extra = 0;
-    std::uint32_t cp = *p;
-    if (cp >= 0xF0 && cp < 0xF8) {
-      extra = 3;
-      cp &= 0x07;
-    } else if (cp >= 0xE0) {
-      extra = 2;
-      cp &= 0x0F;
-    } else if (cp >= 0xC0) {
-      extra = 1;
-      cp &= 0x1F;
-    } else if (cp >= 0x80) {
-      ++p;
-      continue;
-    }
-    ++p;
-    bool whole = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      cp = cp << 6 | (*p & 0x3F);
-      ++p;
-    }
-    if (whole) code_points.push_back(cp);
+  while (!text.empty()) {
+    const Utf8Sequence character = DecodeUtf8(text);
+    if (character.valid) code_points.push_back(character.code_point);
+    text.remove_prefix(character.length);
   }
   return code_points;
 }
@@ -212,7 +191,7 @@ KeyInput KeyMap::MapText(const char* utf8) {
     swallow_text_ = false;
     return input;
   }
-  for (std::uint32_t cp : DecodeUtf8(utf8)) {
+  for (std::uint32_t cp : CodePoints(utf8)) {
     if (std::optional<std::uint8_t> code = Cp437FromCodePoint(cp)) {
       input.keys.push_back(BiosKey::Plain(*code));
     }

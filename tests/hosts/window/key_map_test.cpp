@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "LatinLetterThroughCp437", SDLK_e, KMOD_NONE, "\xC3\xA9", {0x82}},
         KeyCase{"NoCp437Character", SDLK_e, KMOD_NONE, "\xE2\x82\xAC", {}},
+        // An overlong "a" is not UTF-8: skipped, and the text goes on.
+        KeyCase{"OverlongTextIsSkipped", SDLK_z, KMOD_NONE, "\xC1\xA1z", {'z'}},
         KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, {}},
         KeyCase{"AltAlone", SDLK_LALT, KMOD_LALT, nullptr, {}},
         KeyCase{"AltEnterIsTheWindows", SDLK_RETURN, KMOD_LALT, nullptr, {}},
