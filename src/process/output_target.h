@@ -16,7 +16,8 @@ struct OutputTarget {
   Kind kind = Kind::kNew;
   // kFile: the regular file itself, through any links; otherwise the name.
   std::filesystem::path path;
-  // Not empty when the name cannot be written: why, to follow "NAME: ".
+  // Not empty when the name cannot be written: why, to follow "NAME: ";
+  // the kind is then kNew.
   std::string refusal;
 };
 
