@@ -1,5 +1,6 @@
 #include "process/staged_temporary.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,9 @@
 #include <new>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "process/descriptor.h"
 
 namespace yule {
 namespace {
@@ -30,6 +34,58 @@ std::string Template(const fs::path& folder) {
 
 fs::path FolderOf(const fs::path& path) {
   return path.parent_path().empty() ? fs::path(".") : path.parent_path();
+}
+
+// The folder for staging what goes into a stream: TMPDIR, or /tmp.
+fs::path StagingFolderForStreams() {
+  const char* folder = ::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? fs::path(folder)
+                                              : fs::path("/tmp");
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copies the file `from` into the FIFO or character device `stream`,
+// opened for writing without creating or truncating anything. False, with
+// why in *error, when it cannot be opened, is no longer such a stream, or a
+// write fails (a signal that cuts a write short is a failure).
+bool CopyIntoStream(const fs::path& from, const fs::path& stream,
+                    std::string* error) {
+  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  // No O_CREAT and no O_TRUNC: only what is there is written into.
+  Descriptor out(::open(stream.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (in.get() < 0 || out.get() < 0 || ::fstat(out.get(), &info) != 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    *error = "it is no longer a FIFO or a device; nothing was written";
+    return false;
+  }
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0 ||
+        !WriteAll(out.get(), buffer.data(), static_cast<std::size_t>(n))) {
+      *error = std::strerror(errno);
+      return false;
+    }
+  }
+  if (::close(out.Release()) != 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
