@@ -27,7 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// --help: the usage, the outputs' lines (from their formats), the rest.
+// --help: the usage, the outputs' lines (from their formats), the options,
+// the key-script paragraph (from the key names), the rest.
 constexpr const char* kHelpUsage =
     "Usage: yule-render [OPTIONS] OUTPUT\n"
     "Plays the Christmas greeting show headless and writes what the display\n"
@@ -54,12 +55,10 @@ constexpr const char* kHelpRest =
     "                   at the end, 0 to 60 (default 5; 0 leaves it out)\n"
     "  -h, --help       print this and exit\n"
     "  --version        print the version and exit\n"
-    "\n"
-    "Key scripts: TIME is seconds from the start (12.5) or from the start of\n"
-    "a scene (letter+3). Scenes: tree outline pen banner letter box greeting\n"
-    "end. Keys: Esc Enter Space Up Down Left Right PgUp PgDn Home End\n"
-    "F1..F10 Alt-A..Alt-Z Ctrl-A..Ctrl-Z, one printable character, chr:N\n"
-    "(plain code N), ext:N (scan code N). Example:\n"
+    "\n";
+
+// After the key-script paragraph (KeyScriptHelp).
+constexpr const char* kHelpEnd =
     "  yule-render --keys \"letter+1:End letter+2:Esc\" show.gif\n"
     "\n"
     "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
@@ -302,8 +301,8 @@ bool WriteClosingText(const std::string& text, std::ostream& out,
 std::optional<RenderOptions> ParseRenderCommandLine(
     const std::vector<std::string>& args, RenderOptions process,
     std::ostream& out) {
-  CommandLine line("yule-render",
-                   std::string(kHelpUsage) + OutputHelp() + kHelpRest);
+  CommandLine line("yule-render", std::string(kHelpUsage) + OutputHelp() +
+                                      kHelpRest + KeyScriptHelp() + kHelpEnd);
   // --heap-budget N is left out of the help: a test aid that lets the
   // show's out-of-memory ends be tried from outside.
   for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",

@@ -96,7 +96,7 @@ void SdlWindow::DestroyWindow() {
   window_.reset();
 }
 
-void SdlWindow::SetGraphics(bool on, WindowInput* input) {
+void SdlWindow::SetGraphics(bool on, HostInput* input) {
   if (!on) {
     if (!options_.keep_for_text || hidden_for_good_) DestroyWindow();
     return;
@@ -178,59 +178,58 @@ void SdlWindow::Draw() {
   redraw_ = false;
 }
 
-void SdlWindow::PumpEvents(WindowInput* input) {
+bool SdlWindow::PumpEvents(HostInput* input) {
+  bool pressed = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, input);
+  while (SDL_PollEvent(&event)) {
+    pressed = HandleEvent(event, input) || pressed;
+  }
   Draw();
+  return pressed;
 }
 
-void SdlWindow::HandleEvent(const SDL_Event& event, WindowInput* input) {
+bool SdlWindow::HandleEvent(const SDL_Event& event, HostInput* input) {
   switch (event.type) {
     case SDL_QUIT:
       input->quit = true;
-      return;
+      return false;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           input->quit = true;
-          return;
+          return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           if (view_) view_->Reset();
           redraw_ = true;
-          return;
+          return false;
         default:
-          return;
+          return false;
       }
     case SDL_MOUSEBUTTONDOWN:
-      input->pressed = true;
-      return;
+      return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       if (view_) view_->Reset();
       redraw_ = true;
-      return;
+      return false;
     case SDL_KEYDOWN:
-    case SDL_TEXTINPUT: {
-      KeyInput key = key_map_.Map(event);
-      switch (key.command) {
-        case KeyInput::Command::kToggleFullscreen:
+    case SDL_TEXTINPUT:
+      switch (key_map_.Map(event, &input->keys)) {
+        case WindowCommand::kToggleFullscreen:
           ToggleFullscreen();
-          break;
-        case KeyInput::Command::kScreenshot:
+          return false;
+        case WindowCommand::kScreenshot:
           SaveScreenshot();
-          break;
-        case KeyInput::Command::kNone:
-          input->pressed = input->pressed || event.type == SDL_KEYDOWN;
-          break;
+          return false;
+        case WindowCommand::kNone:
+          return event.type == SDL_KEYDOWN;
       }
-      input->keys.insert(input->keys.end(), key.keys.begin(), key.keys.end());
-      return;
-    }
+      return false;
     default:
-      return;
+      return false;
   }
 }
 

@@ -8,23 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "hosts/window/key_map.h"
 #include "hosts/window/window_view.h"
-#include "platform/keyboard.h"
+#include "platform/front_end.h"
 #include "platform/types.h"
 
 namespace yule {
-
-// What the window's events mean to the machine, as plain data.
-struct WindowInput {
-  std::vector<BiosKey> keys;
-  // Closed by the user (or the window could not be made again).
-  bool quit = false;
-  // A key went down (not Alt-Enter or F12), or a mouse button.
-  bool pressed = false;
-};
 
 // The window itself, on the thread that runs SDL's video: shows the newest
 // picture fitted to the real drawable size, and turns events into input.
@@ -54,7 +44,8 @@ class SdlWindow {
 
   // Graphics mode on: the window shows (made again if need be). Off: it
   // goes away, as the text mode comes back, unless kept for the text.
-  void SetGraphics(bool on, WindowInput* input);
+  // A window that cannot be made again quits the show (input->quit).
+  void SetGraphics(bool on, HostInput* input);
   // The show is ending: nothing more is shown.
   void Hide();
 
@@ -64,9 +55,10 @@ class SdlWindow {
   // window was kept for it.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
   bool showing_text() const { return text_ != nullptr; }
-  // Handles every event that is waiting.
-  void PumpEvents(WindowInput* input);
-  void HandleEvent(const SDL_Event& event, WindowInput* input);
+  // Handles every event that is waiting: keys for the show, and quit when
+  // the window is closed, go to *input. True when a key (not Alt-Enter or
+  // F12) or a mouse button went down.
+  bool PumpEvents(HostInput* input);
   // Work due at a real time (the title going back): when, and doing it.
   Clock::time_point NextDeadline() const { return title_until_; }
   void RunDeadlines(Clock::time_point now);
@@ -82,6 +74,8 @@ class SdlWindow {
   std::int64_t shown() const { return shown_; }
 
  private:
+  // True for a key or mouse button that went down, as PumpEvents.
+  bool HandleEvent(const SDL_Event& event, HostInput* input);
   bool CreateWindow(std::string* error);
   void DestroyWindow();
   void Draw();

@@ -125,7 +125,7 @@ void WindowLink::ModeDone() {
   machine_wake_.notify_all();
 }
 
-void WindowLink::PushInput(const WindowInput& input) {
+void WindowLink::PushInput(const HostInput& input) {
   if (input.keys.empty() && !input.quit) return;
   std::lock_guard lock(mutex_);
   input_.keys.insert(input_.keys.end(), input.keys.begin(), input.keys.end());

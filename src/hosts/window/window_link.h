@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 
-#include "hosts/window/sdl_window.h"
 #include "platform/front_end.h"
 #include "platform/types.h"
 
@@ -55,7 +54,7 @@ class WindowLink {
   // The text screen, if one was posted since the last take.
   bool TakeText(TextPicture* pixels, TextPalette* palette);
   void ModeDone();
-  void PushInput(const WindowInput& input);
+  void PushInput(const HostInput& input);
   bool machine_ended() const;
 
  private:

@@ -27,7 +27,7 @@ namespace {
   auto* window = new SdlWindow({});
   std::string error;
   if (!window->Open(&error)) std::abort();
-  WindowInput input;
+  HostInput input;
   window->SetGraphics(true, &input);
   auto pixels = std::make_unique<Page>();
   auto dac = std::make_unique<PaletteTable>();
