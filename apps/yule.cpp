@@ -19,6 +19,7 @@
 #include "cli/screenshot_folder.h"
 #include "cli/yule_command_line.h"
 #include "hosts/window/window_host.h"
+#include "platform/folder_source.h"
 #include "platform/front_end.h"
 #include "platform/platform.h"
 #include "process/exit_codes.h"
@@ -103,11 +104,12 @@ int main(int argc, char** argv) try {
 
   const yule::DataFolder data = yule::ChooseDataFolder(command_line->data_dir);
   yule::WarnOfDataFolder("yule", data, std::cerr);
+  const yule::FolderSource files(data.folder,
+                                 [&host] { host.front_end().CheckRead(); });
   yule::PlatformOptions options;
-  options.data_dir = data.folder;
+  options.files = &files;
   options.start_time_of_day = TimeOfDay();
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  options.read_check = [&host] { host.front_end().CheckRead(); };
   bool interrupted = false;
   // The show on a thread of its own, the window on this one; what the show
   // throws comes back here.
