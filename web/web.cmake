@@ -13,7 +13,7 @@ set_target_properties(yule-web PROPERTIES
 # and leaving them out makes the module a third smaller.
 set(YULE_ASYNCIFY_REMOVE
   basic_* ios* locale* __num* num_* ctype* codecvt* money* __money* time_*
-  __time* __std* collate* messages* istreambuf* ostreambuf*)
+  __time* collate* messages* istreambuf* ostreambuf*)
 list(TRANSFORM YULE_ASYNCIFY_REMOVE PREPEND "'std::__2::")
 list(TRANSFORM YULE_ASYNCIFY_REMOVE APPEND "'")
 list(JOIN YULE_ASYNCIFY_REMOVE "," YULE_ASYNCIFY_REMOVE)

@@ -23,8 +23,7 @@ std::unique_ptr<DosFile> FileSource::Open(std::string_view name,
   std::unique_ptr<FileReader> reader = OpenReader(plain, error);
   if (!reader) return nullptr;
   *error = 0;
-  return std::make_unique<DosFile>(std::move(plain), std::move(reader),
-                                   check_);
+  return std::make_unique<DosFile>(std::move(plain), std::move(reader), check_);
 }
 
 }  // namespace yule
