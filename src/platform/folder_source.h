@@ -1,9 +1,13 @@
 #ifndef YULE_PLATFORM_FOLDER_SOURCE_H_
 #define YULE_PLATFORM_FOLDER_SOURCE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "platform/dos_file.h"
 #include "platform/file_source.h"

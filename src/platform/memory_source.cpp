@@ -1,6 +1,7 @@
 #include "platform/memory_source.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/halt.h"
 

@@ -164,6 +164,7 @@ class Platform {
   FrontEnd& front_end_;
   PlatformOptions options_;
   Console console_;
+  // What the machine reads when its host gives it no files: nothing.
   MemorySource no_files_;
   const FileSource* files_;
   Heap heap_;
