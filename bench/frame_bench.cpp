@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "frame/frame_image.h"
 #include "hosts/headless/headless_front_end.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "scenes2d/greetings_banner.h"
 #include "scenes2d/letter_viewer.h"
@@ -24,9 +25,9 @@
 namespace yule {
 namespace {
 
-PlatformOptions Options(std::ostream& out) {
+PlatformOptions Options(const FileSource& files, std::ostream& out) {
   PlatformOptions options;
-  options.data_dir = YULE_DATA_DIR;
+  options.files = &files;
   options.out = &out;
   options.err = &out;
   return options;
@@ -40,8 +41,9 @@ struct Machine {
   }
 
   std::ostringstream console;
+  FolderSource files{YULE_DATA_DIR};
   HeadlessFrontEnd front_end;
-  Platform platform{front_end, Options(console)};
+  Platform platform{front_end, Options(files, console)};
   Screen screen{platform};
   PaletteUnit palette{platform};
   Font font{platform, screen};

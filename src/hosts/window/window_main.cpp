@@ -15,6 +15,7 @@
 #include "cli/yule_command_line.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_report.h"
+#include "platform/folder_source.h"
 #include "platform/front_end.h"
 #include "platform/platform.h"
 #include "process/exit_codes.h"
@@ -57,13 +58,14 @@ const char* ReportPath() {
 int PlayInWindow(WindowHost& host, const DataFolder& data,
                  const StopSignals& signals, std::ostream& out,
                  std::ostream& err) {
+  const FolderSource files(data.folder,
+                          [&host] { host.front_end().CheckRead(); });
   PlatformOptions options;
-  options.data_dir = data.folder;
+  options.files = &files;
   options.start_time_of_day = TimeOfDay();
   options.out = &out;
   options.err = &err;
   options.out_is_terminal = isatty(STDOUT_FILENO) == 1;
-  options.read_check = [&host] { host.front_end().CheckRead(); };
   bool interrupted = false;
   const int code = host.Run([&] {
     try {
