@@ -1,4 +1,4 @@
-#include "hosts/window/sharp_scaler.h"
+#include "frame/sharp_look.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,12 +6,18 @@
 namespace yule {
 namespace {
 
+// The whole factor of one axis: `size` target pixels from `source`.
+int Prescale(int source, int size) {
+  return std::clamp(size / std::max(source, 1), 1, SharpLook::kMaxPrescale);
+}
+
 // The taps of one axis: `source` pixels, each enlarged to `factor` texels,
-// sampled linearly at the centres of `size` output pixels (8 fraction bits,
+// sampled linearly at the centres of `size` target pixels (8 fraction bits,
 // as a texture unit filters).
-std::vector<SharpScaler::Tap> AxisTaps(int source, int factor, int size) {
+std::vector<SharpLook::Tap> AxisTaps(int source, int size) {
+  const int factor = Prescale(source, size);
   const std::int64_t texels = std::int64_t{source} * factor;
-  std::vector<SharpScaler::Tap> taps(static_cast<std::size_t>(size));
+  std::vector<SharpLook::Tap> taps(static_cast<std::size_t>(size));
   for (int o = 0; o < size; ++o) {
     std::int64_t at = (2 * o + 1) * texels * 256 / (2 * std::int64_t{size});
     at = std::clamp<std::int64_t>(at - 128, 0, (texels - 1) * 256);
@@ -37,16 +43,24 @@ inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b,
 
 }  // namespace
 
-SharpScaler::SharpScaler(const ViewLayout& layout, int source_width,
-                         int source_height)
-    : source_width_(source_width),
-      columns_(AxisTaps(source_width, layout.prescale_x, layout.width)),
-      rows_(AxisTaps(source_height, layout.prescale_y, layout.height)) {
+PictureSize SharpLook::DrawSize(PictureSize source, PictureSize shown) const {
+  return {source.width * Prescale(source.width, shown.width),
+          source.height * Prescale(source.height, shown.height)};
+}
+
+void SharpLook::Fit(PictureSize source, PictureSize target) {
+  if (source == source_ && target == target_) return;
+  source_ = source;
+  target_ = target;
+  columns_ = AxisTaps(source.width, target.width);
+  rows_ = AxisTaps(source.height, target.height);
+  const int factor = Prescale(source.width, target.width);
+  whole_columns_ = source.width * factor == target.width ? factor : 0;
   for (std::vector<std::uint32_t>& row : cache_) row.resize(columns_.size());
 }
 
-std::pair<int, int> SharpScaler::Span(const std::vector<Tap>& taps, int lo,
-                                      int hi) {
+std::pair<int, int> SharpLook::Span(const std::vector<Tap>& taps, int lo,
+                                    int hi) {
   const int size = static_cast<int>(taps.size());
   int begin = 0;
   while (begin < size &&
@@ -58,9 +72,15 @@ std::pair<int, int> SharpScaler::Span(const std::vector<Tap>& taps, int lo,
   return {begin, end};
 }
 
-void SharpScaler::ScaleRow(const std::uint8_t* row,
-                           const std::uint32_t (&colours)[256], int x0, int x1,
-                           std::uint32_t* out) const {
+void SharpLook::ScaleRow(const std::uint8_t* row, const PixelColours& colours,
+                         int x0, int x1, std::uint32_t* out) const {
+  if (whole_columns_ != 0) {
+    // Whole blocks: [x0, x1) starts and ends on a pixel's first column.
+    for (int x = x0 / whole_columns_; x < x1 / whole_columns_; ++x) {
+      out = std::fill_n(out, whole_columns_, colours[row[x]]);
+    }
+    return;
+  }
   for (int x = x0; x < x1; ++x) {
     const Tap tap = columns_[x];
     const std::uint32_t colour = colours[row[tap.first]];
@@ -70,36 +90,40 @@ void SharpScaler::ScaleRow(const std::uint8_t* row,
   }
 }
 
-const std::uint32_t* SharpScaler::CachedRow(const std::uint8_t* pixels,
-                                            const std::uint32_t (&colours)[256],
-                                            int y, int x0, int x1) {
+const std::uint32_t* SharpLook::CachedRow(const std::uint8_t* pixels,
+                                          const PixelColours& colours, int y,
+                                          int x0, int x1) {
   for (int slot = 0; slot < 2; ++slot) {
     if (cached_row_[slot] == y) return cache_[slot].data();
   }
   // Rows are asked for in order: the lower one is not needed again.
   const int slot = cached_row_[0] < cached_row_[1] ? 0 : 1;
   cached_row_[slot] = y;
-  ScaleRow(pixels + y * source_width_, colours, x0, x1, cache_[slot].data());
+  ScaleRow(pixels + y * source_.width, colours, x0, x1, cache_[slot].data());
   return cache_[slot].data();
 }
 
-PixelRect SharpScaler::Draw(const std::uint8_t* pixels,
-                            const std::uint32_t (&colours)[256],
-                            const PixelRect& source, void* out, int pitch) {
-  const auto [x0, x1] = Span(columns_, source.x0, source.x1);
-  const auto [y0, y1] = Span(rows_, source.y0, source.y1);
+PixelRect SharpLook::Draw(const IndexedPicture& picture,
+                          const PixelColours& colours, const PixelRect& change,
+                          const PixelTarget& target) {
+  Fit(picture.size, target.size);
+  const auto [x0, x1] = Span(columns_, change.x0, change.x1);
+  const auto [y0, y1] = Span(rows_, change.y0, change.y1);
   cached_row_[0] = cached_row_[1] = -1;
-  auto* bytes = static_cast<std::uint8_t*>(out);
+  auto* bytes = static_cast<std::uint8_t*>(target.pixels);
   const std::size_t count = static_cast<std::size_t>(x1 - x0);
   for (int y = y0; y < y1 && count > 0; ++y) {
-    auto* dest = reinterpret_cast<std::uint32_t*>(bytes + y * pitch) + x0;
+    auto* dest =
+        reinterpret_cast<std::uint32_t*>(bytes + y * target.pitch) + x0;
     const Tap tap = rows_[y];
-    const std::uint32_t* a = CachedRow(pixels, colours, tap.first, x0, x1);
+    const std::uint32_t* a =
+        CachedRow(picture.pixels, colours, tap.first, x0, x1);
     if (tap.weight == 0) {
       std::memcpy(dest, a, count * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* b = CachedRow(pixels, colours, tap.first + 1, x0, x1);
+    const std::uint32_t* b =
+        CachedRow(picture.pixels, colours, tap.first + 1, x0, x1);
     for (std::size_t i = 0; i < count; ++i) {
       dest[i] = Blend(a[i], b[i], tap.weight);
     }
