@@ -74,10 +74,14 @@ std::pair<int, int> SharpLook::Span(const std::vector<Tap>& taps, int lo,
 
 void SharpLook::ScaleRow(const std::uint8_t* row, const PixelColours& colours,
                          int x0, int x1, std::uint32_t* out) const {
-  if (whole_columns_ != 0) {
+  // Read once: the stores below may alias the members, as far as the
+  // compiler knows.
+  const int factor = whole_columns_;
+  if (factor != 0) {
     // Whole blocks: [x0, x1) starts and ends on a pixel's first column.
-    for (int x = x0 / whole_columns_; x < x1 / whole_columns_; ++x) {
-      out = std::fill_n(out, whole_columns_, colours[row[x]]);
+    const int end = x1 / factor;
+    for (int x = x0 / factor; x < end; ++x) {
+      out = std::fill_n(out, factor, colours[row[x]]);
     }
     return;
   }
@@ -90,17 +94,19 @@ void SharpLook::ScaleRow(const std::uint8_t* row, const PixelColours& colours,
   }
 }
 
-const std::uint32_t* SharpLook::CachedRow(const std::uint8_t* pixels,
+const std::uint32_t* SharpLook::ScaledRow(const std::uint8_t* pixels,
                                           const PixelColours& colours, int y,
-                                          int x0, int x1) {
+                                          int x0, int x1, std::uint32_t* out) {
   for (int slot = 0; slot < 2; ++slot) {
-    if (cached_row_[slot] == y) return cache_[slot].data();
+    if (cached_row_[slot] == y) return scaled_[slot];
   }
   // Rows are asked for in order: the lower one is not needed again.
   const int slot = cached_row_[0] < cached_row_[1] ? 0 : 1;
   cached_row_[slot] = y;
-  ScaleRow(pixels + y * source_.width, colours, x0, x1, cache_[slot].data());
-  return cache_[slot].data();
+  if (out == nullptr) out = cache_[slot].data();
+  ScaleRow(pixels + y * source_.width, colours, x0, x1, out);
+  scaled_[slot] = out;
+  return out;
 }
 
 PixelRect SharpLook::Draw(const IndexedPicture& picture,
@@ -116,14 +122,16 @@ PixelRect SharpLook::Draw(const IndexedPicture& picture,
     auto* dest =
         reinterpret_cast<std::uint32_t*>(bytes + y * target.pitch) + x0;
     const Tap tap = rows_[y];
-    const std::uint32_t* a =
-        CachedRow(picture.pixels, colours, tap.first, x0, x1);
     if (tap.weight == 0) {
-      std::memcpy(dest, a, count * sizeof(std::uint32_t));
+      const std::uint32_t* a =
+          ScaledRow(picture.pixels, colours, tap.first, x0, x1, dest);
+      if (a != dest) std::memcpy(dest, a, count * sizeof(std::uint32_t));
       continue;
     }
+    const std::uint32_t* a =
+        ScaledRow(picture.pixels, colours, tap.first, x0, x1, nullptr);
     const std::uint32_t* b =
-        CachedRow(picture.pixels, colours, tap.first + 1, x0, x1);
+        ScaledRow(picture.pixels, colours, tap.first + 1, x0, x1, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
       dest[i] = Blend(a[i], b[i], tap.weight);
     }

@@ -44,9 +44,12 @@ class SharpLook : public Look {
   // A source row through the column taps [x0, x1) into `out`.
   void ScaleRow(const std::uint8_t* row, const PixelColours& colours, int x0,
                 int x1, std::uint32_t* out) const;
-  const std::uint32_t* CachedRow(const std::uint8_t* pixels,
+  // Source row `y` scaled, once a Draw: into `out` (a target row, read
+  // again by the rows after it that show the same source row) or, when
+  // null, into a row of the cache.
+  const std::uint32_t* ScaledRow(const std::uint8_t* pixels,
                                  const PixelColours& colours, int y, int x0,
-                                 int x1);
+                                 int x1, std::uint32_t* out);
 
   PictureSize source_;
   PictureSize target_;
@@ -55,9 +58,11 @@ class SharpLook : public Look {
   int whole_columns_ = 0;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  // Two scaled source rows, the pair a blended target row reads.
+  // Two scaled source rows, the pair a blended target row reads, and where
+  // the last two scaled in this Draw are (the cache, or the target).
   std::vector<std::uint32_t> cache_[2];
   int cached_row_[2] = {-1, -1};
+  const std::uint32_t* scaled_[2] = {nullptr, nullptr};
 };
 
 }  // namespace yule
