@@ -92,6 +92,10 @@ class SdlWindow {
   void ToggleOwnFullscreen();
   void SaveScreenshot();
   void SetTitle(const std::string& title, Clock::duration how_long);
+  // The newest page, for screenshots.
+  const Page& newest_pixels() const {
+    return stale_ ? *pixels_ : *shown_pixels_;
+  }
 
   Options options_;
   bool sdl_started_ = false;
@@ -113,12 +117,8 @@ class SdlWindow {
   SDL_Rect windowed_{};
   Clock::time_point title_until_ = Clock::time_point::max();
 
-  // The picture last drawn, to find what changed, and the newest one while
-  // it is not drawn yet (stale_); otherwise that page is spare. The newest
-  // of the two is kept for redraws and screenshots.
-  const Page& newest_pixels() const {
-    return stale_ ? *pixels_ : *shown_pixels_;
-  }
+  // The newest picture while it is not drawn yet (stale_; otherwise that
+  // page is spare), and the one last drawn, to find what changed.
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::unique_ptr<Page> shown_pixels_ = std::make_unique<Page>();
