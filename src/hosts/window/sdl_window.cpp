@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/changed_rect.h"
+#include "frame/looks.h"
 #include "hosts/window/screenshot.h"
-#include "hosts/window/sharp_scaler.h"
 #include "hosts/window/window_system.h"
 #include "process/terminal_text.h"
 
@@ -77,7 +78,9 @@ bool SdlWindow::CreateWindow(std::string* error) {
   window_.reset(SDL_CreateWindow(
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
       kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
-  if (window_ && draws_) view_ = MakeWindowView(window_.get(), error);
+  if (window_ && draws_) {
+    view_ = MakeWindowView(window_.get(), MakeLook(kDefaultLook), error);
+  }
   if (!window_ || (draws_ && !view_)) {
     if (!window_) *error = SDL_GetError();
     DestroyWindow();
@@ -123,8 +126,9 @@ std::string SdlWindow::title() const {
   return window_ ? SDL_GetWindowTitle(window_.get()) : "";
 }
 
-void SdlWindow::ShowFrame(const Page& pixels, const PaletteTable& dac) {
-  *pixels_ = pixels;
+void SdlWindow::ShowFrame(std::unique_ptr<Page>* pixels,
+                          const PaletteTable& dac) {
+  pixels_.swap(*pixels);
   *dac_ = dac;
   have_frame_ = true;
   stale_ = true;
@@ -145,7 +149,7 @@ void SdlWindow::DrawText() {
                       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
     return;
   }
-  view_->ShowText(*text_, text_palette_);
+  view_->Show(PictureOf(*text_), text_palette_, std::nullopt);
   ++shown_;
   redraw_ = false;
 }
@@ -162,18 +166,24 @@ void SdlWindow::Draw() {
       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
     return;
   }
-  std::optional<PixelRect> change;
-  if (!redraw_ && *dac_ == *shown_dac_) {
-    change = ChangedRect(*shown_pixels_, *pixels_);
-    if (!change) {
-      stale_ = false;
-      return;
+  if (!stale_) {
+    // Drawn again as it is.
+    view_->Show(PictureOf(*shown_pixels_), *shown_dac_, std::nullopt);
+  } else {
+    std::optional<PixelRect> change;
+    if (!redraw_ && *dac_ == *shown_dac_) {
+      change = ChangedRect(*shown_pixels_, *pixels_);
+      if (!change) {
+        stale_ = false;
+        return;
+      }
     }
+    view_->Show(PictureOf(*pixels_), *dac_, change);
+    // The page drawn becomes the one shown; the one shown before is spare.
+    pixels_.swap(shown_pixels_);
+    *shown_dac_ = *dac_;
   }
-  view_->Show(*pixels_, *dac_, change);
   ++shown_;
-  *shown_pixels_ = *pixels_;
-  *shown_dac_ = *dac_;
   stale_ = false;
   redraw_ = false;
 }
@@ -277,8 +287,8 @@ void SdlWindow::SaveScreenshot() {
   const std::optional<std::filesystem::path> path =
       text_ ? SaveNextTextScreenshot(options_.screenshot_dir, *text_,
                                      text_palette_, &error)
-            : SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_,
-                                 &error);
+            : SaveNextScreenshot(options_.screenshot_dir, newest_pixels(),
+                                 *dac_, &error);
   if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());

@@ -49,8 +49,10 @@ class SdlWindow {
   // The show is ending: nothing more is shown.
   void Hide();
 
-  // A new picture. Only what changed since the last one shown is drawn.
-  void ShowFrame(const Page& pixels, const PaletteTable& dac);
+  // A new picture, taken over: *pixels gets back a page to fill with the
+  // next (what it holds is undefined). Only what changed since the last one
+  // shown is drawn.
+  void ShowFrame(std::unique_ptr<Page>* pixels, const PaletteTable& dac);
   // The text screen the show ended on, in place of the frames, if the
   // window was kept for it.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
@@ -84,6 +86,10 @@ class SdlWindow {
   void ToggleOwnFullscreen();
   void SaveScreenshot();
   void SetTitle(const std::string& title, Clock::duration how_long);
+  // The newest page, for screenshots.
+  const Page& newest_pixels() const {
+    return stale_ ? *pixels_ : *shown_pixels_;
+  }
 
   Options options_;
   bool sdl_started_ = false;
@@ -105,8 +111,8 @@ class SdlWindow {
   SDL_Rect windowed_{};
   Clock::time_point title_until_ = Clock::time_point::max();
 
-  // The newest picture, kept for redraws and screenshots, and the one last
-  // drawn, to find what changed.
+  // The newest picture while it is not drawn yet (stale_; otherwise that
+  // page is spare), and the one last drawn, to find what changed.
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::unique_ptr<Page> shown_pixels_ = std::make_unique<Page>();

@@ -69,6 +69,7 @@ class WindowHost {
   SdlWindow window_;
   SdlFrontEnd front_end_;
   std::vector<std::int64_t> presented_;
+  // A page that goes between the link and the window by swaps, not copies.
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::unique_ptr<TextPicture> text_ = std::make_unique<TextPicture>();

@@ -102,11 +102,11 @@ void WindowLink::SetWindowRunning(bool running) {
   machine_wake_.notify_all();
 }
 
-bool WindowLink::TakeFrame(Page* pixels, PaletteTable* dac,
+bool WindowLink::TakeFrame(std::unique_ptr<Page>* pixels, PaletteTable* dac,
                            std::int64_t* refresh) {
   std::lock_guard lock(mutex_);
   if (!frame_new_) return false;
-  *pixels = *pixels_;
+  pixels_.swap(*pixels);
   *dac = *dac_;
   *refresh = refresh_;
   frame_new_ = false;

@@ -48,8 +48,10 @@ class WindowLink {
   // Readable while something waits for the window's thread.
   int wake_fd() const { return wake_fd_; }
   void ClearWake();
-  // The newest frame since the last take, if any.
-  bool TakeFrame(Page* pixels, PaletteTable* dac, std::int64_t* refresh);
+  // The newest frame since the last take, if any: its page is swapped with
+  // *pixels, whose page the link fills next.
+  bool TakeFrame(std::unique_ptr<Page>* pixels, PaletteTable* dac,
+                 std::int64_t* refresh);
   std::optional<bool> TakeMode();
   // The text screen, if one was posted since the last take.
   bool TakeText(TextPicture* pixels, TextPalette* palette);

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "frame/text_image.h"
+#include "frame/frame_image.h"
 #include "png/indexed_png.h"
 
 namespace yule {
@@ -40,7 +40,7 @@ void PngDirSink::Write(const Frame& frame, std::string_view scene) {
 void PngDirSink::WriteText(const TextFrame& text, Nanos) {
   std::string error;
   if (!WriteIndexedPng(dir_ / kTextName, kTextScreenWidth, kTextScreenHeight,
-                       text.pixels, ExpandTextPalette(text.palette), &error)) {
+                       text.pixels, ExpandPalette(text.palette), &error)) {
     throw RenderError{error};
   }
 }
