@@ -14,18 +14,28 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 xvfb_pid=""
-cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true; }
+number_file="$(mktemp)"
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$number_file"
+}
 trap cleanup EXIT
 
 for attempt in 1 2 3 4 5 6 7 8; do
-  display=":$((90 + RANDOM % 400))"
-  # -noreset: a server that resets when its last client leaves refuses the
-  # next one for a moment, and every window test is a last client.
-  Xvfb "$display" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
+  : >"$number_file"
+  # The server picks a free display itself and writes its number, so that
+  # no other job's display is taken. -noreset: a server that resets when
+  # its last client leaves refuses the next one for a moment, and every
+  # window test is a last client.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+    3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 1 50); do
-    if DISPLAY="$display" xdpyinfo >/dev/null 2>&1; then
-      DISPLAY="$display" "$@"
+  for _ in $(seq 1 100); do
+    # The number is whole once its line has ended.
+    number="$(head -n 1 "$number_file")"
+    if (($(wc -l <"$number_file") > 0)) && [[ "$number" =~ ^[0-9]+$ ]] &&
+        DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+      DISPLAY=":$number" "$@"
       exit $?
     fi
     kill -0 "$xvfb_pid" 2>/dev/null || break
