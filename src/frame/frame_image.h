@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/changed_rect.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {

@@ -47,7 +47,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.heap_budget = options.heap_budget;
   platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
-  front_end.Watch(platform.VideoMemory(), platform.dac(), platform.files());
+  front_end.UseFiles(platform.files());
 
   RenderOutcome outcome;
   try {

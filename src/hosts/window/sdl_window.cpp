@@ -3,12 +3,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <utility>
 
 #include "hosts/window/screenshot.h"
 #include "hosts/window/sharp_scaler.h"
 #include "hosts/window/window_system.h"
+#include "process/out_of_memory.h"
 #include "process/terminal_text.h"
 
 namespace yule {
@@ -19,6 +21,9 @@ constexpr int kWindowHeight = 3 * kScreenHeight * 6 / 5;
 constexpr char kTitle[] = "yule";
 // How long the title says what F12 did.
 constexpr auto kMessageTime = std::chrono::seconds(2);
+// Less room than this and a video driver cannot start: a failed start then
+// means out of memory.
+constexpr std::size_t kDriverProbe = 1 << 20;
 
 // Video drivers that show nothing: drawing for them would be wasted work.
 bool DriverShowsNothing(const char* driver) {
@@ -55,6 +60,8 @@ bool SdlWindow::Open(std::string* error) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      // SDL says only that the driver failed, out of memory too.
+      if (CannotAllocate(kDriverProbe)) throw std::bad_alloc();
       *error = driver_requested
                    ? std::string(SDL_GetError())
                    : "no display found: " + std::string(SDL_GetError());
@@ -123,9 +130,9 @@ std::string SdlWindow::title() const {
   return window_ ? SDL_GetWindowTitle(window_.get()) : "";
 }
 
-void SdlWindow::ShowFrame(const Page& pixels, const PaletteTable& dac) {
-  *pixels_ = pixels;
-  *dac_ = dac;
+void SdlWindow::ShowFrame(const Picture& picture, const PixelRect& change) {
+  *picture_ = picture;
+  change_ = Union(change_, change);
   have_frame_ = true;
   stale_ = true;
   Draw();
@@ -163,17 +170,16 @@ void SdlWindow::Draw() {
     return;
   }
   std::optional<PixelRect> change;
-  if (!redraw_ && *dac_ == *shown_dac_) {
-    change = ChangedRect(*shown_pixels_, *pixels_);
-    if (!change) {
+  if (!redraw_) {
+    change = change_;
+    if (change->empty()) {
       stale_ = false;
       return;
     }
   }
-  view_->Show(*pixels_, *dac_, change);
+  view_->Show(picture_->pixels, picture_->dac, change);
   ++shown_;
-  *shown_pixels_ = *pixels_;
-  *shown_dac_ = *dac_;
+  change_ = {};
   stale_ = false;
   redraw_ = false;
 }
@@ -278,8 +284,8 @@ void SdlWindow::SaveScreenshot() {
   const std::optional<std::filesystem::path> path =
       text_ ? SaveNextTextScreenshot(options_.screenshot_dir, *text_,
                                      text_palette_, &error)
-            : SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_,
-                                 &error);
+            : SaveNextScreenshot(options_.screenshot_dir, picture_->pixels,
+                                 picture_->dac, &error);
   if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());

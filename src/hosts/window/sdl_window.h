@@ -13,6 +13,7 @@
 #include "hosts/window/key_map.h"
 #include "hosts/window/window_view.h"
 #include "platform/keyboard.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -58,8 +59,9 @@ class SdlWindow {
   // The show is ending: nothing more is shown.
   void Hide();
 
-  // A new picture. Only what changed since the last one shown is drawn.
-  void ShowFrame(const Page& pixels, const PaletteTable& dac);
+  // A new picture, and where it can differ from the one before. Only what
+  // changed since the last one drawn is drawn.
+  void ShowFrame(const Picture& picture, const PixelRect& change);
   // The text screen the show ended on, in place of the frames, if the
   // window was kept for it.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
@@ -111,12 +113,10 @@ class SdlWindow {
   SDL_Rect windowed_{};
   Clock::time_point title_until_ = Clock::time_point::max();
 
-  // The newest picture, kept for redraws and screenshots, and the one last
-  // drawn, to find what changed.
-  std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
-  std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
-  std::unique_ptr<Page> shown_pixels_ = std::make_unique<Page>();
-  std::unique_ptr<PaletteTable> shown_dac_ = std::make_unique<PaletteTable>();
+  // The newest picture, kept for redraws and screenshots, and where it can
+  // differ from the one last drawn.
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  PixelRect change_;
   std::unique_ptr<TextPicture> text_;
   TextPalette text_palette_{};
   bool have_frame_ = false;

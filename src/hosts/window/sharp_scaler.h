@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "frame/changed_rect.h"
 #include "hosts/window/view_layout.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {

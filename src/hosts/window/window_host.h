@@ -69,8 +69,7 @@ class WindowHost {
   SdlWindow window_;
   SdlFrontEnd front_end_;
   std::vector<std::int64_t> presented_;
-  std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
-  std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
   std::unique_ptr<TextPicture> text_ = std::make_unique<TextPicture>();
   TextPalette text_palette_{};
 };

@@ -35,8 +35,8 @@ void WindowLink::ClearWake() {
 void WindowLink::PostFrame(const Frame& frame) {
   {
     std::lock_guard lock(mutex_);
-    *pixels_ = frame.pixels;
-    *dac_ = frame.dac;
+    *picture_ = frame.picture;
+    change_ = frame_new_ ? Union(change_, frame.change) : frame.change;
     refresh_ = frame.refresh;
     frame_new_ = true;
   }
@@ -102,12 +102,12 @@ void WindowLink::SetWindowRunning(bool running) {
   machine_wake_.notify_all();
 }
 
-bool WindowLink::TakeFrame(Page* pixels, PaletteTable* dac,
+bool WindowLink::TakeFrame(Picture* picture, PixelRect* change,
                            std::int64_t* refresh) {
   std::lock_guard lock(mutex_);
   if (!frame_new_) return false;
-  *pixels = *pixels_;
-  *dac = *dac_;
+  *picture = *picture_;
+  *change = change_;
   *refresh = refresh_;
   frame_new_ = false;
   return true;

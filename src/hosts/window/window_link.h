@@ -16,7 +16,8 @@
 namespace yule {
 
 // What passes between the machine's thread and the window's, as data: the
-// newest changed frame one way (a newer one replaces it), input the other
+// newest changed frame one way (a newer one replaces it, and its rectangle
+// grows to hold those it replaced), input the other
 // way, and the mode changes with their hand-shake. The window's thread
 // sleeps on wake_fd(); the machine's on the link itself.
 class WindowLink {
@@ -49,8 +50,9 @@ class WindowLink {
   // Readable while something waits for the window's thread.
   int wake_fd() const { return wake_fd_; }
   void ClearWake();
-  // The newest frame since the last take, if any.
-  bool TakeFrame(Page* pixels, PaletteTable* dac, std::int64_t* refresh);
+  // The newest frame since the last take, if any, and where it can differ
+  // from the one taken before.
+  bool TakeFrame(Picture* picture, PixelRect* change, std::int64_t* refresh);
   std::optional<bool> TakeMode();
   // The text screen, if one was posted since the last take.
   bool TakeText(TextPicture* pixels, TextPalette* palette);
@@ -65,8 +67,8 @@ class WindowLink {
   std::condition_variable machine_wake_;
   std::atomic<bool> input_pending_{false};
   HostInput input_;
-  std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
-  std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
+  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  PixelRect change_;
   std::int64_t refresh_ = 0;
   bool frame_new_ = false;
   std::unique_ptr<TextPicture> text_;

@@ -15,10 +15,10 @@ namespace {
 // The scene name and first pixel of every changed frame.
 class LabelSink : public FrameSink {
  public:
-  void Write(const Frame& frame, std::string_view scene) override {
-    if (!frame.changed) return;
-    frames_.push_back(std::to_string(frame.pixels[0]) + " " +
-                      std::string(scene));
+  void Write(const Frame& frame) override {
+    if (!frame.changed()) return;
+    frames_.push_back(std::to_string(frame.picture.pixels[0]) + " " +
+                      std::string(frame.scene));
   }
   void Finish(Nanos) override {}
   std::int64_t frames_written() const override {
@@ -37,7 +37,7 @@ TEST(RenderFrontEndTest, AFrameIsNamedAfterTheSceneThatDrewIt) {
   ProgressBar progress(err, false);
   RenderFrontEnd front_end(options, sink, progress);
   Platform platform(front_end);
-  front_end.Watch(platform.VideoMemory(), platform.dac(), platform.files());
+  front_end.UseFiles(platform.files());
   platform.SetGraphicsMode();
   platform.NotifyScene("banner");
   platform.VideoMemory()[0] = 1;

@@ -29,11 +29,10 @@ namespace {
   if (!window->Open(&error)) std::abort();
   WindowInput input;
   window->SetGraphics(true, &input);
-  auto pixels = std::make_unique<Page>();
-  auto dac = std::make_unique<PaletteTable>();
-  (*dac)[3] = 63;
-  (*pixels)[0] = 1;
-  window->ShowFrame(*pixels, *dac);
+  auto picture = std::make_unique<Picture>();
+  picture->dac[3] = 63;
+  picture->pixels[0] = 1;
+  window->ShowFrame(*picture, kWholeScreen);
   if (!leak) delete window;
 }
 
