@@ -59,7 +59,8 @@ class GifSink : public FrameSink {
   };
 
   std::int64_t Centis(Nanos time) const;
-  // Where the frame's colours differ from pending_'s.
+  // Where the frame differs from pending_: by index under the same DAC, by
+  // colour under another.
   PixelRect ChangeFromPending(const Frame& frame) const;
   void Emit(std::int64_t delay);
   // Marks the pixels of `rect_` that the GIF must paint; how many they are.
