@@ -6,6 +6,7 @@
 #include "hosts/render/show_poster.h"
 #include "outputs/frame_sink.h"
 #include "png/rgb_png.h"
+#include "process/terminal_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -17,11 +18,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!yule::WriteRgbPng(argv[2], poster.width, poster.height, poster.rgb,
                            &error)) {
-      std::cerr << "yule-poster: " << error << '\n';
+      yule::PrintLine(std::cerr, "yule-poster", error);
       return 1;
     }
   } catch (const yule::RenderError& error) {
-    std::cerr << "yule-poster: " << error.message << '\n';
+    yule::PrintLine(std::cerr, "yule-poster", error.message);
     return 1;
   }
   return 0;

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "display/display.h"
 #include "frame/frame_image.h"
+#include "frame/looks.h"
+#include "frame/pixel_colours.h"
 #include "hosts/headless/headless_front_end.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "scenes2d/greetings_banner.h"
 #include "scenes2d/letter_viewer.h"
@@ -24,9 +28,9 @@
 namespace yule {
 namespace {
 
-PlatformOptions Options(std::ostream& out) {
+PlatformOptions Options(const FileSource& files, std::ostream& out) {
   PlatformOptions options;
-  options.data_dir = YULE_DATA_DIR;
+  options.files = &files;
   options.out = &out;
   options.err = &out;
   return options;
@@ -40,8 +44,9 @@ struct Machine {
   }
 
   std::ostringstream console;
+  FolderSource files{YULE_DATA_DIR};
   HeadlessFrontEnd front_end;
-  Platform platform{front_end, Options(console)};
+  Platform platform{front_end, Options(files, console)};
   Screen screen{platform};
   PaletteUnit palette{platform};
   Font font{platform, screen};
@@ -234,34 +239,34 @@ void BM_FadeStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FadeStep);
 
-void BM_DacToArgb(benchmark::State& state) {
+void BM_DacToPixels(benchmark::State& state) {
   Machine machine;
   machine.pictures.LoadPicture("TREEPIC.IMG");
-  std::uint32_t argb[256];
   for (auto _ : state) {
-    DacToArgb(machine.platform.dac(), argb);
-    benchmark::DoNotOptimize(argb);
+    benchmark::DoNotOptimize(
+        PaletteToPixels(machine.platform.dac(), kArgbPixels));
   }
 }
-BENCHMARK(BM_DacToArgb);
+BENCHMARK(BM_DacToPixels);
 
-// A whole frame into 32-bit texels at scale x scale.
-void BM_PageToArgb(benchmark::State& state) {
+// A whole frame into 32-bit texels at scale x scale, in the default look.
+void BM_PageToPixels(benchmark::State& state) {
   Machine machine;
   machine.pictures.LoadPicture("TREEPIC.IMG");
   const int scale = static_cast<int>(state.range(0));
-  std::uint32_t argb[256];
-  DacToArgb(machine.platform.dac(), argb);
+  const PictureSize size{kScreenWidth * scale, kScreenHeight * scale};
   std::vector<std::uint32_t> texels(static_cast<std::size_t>(kPageSize) *
                                     scale * scale);
-  const Page& pixels = *machine.pictures.PictureBuffer();
+  const IndexedPicture picture = PictureOf(*machine.pictures.PictureBuffer());
+  const std::unique_ptr<Look> look = MakeLook(kDefaultLook);
   for (auto _ : state) {
-    PageToArgb(pixels, argb, texels.data(), kScreenWidth * scale * 4, scale,
-               scale);
+    DrawPicture(*look, picture, machine.platform.dac(), kArgbPixels,
+                WholePicture(picture.size),
+                PixelTarget{texels.data(), size.width * 4, size});
     benchmark::DoNotOptimize(texels.data());
   }
 }
-BENCHMARK(BM_PageToArgb)->Arg(1)->Arg(4);
+BENCHMARK(BM_PageToPixels)->Arg(1)->Arg(4);
 
 // The render's 4:3 enlargement to RGB, 640x480.
 void BM_ScaleToRgb(benchmark::State& state) {

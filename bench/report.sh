@@ -165,7 +165,7 @@ out.append("Before this work the same show rendered at about 37x real time "
            "to GIF (12.5 MB), 4.4x to MP4 and 0.79x to WebM (3.3 MB), the "
            "videos through the ffmpeg program at a constant 70 frames a "
            "second.\n")
-out.append("PageToArgb at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
+out.append("PageToPixels at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
            "and runs at the speed of memory.\n")
 out.append("## The window's real time\n")
 out.append("Scenes on the window's machine side, on SDL's dummy video driver "

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "platform/folder_source.h"
 
 namespace yule {
 namespace {
@@ -48,7 +49,7 @@ class ZeroLetter {
 void ReadLetter(benchmark::State& state, bool sparse) {
   const std::int64_t size = state.range(0) << 20;
   const ZeroLetter letter(size, sparse);
-  const FileSystem files(letter.dir());
+  const FolderSource files(letter.dir());
   for (auto _ : state) {
     int error = 0;
     std::unique_ptr<DosFile> file = files.Open("LETTER.TXT", &error);

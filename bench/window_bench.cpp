@@ -1,15 +1,16 @@
-// The window's own work a frame on the CPU: the sharp scaler that draws into
-// the window surface where OpenGL is a software rasteriser, at the window's
+// The window's own work a frame on the CPU: the sharp look drawn into the
+// window surface where OpenGL is a software rasteriser, at the window's
 // first size and fullscreen on a 1080p screen, for a whole frame and for the
-// rectangle that a letter page's snow changes.
+// rectangle that a letter page's snow changes; and the same look at its
+// whole factors, the texture a renderer stretches.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "frame/frame_image.h"
-#include "hosts/window/sharp_scaler.h"
+#include "frame/pixel_colours.h"
+#include "frame/sharp_look.h"
 #include "hosts/window/view_layout.h"
 
 namespace yule {
@@ -21,24 +22,28 @@ struct Scene {
       (*page)[i] = static_cast<std::uint8_t>(i * 7 % 251);
     PaletteTable dac{};
     for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
-    DacToArgb(dac, colours);
+    colours = PaletteToPixels(dac, kArgbPixels);
   }
   std::unique_ptr<Page> page = std::make_unique<Page>();
-  std::uint32_t colours[256];
+  PixelColours colours;
 };
+
+void Draw(benchmark::State& state, PictureSize size, const PixelRect& source) {
+  SharpLook look;
+  Scene scene;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(size.width) *
+                                 size.height);
+  for (auto _ : state) {
+    look.Draw(PictureOf(*scene.page), scene.colours, source,
+              PixelTarget{out.data(), size.width * 4, size});
+    benchmark::DoNotOptimize(out.data());
+  }
+}
 
 void Scale(benchmark::State& state, const PixelRect& source) {
   const ViewLayout layout = ViewLayout::Fit(static_cast<int>(state.range(0)),
                                             static_cast<int>(state.range(1)));
-  SharpScaler scaler(layout);
-  Scene scene;
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(layout.width) *
-                                 layout.height);
-  for (auto _ : state) {
-    scaler.Draw(*scene.page, scene.colours, source, out.data(),
-                layout.width * 4);
-    benchmark::DoNotOptimize(out.data());
-  }
+  Draw(state, layout.size(), source);
 }
 
 void BM_SharpScaleFrame(benchmark::State& state) {
@@ -52,20 +57,12 @@ void BM_SharpScaleSnow(benchmark::State& state) {
 }
 BENCHMARK(BM_SharpScaleSnow)->Args({960, 720})->Args({1920, 1080});
 
-// The renderer path's conversion of the same snow rectangle at 4x4.
-void BM_RectToArgb(benchmark::State& state) {
-  Scene scene;
-  constexpr int kScale = 4;
-  const PixelRect rect{0, 120, kScreenWidth, 200};
-  std::vector<std::uint32_t> texels(static_cast<std::size_t>(kPageSize) *
-                                    kScale * kScale);
-  for (auto _ : state) {
-    RectToArgb(*scene.page, scene.colours, rect, texels.data(),
-               kScreenWidth * kScale * 4, kScale, kScale);
-    benchmark::DoNotOptimize(texels.data());
-  }
+// The renderer path's texture for the same snow rectangle at 4x4.
+void BM_RectToTexture(benchmark::State& state) {
+  Draw(state, PictureSize{kScreenWidth * 4, kScreenHeight * 4},
+       PixelRect{0, 120, kScreenWidth, 200});
 }
-BENCHMARK(BM_RectToArgb);
+BENCHMARK(BM_RectToTexture);
 
 }  // namespace
 }  // namespace yule

@@ -17,6 +17,7 @@
 #include "display/pictures.h"
 #include "display/screen.h"
 #include "hosts/window/window_host.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 
 namespace yule {
@@ -34,8 +35,9 @@ void RunInRealTime(benchmark::State& state, const Scene& scene) {
       break;
     }
     std::ostringstream out;
+    const FolderSource files(YULE_DATA_DIR);
     PlatformOptions options;
-    options.data_dir = YULE_DATA_DIR;
+    options.files = &files;
     options.out = &out;
     options.err = &out;
     Platform platform(host.front_end(), options);

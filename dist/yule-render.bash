@@ -8,6 +8,10 @@ _yule_render_keys() {
   printf '%s\n' "$keys"
 }
 
+_yule_render_scenes() {
+  printf '%s\n' "tree outline pen banner letter box greeting end"
+}
+
 _yule_render() {
   local cur prev words cword split
   _init_completion -s -n : || return
@@ -28,8 +32,8 @@ _yule_render() {
         COMPREPLY=($(compgen -P "$head$time" -W "$(_yule_render_keys)" \
           -- "${item#*:}"))
       else
-        COMPREPLY=($(compgen -P "$head" -S + -W \
-          "tree outline pen banner letter box greeting end" -- "$item"))
+        COMPREPLY=($(compgen -P "$head" -S + -W "$(_yule_render_scenes)" \
+          -- "$item"))
         compopt -o nospace
       fi
       __ltrim_colon_completions "$cur"

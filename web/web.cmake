@@ -13,7 +13,7 @@ set_target_properties(yule-web PROPERTIES
 # and leaving them out makes the module a third smaller.
 set(YULE_ASYNCIFY_REMOVE
   basic_* ios* locale* __num* num_* ctype* codecvt* money* __money* time_*
-  __time* __std* collate* messages* istreambuf* ostreambuf*)
+  __time* collate* messages* istreambuf* ostreambuf*)
 list(TRANSFORM YULE_ASYNCIFY_REMOVE PREPEND "'std::__2::")
 list(TRANSFORM YULE_ASYNCIFY_REMOVE APPEND "'")
 list(JOIN YULE_ASYNCIFY_REMOVE "," YULE_ASYNCIFY_REMOVE)
@@ -25,9 +25,8 @@ target_link_options(yule-web PRIVATE
   "-sASYNCIFY_REMOVE=[${YULE_ASYNCIFY_REMOVE}]"
   -sASYNCIFY_STACK_SIZE=16384
   -sALLOW_MEMORY_GROWTH
-  -sFORCE_FILESYSTEM
-  "-sEXPORTED_FUNCTIONS=['_yule_play']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
+  "-sEXPORTED_FUNCTIONS=['_yule_play','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']")
 
 set(YULE_PAGE_FILES index.html yule-page.js yule.css)
 set(YULE_DATA_FILES TREEPIC.IMG EARTH3.IMG medieval.fnt LETTER.TXT FINALE.TXT

@@ -309,25 +309,33 @@
     if (page.wantStart) play();
   }
 
-  // The data files in the module's current folder, dropped ones first.
-  function writeFiles() {
-    const fs = Module.FS;
-    try {
-      fs.mkdir('/show');
-    } catch (error) {
-      // There from the last showing.
-    }
+  // The data files for one showing, dropped ones first, copied into the
+  // module's memory as yule_play takes them: a table of three words a file
+  // (the addresses of its NUL-ended name and of its bytes, and their count),
+  // then the names and the bytes. Null when the memory cannot be had.
+  function filesInModule() {
+    const encoder = new TextEncoder();
+    const files = [];
     for (const name of kDataFiles) {
-      const path = '/show/' + name;
-      try {
-        fs.unlink(path);
-      } catch (error) {
-        // Not there.
-      }
       const bytes = page.dropped.get(name) || page.files.get(name);
-      if (bytes) fs.writeFile(path, bytes);
+      if (bytes) files.push({name: encoder.encode(name + '\0'), bytes});
     }
-    fs.chdir('/show');
+    const tableBytes = 12 * files.length;
+    const size = files.reduce(
+        (sum, file) => sum + file.name.length + file.bytes.length, tableBytes);
+    const address = Module._malloc(size);
+    if (!address) return null;
+    // After the allocation: a grown memory has new views.
+    const heap = Module.HEAPU8;
+    const table = new Uint32Array(heap.buffer, address, 3 * files.length);
+    let at = address + tableBytes;
+    files.forEach(({name, bytes}, i) => {
+      heap.set(name, at);
+      heap.set(bytes, at + name.length);
+      table.set([at, at + name.length, bytes.length], 3 * i);
+      at += name.length + bytes.length;
+    });
+    return {address, count: files.length};
   }
 
   function timeOfDay() {
@@ -349,9 +357,16 @@
     $('card').hidden = true;
     $('closing').hidden = true;
     fitScreen();
-    writeFiles();
-    Module.ccall('yule_play', 'number', ['number', 'number'],
-                 [stepped ? 1 : 0, timeOfDay()], {async: true});
+    const files = filesInModule();
+    if (!files) {
+      fail('The show\'s files do not fit in memory.');
+      return;
+    }
+    Module.ccall('yule_play', 'number',
+                 ['number', 'number', 'number', 'number'],
+                 [stepped ? 1 : 0, timeOfDay(), files.address, files.count],
+                 {async: true})
+        .then(() => Module._free(files.address));
   }
 
   function requestStart() {

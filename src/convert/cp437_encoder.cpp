@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "process/out_of_memory.h"
+#include "utf8/utf8.h"
 
 namespace yule::convert {
 namespace {
@@ -13,26 +14,6 @@ const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kModuleProbe = 4 << 20;
 
 }  // namespace
-
-std::string Utf8Of(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 Cp437Encoder::Cp437Encoder()
     : exact_(iconv_open("CP437", "UTF-8")),

@@ -37,9 +37,6 @@ class Cp437Encoder {
   locale_t locale_;
 };
 
-// The UTF-8 bytes of one code point.
-std::string Utf8Of(char32_t code_point);
-
 }  // namespace yule::convert
 
 #endif  // YULE_CONVERT_CP437_ENCODER_H_

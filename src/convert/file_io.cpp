@@ -1,7 +1,6 @@
 #include "convert/file_io.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +14,6 @@
 
 namespace yule::convert {
 namespace {
-
-using Kind = OutputTarget::Kind;
 
 std::string Why(int error) { return std::strerror(error); }
 
@@ -80,30 +77,10 @@ bool WriteNewFile(const std::filesystem::path& path,
   return WriteWhole(path, O_CREAT | O_EXCL, bytes);
 }
 
-StagedFile::StagedFile(std::filesystem::path path)
-    : path_(std::move(path)), target_(InspectOutput(path_)) {
-  if (!target_.refusal.empty()) Fail(target_.refusal);
-  if (target_.kind == Kind::kFolder) Fail("it is a folder");
-  std::filesystem::path folder = target_.kind == Kind::kStream
-                                     ? StagingFolderForStreams()
-                                     : target_.path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string temporary = (folder / ".yule-XXXXXX").string();
-  Descriptor fd(::mkstemp(temporary.data()));
-  if (fd.get() < 0) {
-    if (target_.kind != Kind::kStream) Fail(Why(errno));
-    Fail("cannot stage it in " + folder.string() + ": " + Why(errno));
-  }
-  // mkstemp makes the file private; give it the mode a new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.get(), 0666 & ~mask);
-  temporary_ = temporary;
-  removal_.Track(temporary_, RemovedOnStop::Kind::kFile);
-}
-
-StagedFile::~StagedFile() {
-  if (!committed_) ::unlink(temporary_.c_str());
+StagedFile::StagedFile(std::filesystem::path path) : stage_(std::move(path)) {
+  if (stage_.target().kind == OutputTarget::Kind::kFolder)
+    Fail("it is a folder");
+  if (const std::string why = stage_.MakeFile(); !why.empty()) Fail(why);
 }
 
 void StagedFile::Commit(std::span<const std::uint8_t> bytes) {
@@ -116,20 +93,13 @@ void StagedFile::Commit(std::span<const std::uint8_t> bytes) {
 
 void StagedFile::CommitWith(const PathWriter& write) {
   std::string error;
-  if (!write(temporary_, &error)) Fail(error);
-  if (target_.kind == Kind::kStream) {
-    if (!CopyIntoStream(temporary_, path_, &error)) Fail(error);
-    ::unlink(temporary_.c_str());
-  } else if (::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
-    Fail(Why(errno));
-  }
-  committed_ = true;
-  removal_.Release();
+  if (!write(stage_.temporary(), &error)) Fail(error);
+  if (const std::string why = stage_.CommitFile(); !why.empty()) Fail(why);
 }
 
 void StagedFile::Fail(const std::string& why) const {
   throw ConvertError(kExitCantCreat,
-                     "cannot write " + path_.string() + ": " + why);
+                     "cannot write " + stage_.name().string() + ": " + why);
 }
 
 }  // namespace yule::convert

@@ -1,9 +1,6 @@
 #include "convert/greeting.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -92,36 +89,22 @@ void Greeting::AddOwn(const std::string& name, bool optional,
 }
 
 GreetingFolder::GreetingFolder(std::filesystem::path folder)
-    : folder_(std::move(folder)) {
-  const OutputTarget target = InspectOutput(folder_);
-  if (!target.refusal.empty()) CannotMake(folder_, target.refusal);
-  if (target.kind == OutputTarget::Kind::kFolder) {
+    : stage_(std::move(folder)) {
+  const OutputTarget::Kind kind = stage_.target().kind;
+  if (kind == OutputTarget::Kind::kFolder) {
     for (const char* name : kFileNames)
-      staged_.emplace_back(name, std::make_unique<StagedFile>(folder_ / name));
+      staged_.emplace_back(name,
+                           std::make_unique<StagedFile>(stage_.name() / name));
     return;
   }
-  if (target.kind != OutputTarget::Kind::kNew)
-    CannotMake(folder_, "it exists and is not a folder");
-  std::filesystem::path parent = folder_.parent_path();
-  if (parent.empty()) parent = ".";
-  std::string staging = (parent / ".yule-XXXXXX").string();
-  if (::mkdtemp(staging.data()) == nullptr)
-    CannotMake(folder_, std::strerror(errno));
-  // mkdtemp makes the folder private; give it the mode a new one gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(staging.c_str(), 0777 & ~mask);
-  staging_ = staging;
-  removal_.Track(staging_, RemovedOnStop::Kind::kFolder);
-}
-
-GreetingFolder::~GreetingFolder() {
-  std::error_code ignored;
-  if (!staging_.empty()) std::filesystem::remove_all(staging_, ignored);
+  if (kind != OutputTarget::Kind::kNew)
+    CannotMake(stage_.name(), "it exists and is not a folder");
+  if (const std::string why = stage_.MakeFolder(); !why.empty())
+    CannotMake(stage_.name(), why);
 }
 
 void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
-  if (!staging_.empty()) {
+  if (!stage_.temporary().empty()) {
     CommitNew(files);
     return;
   }
@@ -134,14 +117,11 @@ void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
 
 void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {
   for (const Greeting::File& file : files) {
-    if (!WriteNewFile(staging_ / file.name, file.bytes))
-      CannotMake(folder_, file.name + ": " + std::strerror(errno));
+    if (!WriteNewFile(stage_.temporary() / file.name, file.bytes))
+      CannotMake(stage_.name(), file.name + ": " + std::strerror(errno));
   }
   // Only an empty folder that appeared meanwhile is renamed over.
-  if (::rename(staging_.c_str(), folder_.c_str()) != 0)
-    CannotMake(folder_, std::strerror(errno));
-  staging_.clear();
-  removal_.Release();
+  if (!stage_.CommitFolder()) CannotMake(stage_.name(), std::strerror(errno));
 }
 
 }  // namespace yule::convert

@@ -14,7 +14,7 @@
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
 #include "convert/picture_converter.h"
-#include "process/stop_cleanup.h"
+#include "process/staged_temporary.h"
 
 namespace yule::convert {
 
@@ -56,27 +56,22 @@ class Greeting {
 
 // Where a greeting goes, made ready before any file is converted, so that
 // a folder that cannot be written stops it before the work. A new folder
-// is staged beside it under a short hidden name (.yule-XXXXXX) and appears
-// whole at the commit; in a folder that exists each of the files is
-// staged beside its old one, and each is replaced whole. Failures throw
-// ConvertError(kExitCantCreat).
+// is staged (StagedTemporary) and appears whole at the commit; in a folder that
+// exists each of the files is staged beside its old one, and each is replaced
+// whole. Failures throw ConvertError(kExitCantCreat).
 class GreetingFolder {
  public:
   explicit GreetingFolder(std::filesystem::path folder);
   GreetingFolder(const GreetingFolder&) = delete;
   GreetingFolder& operator=(const GreetingFolder&) = delete;
-  ~GreetingFolder();
 
   void Commit(const std::vector<Greeting::File>& files);
 
  private:
   void CommitNew(const std::vector<Greeting::File>& files);
 
-  std::filesystem::path folder_;
-  // A new folder's staging folder; empty for a folder that exists.
-  std::filesystem::path staging_;
-  // A second stop signal removes the staging folder too.
-  RemovedOnStop removal_;
+  // A new folder's staging folder; none made for a folder that exists.
+  StagedTemporary stage_;
   // A folder that exists: the files it may get, by name.
   std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
 };

@@ -1,6 +1,10 @@
 #include "convert/psf_font.h"
 
+#include <cstdio>
+#include <span>
+
 #include "convert/convert_error.h"
+#include "utf8/utf8.h"
 
 namespace yule::convert {
 namespace {
@@ -14,6 +18,18 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 [[noreturn]] void Malformed(const std::string& name) {
   throw ConvertError(kExitDataErr, name + " is a damaged PSF font");
+}
+
+[[noreturn]] void NotUtf8(const std::string& name,
+                          const std::vector<std::uint8_t>& bytes,
+                          std::size_t at) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", bytes[at]);
+  throw ConvertError(kExitDataErr,
+                     name +
+                         " is a damaged PSF font: its Unicode table is "
+                         "not UTF-8 at offset " +
+                         std::to_string(at) + " (byte " + hex + ")");
 }
 
 void ReadGlyphs(const std::vector<std::uint8_t>& bytes, std::size_t at,
@@ -46,24 +62,22 @@ void ReadTable1(const std::vector<std::uint8_t>& bytes, std::size_t at,
 }
 
 // Version 2's table: UTF-8 characters, FE before the sequences, FF after
-// each glyph's entry.
+// each glyph's entry. A byte there that is not UTF-8 damages the font.
 void ReadTable2(const std::vector<std::uint8_t>& bytes, std::size_t at,
-                PsfFont& font) {
+                const std::string& name, PsfFont& font) {
   for (std::size_t g = 0; g < font.glyphs.size() && at < bytes.size(); ++g) {
     bool in_sequence = false;
     while (at < bytes.size() && bytes[at] != 0xFF) {
-      const std::uint8_t lead = bytes[at];
-      if (lead == 0xFE) {
+      if (bytes[at] == 0xFE) {
         in_sequence = true;
         ++at;
         continue;
       }
-      const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-      char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-      for (int k = 1; k <= extra && at + k < bytes.size(); ++k)
-        cp = cp << 6 | (bytes[at + k] & 0x3F);
-      at += extra + 1;
-      if (!in_sequence) font.glyph_of.try_emplace(cp, static_cast<int>(g));
+      const Utf8Sequence character = DecodeUtf8(std::span(bytes).subspan(at));
+      if (!character.valid) NotUtf8(name, bytes, at);
+      at += character.length;
+      if (!in_sequence)
+        font.glyph_of.try_emplace(character.code_point, static_cast<int>(g));
     }
     ++at;
   }
@@ -94,7 +108,7 @@ std::optional<PsfFont> ReadPsf(const std::vector<std::uint8_t>& bytes,
     if (Le32(bytes, 12) & 1)
       ReadTable2(bytes,
                  header + static_cast<std::size_t>(count) * Le32(bytes, 20),
-                 font);
+                 name, font);
     return font;
   }
   return std::nullopt;

@@ -24,7 +24,8 @@ struct PsfFont {
 };
 
 // The font, if the bytes start like a PSF file. Throws
-// ConvertError(kExitDataErr) for one that is cut short or malformed.
+// ConvertError(kExitDataErr) for one that is cut short or malformed, a
+// Unicode table that is not UTF-8 included.
 std::optional<PsfFont> ReadPsf(const std::vector<std::uint8_t>& bytes,
                                const std::string& name);
 

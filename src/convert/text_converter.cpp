@@ -1,10 +1,12 @@
 #include "convert/text_converter.h"
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "convert/cp437_encoder.h"
 #include "convert/file_io.h"
+#include "utf8/utf8.h"
 
 namespace yule::convert {
 namespace {
@@ -17,30 +19,6 @@ struct SourceLine {
   std::u32string text;
 };
 
-// Decodes one UTF-8 sequence at bytes[i], advancing i; returns false for a
-// byte that starts no valid sequence (overlong forms and surrogates too).
-bool DecodeUtf8(const std::vector<std::uint8_t>& bytes, std::size_t& i,
-                char32_t& cp) {
-  const std::uint8_t lead = bytes[i];
-  const int extra = lead < 0x80                    ? 0
-                    : lead >= 0xC2 && lead < 0xE0  ? 1
-                    : lead >= 0xE0 && lead < 0xF0  ? 2
-                    : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                   : -1;
-  if (extra < 0 || i + extra >= bytes.size()) return false;
-  cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    const std::uint8_t next = bytes[i + k];
-    if ((next & 0xC0) != 0x80) return false;
-    cp = cp << 6 | (next & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-    return false;
-  i += extra + 1;
-  return true;
-}
-
 std::vector<SourceLine> SplitLines(const std::vector<std::uint8_t>& bytes,
                                    const std::string& name) {
   std::vector<SourceLine> lines(1, SourceLine{1, {}});
@@ -49,8 +27,8 @@ std::vector<SourceLine> SplitLines(const std::vector<std::uint8_t>& bytes,
       bytes[2] == 0xBF)
     i = 3;
   while (i < bytes.size()) {
-    char32_t cp = 0;
-    if (!DecodeUtf8(bytes, i, cp)) {
+    const Utf8Sequence sequence = DecodeUtf8(std::span(bytes).subspan(i));
+    if (!sequence.valid) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
       throw ConvertError(kExitDataErr,
@@ -59,6 +37,8 @@ std::vector<SourceLine> SplitLines(const std::vector<std::uint8_t>& bytes,
                              std::to_string(lines.back().text.size() + 1) +
                              " (byte " + hex + ")");
     }
+    i += sequence.length;
+    const char32_t cp = sequence.code_point;
     if (cp == U'\r' && i < bytes.size() && bytes[i] == '\n') continue;
     if (cp == U'\r' || cp == U'\n') {
       lines.push_back({lines.back().number + 1, {}});

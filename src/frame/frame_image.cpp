@@ -5,45 +5,6 @@
 
 namespace yule {
 
-RgbPalette ExpandPalette(const PaletteTable& dac) {
-  RgbPalette rgb{};
-  for (std::size_t i = 0; i < dac.size(); ++i) rgb[i] = ExpandComponent(dac[i]);
-  return rgb;
-}
-
-void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]) {
-  for (int i = 0; i < 256; ++i) {
-    argb[i] = 0xFF000000u | std::uint32_t{ExpandComponent(dac[3 * i])} << 16 |
-              std::uint32_t{ExpandComponent(dac[3 * i + 1])} << 8 |
-              ExpandComponent(dac[3 * i + 2]);
-  }
-}
-
-void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
-                int pitch, int scale_x, int scale_y) {
-  RectToArgb(pixels, argb, PixelRect{0, 0, kScreenWidth, kScreenHeight}, out,
-             pitch, scale_x, scale_y);
-}
-
-void RectToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
-                const PixelRect& rect, void* out, int pitch, int scale_x,
-                int scale_y) {
-  auto* bytes = static_cast<std::uint8_t*>(out);
-  const std::size_t row_bytes =
-      sizeof(std::uint32_t) * (rect.x1 - rect.x0) * scale_x;
-  for (int y = rect.y0; y < rect.y1; ++y) {
-    std::uint8_t* first = bytes + (y - rect.y0) * scale_y * pitch;
-    auto* texel = reinterpret_cast<std::uint32_t*>(first);
-    const std::uint8_t* source = pixels.data() + y * kScreenWidth;
-    for (int x = rect.x0; x < rect.x1; ++x) {
-      texel = std::fill_n(texel, scale_x, argb[source[x]]);
-    }
-    for (int copy = 1; copy < scale_y; ++copy) {
-      std::memcpy(first + copy * pitch, first, row_bytes);
-    }
-  }
-}
-
 bool ScalePage(const Page& pixels, int scale_x, int scale_y,
                std::span<std::uint8_t> out) {
   const std::size_t width = static_cast<std::size_t>(kScreenWidth) * scale_x;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -20,22 +19,16 @@ inline std::uint8_t ExpandComponent(std::uint8_t component) {
 // 256 entries of 8-bit red, green and blue.
 using RgbPalette = std::array<std::uint8_t, 768>;
 
-// The DAC's 6-bit components as 8-bit levels.
-RgbPalette ExpandPalette(const PaletteTable& dac);
-
-// The 32-bit ARGB colours of the 256 DAC entries (6-bit components).
-void DacToArgb(const PaletteTable& dac, std::uint32_t (&argb)[256]);
-
-// One page through the colour table into rows of `pitch` bytes, each pixel
-// repeated into a block of scale_x by scale_y texels.
-void PageToArgb(const Page& pixels, const std::uint32_t (&argb)[256], void* out,
-                int pitch, int scale_x = 1, int scale_y = 1);
-
-// The same for the page's rectangle `rect` alone, its top-left texel at
-// `out`: what a frame that changed only there needs.
-void RectToArgb(const Page& pixels, const std::uint32_t (&argb)[256],
-                const PixelRect& rect, void* out, int pitch, int scale_x,
-                int scale_y);
+// A palette's 6-bit components as 8-bit levels, one for one: the DAC's 768
+// give an RgbPalette, the text mode's 48 its 16 colours.
+template <std::size_t N>
+std::array<std::uint8_t, N> ExpandPalette(
+    const std::array<std::uint8_t, N>& components) {
+  std::array<std::uint8_t, N> levels{};
+  for (std::size_t i = 0; i < N; ++i)
+    levels[i] = ExpandComponent(components[i]);
+  return levels;
+}
 
 // One page as palette indices enlarged by whole factors: each pixel a block of
 // scale_x by scale_y, rows of 320 * scale_x bytes, into `out`. False, with

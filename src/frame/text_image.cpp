@@ -4,14 +4,6 @@
 
 namespace yule {
 
-TextRgbPalette ExpandTextPalette(const TextPalette& palette) {
-  TextRgbPalette rgb;
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    rgb[i] = ExpandComponent(palette[i]);
-  }
-  return rgb;
-}
-
 bool ScaleTextPicture(const TextPicture& pixels, OutputSize size,
                       std::span<std::uint8_t> out) {
   const int width = size.width();

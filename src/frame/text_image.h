@@ -10,9 +10,8 @@
 
 namespace yule {
 
-// The text mode's 16 colours as 8-bit red, green and blue.
+// The text mode's 16 colours as 8-bit red, green and blue (ExpandPalette).
 using TextRgbPalette = std::array<std::uint8_t, 48>;
-TextRgbPalette ExpandTextPalette(const TextPalette& palette);
 
 // The 720x400 text screen at the 4:3 output size, as GIF and video show it:
 // columns and rows by nearest, so that each output pixel is one of the

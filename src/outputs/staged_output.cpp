@@ -2,14 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <system_error>
 
@@ -20,20 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = OutputTarget::Kind;
-
-// mkstemp and mkdtemp give owner-only access; the output gets what a newly
-// created file would.
-mode_t CreationMode(mode_t requested) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return requested & ~mask;
-}
-
-// A short hidden name in `folder`, so that any name the folder takes
-// leaves room for it.
-std::string Template(const fs::path& folder) {
-  return (folder / ".yule-XXXXXX").string();
-}
 
 fs::path FolderOf(const fs::path& path) {
   return path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -102,16 +87,12 @@ Contents ListFrames(const fs::path& folder,
   return contents;
 }
 
-// NAME.1, NAME.2, ...: the first free one, made empty so that nothing else
-// takes it while the frames move in.
+// The frames kept beside a folder go to its first free NAME.N.
 fs::path FreshSibling(const fs::path& folder) {
-  for (int n = 1; n < 1000; ++n) {
-    fs::path sibling = folder;
-    sibling += "." + std::to_string(n);
-    if (mkdir(sibling.c_str(), CreationMode(0777)) == 0) return sibling;
-    if (errno != EEXIST) Fail(sibling, std::strerror(errno));
-  }
-  Fail(folder, "no free NAME.N beside it");
+  std::string error;
+  fs::path sibling = MakeFreshSibling(folder, &error);
+  if (sibling.empty()) throw RenderError{error};
+  return sibling;
 }
 
 }  // namespace
@@ -126,29 +107,31 @@ bool StagedOutput::IsFrameFolderEntry(const fs::path& name) {
   return true;
 }
 
+void StagedOutput::Check(const std::string& why) const {
+  if (!why.empty()) Fail(stage_.name(), why);
+}
+
 void StagedOutput::CheckFolderToReplace() {
+  const fs::path& folder = stage_.name();
   std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(final_, ec))) {
-    Fail(final_, "is a symbolic link; give the folder itself");
+  if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+    Fail(folder, "is a symbolic link; give the folder itself");
   }
-  RefuseUnreplaceable(final_);
-  switch (ListFrames(final_, &replaced_)) {
+  RefuseUnreplaceable(folder);
+  switch (ListFrames(folder, &replaced_)) {
     case Contents::kFrames:
       return;
     case Contents::kOther:
-      Fail(final_,
+      Fail(folder,
            "the folder holds other files than frames; give an empty or "
            "new folder");
     case Contents::kUnreadable:
-      Fail(final_, std::strerror(errno));
+      Fail(folder, std::strerror(errno));
   }
 }
 
 StagedOutput::StagedOutput(fs::path final_path, bool directory)
-    : final_(std::move(final_path)),
-      target_(InspectOutput(final_)),
-      directory_(directory) {
-  if (!target_.refusal.empty()) Fail(final_, target_.refusal);
+    : stage_(std::move(final_path)), directory_(directory) {
   if (directory_) {
     StageFolder();
   } else {
@@ -157,60 +140,29 @@ StagedOutput::StagedOutput(fs::path final_path, bool directory)
 }
 
 void StagedOutput::StageFile() {
-  if (target_.kind == Kind::kFolder) Fail(final_, "is a folder");
-  const fs::path folder = target_.kind == Kind::kStream
-                              ? StagingFolderForStreams()
-                              : FolderOf(target_.path);
-  std::string name = Template(folder);
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    if (target_.kind != Kind::kStream) Fail(final_, std::strerror(errno));
-    Fail(final_,
-         "cannot stage it in " + folder.string() + ": " + std::strerror(errno));
-  }
-  fchmod(fd, CreationMode(0666));
-  close(fd);
-  temporary_ = name;
-  removal_.Track(temporary_, RemovedOnStop::Kind::kFile);
+  if (stage_.target().kind == Kind::kFolder) Fail(stage_.name(), "is a folder");
+  Check(stage_.MakeFile());
 }
 
 void StagedOutput::StageFolder() {
-  if (target_.kind == Kind::kStream) {
-    Fail(final_, "is a FIFO or a device, not a folder for frames");
+  const Kind kind = stage_.target().kind;
+  if (kind == Kind::kStream) {
+    Fail(stage_.name(), "is a FIFO or a device, not a folder for frames");
   }
-  if (target_.kind == Kind::kFile) Fail(final_, "not a folder");
-  if (target_.kind == Kind::kFolder) CheckFolderToReplace();
-  std::string name = Template(FolderOf(final_));
-  if (mkdtemp(name.data()) == nullptr) Fail(final_, std::strerror(errno));
-  chmod(name.c_str(), CreationMode(0777));
-  temporary_ = name;
-  removal_.Track(temporary_, RemovedOnStop::Kind::kFolder);
+  if (kind == Kind::kFile) Fail(stage_.name(), "not a folder");
+  if (kind == Kind::kFolder) CheckFolderToReplace();
+  Check(stage_.MakeFolder());
 }
 
 std::string StagedOutput::NameOutput(std::string message) const {
-  const std::string temporary = temporary_.string();
+  const std::string temporary = stage_.temporary().string();
+  const std::string output = stage_.name().string();
   if (temporary.empty()) return message;
   for (std::size_t at = message.find(temporary); at != std::string::npos;
-       at = message.find(temporary, at + final_.string().size())) {
-    message.replace(at, temporary.size(), final_.string());
+       at = message.find(temporary, at + output.size())) {
+    message.replace(at, temporary.size(), output);
   }
   return message;
-}
-
-StagedOutput::~StagedOutput() {
-  if (committed_) return;
-  // A file goes without allocating. A folder's walk allocates; should
-  // memory have run out even for that, the failure must not end the
-  // process from a destructor, and the folder is left.
-  if (!directory_) {
-    unlink(temporary_.c_str());
-    return;
-  }
-  try {
-    std::error_code ignored;
-    fs::remove_all(temporary_, ignored);
-  } catch (const std::bad_alloc&) {
-  }
 }
 
 void StagedOutput::Commit() {
@@ -219,33 +171,27 @@ void StagedOutput::Commit() {
   } else {
     CommitFile();
   }
-  committed_ = true;
-  removal_.Release();
 }
 
 void StagedOutput::CommitFile() {
   std::error_code ec;
   // An encoder that ends well but writes nothing has failed all the same.
-  if (fs::file_size(temporary_, ec) == 0) {
-    Fail(final_, "the finished output is empty");
+  if (fs::file_size(stage_.temporary(), ec) == 0) {
+    Fail(stage_.name(), "the finished output is empty");
   }
-  if (target_.kind == Kind::kStream) {
-    std::string why;
-    if (!CopyIntoStream(temporary_, final_, &why)) Fail(final_, why);
-    fs::remove(temporary_, ec);
-    return;
-  }
-  fs::rename(temporary_, target_.path, ec);
-  if (ec) Fail(final_, "cannot rename the finished output: " + ec.message());
+  const std::string why = stage_.CommitFile();
+  if (why.empty()) return;
+  Fail(stage_.name(), stage_.target().kind == Kind::kStream
+                          ? why
+                          : "cannot rename the finished output: " + why);
 }
 
 void StagedOutput::CommitFolder() {
-  if (target_.kind == Kind::kFolder) {
+  if (stage_.target().kind == Kind::kFolder) {
     ReplaceFolder();
     return;
   }
-  // Only an empty folder that appeared meanwhile can be renamed over.
-  if (rename(temporary_.c_str(), final_.c_str()) != 0) {
+  if (!stage_.CommitFolder()) {
     KeepFramesBeside(errno == ENOTEMPTY || errno == EEXIST
                          ? "a folder of that name appeared during the render"
                          : std::strerror(errno));
@@ -256,23 +202,12 @@ void StagedOutput::CommitFolder() {
 // now is kept as it is.
 void StagedOutput::ReplaceFolder() {
   Listing now;
-  if (ListFrames(final_, &now) != Contents::kFrames || now != replaced_) {
+  if (ListFrames(stage_.name(), &now) != Contents::kFrames ||
+      now != replaced_) {
     KeepFramesBeside("files appeared in the folder during the render");
   }
-  // Out of the way first: rename cannot replace a folder that has files.
-  std::string old = Template(FolderOf(final_));
-  if (mkdtemp(old.data()) == nullptr) Fail(final_, std::strerror(errno));
-  if (rename(final_.c_str(), old.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    rmdir(old.c_str());
-    Fail(final_, "cannot replace: " + why);
-  }
-  if (rename(temporary_.c_str(), final_.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    rename(old.c_str(), final_.c_str());
-    Fail(final_, "cannot replace: " + why);
-  }
-  committed_ = true;
+  fs::path old;
+  Check(stage_.SwapFolderIn(&old));
   RemoveReplaced(old);
 }
 
@@ -289,10 +224,10 @@ void StagedOutput::RemoveReplaced(const fs::path& old) const {
   if (rmdir(old.c_str()) != 0) {
     // Something arrived in the last moment: it stays, under a name of its
     // own.
-    const fs::path kept = FreshSibling(final_);
+    const fs::path kept = FreshSibling(stage_.name());
     const bool moved = rename(old.c_str(), kept.c_str()) == 0;
     if (!moved) rmdir(kept.c_str());
-    Fail(final_,
+    Fail(stage_.name(),
          "files appeared in the folder as the render ended; they are "
          "kept in " +
              (moved ? kept : old).string());
@@ -300,18 +235,19 @@ void StagedOutput::RemoveReplaced(const fs::path& old) const {
 }
 
 void StagedOutput::KeepFramesBeside(const std::string& why) {
-  const fs::path sibling = FreshSibling(final_);
-  if (rename(temporary_.c_str(), sibling.c_str()) != 0) {
+  const fs::path sibling = FreshSibling(stage_.name());
+  if (!stage_.MoveTo(sibling)) {
     const std::string failure = std::strerror(errno);
     rmdir(sibling.c_str());
-    Fail(final_, why +
-                     "; it is kept as it was, and the new frames could not "
-                     "be kept: " +
-                     failure);
+    Fail(stage_.name(),
+         why +
+             "; it is kept as it was, and the new frames could not "
+             "be kept: " +
+             failure);
   }
-  committed_ = true;
-  Fail(final_, why + "; it is kept as it was, and the new frames are in " +
-                   sibling.string());
+  Fail(stage_.name(), why +
+                          "; it is kept as it was, and the new frames are in " +
+                          sibling.string());
 }
 
 }  // namespace yule

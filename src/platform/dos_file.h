@@ -3,29 +3,43 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace yule {
 
-// A file of the current directory, opened read-only, read through a buffer
-// of its own. Reads report how much they got; the caller decides whether a
-// short read is fatal. A read error ends what can be read, as the end of the
-// file does; read_error() tells the two apart.
+// The bytes of one open file in order, as the source that opened it keeps
+// them (platform/file_source.h).
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+
+  // Reads up to out.size() bytes into `out`: how many, 0 at the end. A
+  // failed read reads nothing and sets `*error` to its errno; after EINTR (a
+  // signal came) it may be tried again.
+  virtual std::size_t Read(std::span<std::uint8_t> out, int* error) = 0;
+  // Moves past a hole of a sparse file (zero bytes that take no room on the
+  // disk) at the read position, up to the next stored data or the end; a
+  // source without holes stays where it is.
+  virtual void SkipHole() {}
+};
+
+// An open file of the show's, read-only, read through a buffer of its own.
+// Reads report how much they got; the caller decides whether a short read is
+// fatal. A read error ends what can be read, as the end of the file does;
+// read_error() tells the two apart.
 class DosFile {
  public:
   using ReadCheck = std::function<void()>;
 
-  // Takes `fd`; `check` (may be empty) runs before each block is read and on
-  // every interrupted read, and may throw to stop the read.
-  DosFile(std::string name, int fd, ReadCheck check);
+  // `check` (may be empty) runs before each block is read and on every
+  // interrupted read, and may throw to stop the read.
+  DosFile(std::string name, std::unique_ptr<FileReader> reader,
+          ReadCheck check);
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
-  ~DosFile();
 
   const std::string& name() const { return name_; }
   // The errno of the read that failed, or 0: nothing is read after it.
@@ -39,42 +53,23 @@ class DosFile {
   std::span<const std::uint8_t> Buffered();
   // Takes `count` bytes of Buffered().
   void Consume(std::size_t count);
-  // With nothing buffered, moves past a hole of a sparse file (zero bytes
-  // that take no room on the disk) at the read position, up to the next
-  // stored data or the end: for a reader that skips zeros anyway.
+  // With nothing buffered, moves past a hole at the read position
+  // (FileReader::SkipHole): for a reader that skips zeros anyway.
   void SkipHole();
 
  private:
   static constexpr std::size_t kBlock = 64 * 1024;
 
-  // One read(2) into `out`, repeated when a signal interrupts it.
+  // One read into `out`, repeated when a signal interrupts it.
   std::size_t ReadBlock(std::span<std::uint8_t> out);
 
   std::string name_;
-  int fd_;
+  std::unique_ptr<FileReader> reader_;
   ReadCheck check_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   int read_error_ = 0;
-};
-
-// The folder the show reads its files from, with DOS error numbers. Only
-// regular files open: a folder, a device or a FIFO is "access denied", so
-// nothing can block the show or feed it without end.
-class FileSystem {
- public:
-  explicit FileSystem(std::filesystem::path root, DosFile::ReadCheck check = {})
-      : root_(std::move(root)), check_(std::move(check)) {}
-
-  // The open file, or null with `*error` set to a DOS error number.
-  std::unique_ptr<DosFile> Open(std::string_view name, int* error) const;
-
-  static std::string_view ErrorText(int error);
-
- private:
-  std::filesystem::path root_;
-  DosFile::ReadCheck check_;
 };
 
 // Reads DOS text: CR ends a line and an LF right after it belongs to the line

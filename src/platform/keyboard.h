@@ -13,8 +13,8 @@ struct BiosKey {
   std::uint8_t code = 0;
   std::uint8_t scan = 0;
 
-  static BiosKey Plain(std::uint8_t code) { return {code, 0}; }
-  static BiosKey Extended(std::uint8_t scan) { return {0, scan}; }
+  static constexpr BiosKey Plain(std::uint8_t code) { return {code, 0}; }
+  static constexpr BiosKey Extended(std::uint8_t scan) { return {0, scan}; }
 };
 
 // Character codes of the keys the show and its hosts name.
@@ -52,6 +52,17 @@ struct ScanCode {
   static constexpr std::uint8_t kDelete = 83;
   static constexpr std::uint8_t kAlt1 = 120;  // Alt-2 to Alt-9, Alt-0 follow
 
+  // The scan code of function key F`n`, 1 to 10.
+  static constexpr std::uint8_t Function(int n) {
+    return static_cast<std::uint8_t>(kF1 + n - 1);
+  }
+  // The scan code of Alt with the digit '1' to '9' or '0'; 0 for anything
+  // else.
+  static constexpr std::uint8_t AltDigit(char digit) {
+    if (digit == '0') return kAlt1 + 9;
+    if (digit < '1' || digit > '9') return 0;
+    return static_cast<std::uint8_t>(kAlt1 + (digit - '1'));
+  }
   // The scan code of the letter key 'a' to 'z' (Alt with a letter gives 0
   // and this); 0 for anything else.
   static std::uint8_t Letter(char letter);

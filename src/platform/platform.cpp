@@ -12,13 +12,38 @@
 #include "platform/text_screen.h"
 
 namespace yule {
-namespace {}  // namespace
+namespace {
+
+std::string_view ErrorText(int error) {
+  switch (error) {
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "path not found";
+    case kAccessDenied:
+      return "access denied";
+    case kReadPastEnd:
+      return "read past end of file";
+    case kFileNotOpen:
+      return "file not open";
+    case kDivisionByZero:
+      return "division by zero";
+    case kRangeCheck:
+      return "range check error";
+    case kHeapOverflow:
+      return "heap overflow";
+    default:
+      return "I/O error";
+  }
+}
+
+}  // namespace
 
 Platform::Platform(FrontEnd& front_end, PlatformOptions options)
     : front_end_(front_end),
       options_(std::move(options)),
       console_(*options_.out, *options_.err, options_.out_is_terminal),
-      files_(options_.data_dir, options_.read_check),
+      files_(options_.files != nullptr ? options_.files : &no_files_),
       shown_(std::make_unique<Picture>()) {
   heap_.set_allocation_budget(options_.heap_budget);
 }
@@ -147,7 +172,7 @@ void Platform::Delay(int milliseconds) {
 
 std::unique_ptr<DosFile> Platform::OpenOrHalt(std::string_view name) {
   int error = 0;
-  std::unique_ptr<DosFile> file = files_.Open(name, &error);
+  std::unique_ptr<DosFile> file = files_->Open(name, &error);
   if (!file) RuntimeError(error, name);
   return file;
 }
@@ -185,7 +210,7 @@ void Platform::Halt(int code) {
 }
 
 void Platform::RuntimeError(int code, std::string_view file) {
-  RuntimeError(code, file, FileSystem::ErrorText(code));
+  RuntimeError(code, file, ErrorText(code));
 }
 
 void Platform::RuntimeError(int code, std::string_view file,

@@ -2,8 +2,6 @@
 #define YULE_PLATFORM_PLATFORM_H_
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,9 +10,11 @@
 
 #include "platform/console.h"
 #include "platform/dos_file.h"
+#include "platform/file_source.h"
 #include "platform/front_end.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "platform/memory_source.h"
 #include "platform/random.h"
 #include "platform/types.h"
 
@@ -29,7 +29,9 @@ class TimerHandler {
 };
 
 struct PlatformOptions {
-  std::filesystem::path data_dir = ".";
+  // Where the show's files come from, as the host supplies them; not owned,
+  // it outlives the machine. None: no file is there.
+  const FileSource* files = nullptr;
   // Seconds after midnight at emulated time 0; seeds the random generator.
   double start_time_of_day = 8 * 3600.0;
   // A headless run stops with TimeLimitReached past this emulated time.
@@ -39,8 +41,6 @@ struct PlatformOptions {
   bool out_is_terminal = false;
   // Only this many heap blocks are granted (none: no limit).
   std::optional<int> heap_budget;
-  // Called between the blocks of a long file read; it may throw to stop.
-  std::function<void()> read_check;
 };
 
 // The emulated DOS PC with its VGA card: one clock for every host, moved only
@@ -115,7 +115,7 @@ class Platform {
 
   // Console, files, heap, random generator.
   Console& console() { return console_; }
-  const FileSystem& files() const { return files_; }
+  const FileSource& files() const { return *files_; }
   // Opens a required file; a failure ends the program with its error number.
   std::unique_ptr<DosFile> OpenOrHalt(std::string_view name);
   // Reads exactly out.size() bytes; a short or failed read ends the
@@ -165,7 +165,9 @@ class Platform {
   FrontEnd& front_end_;
   PlatformOptions options_;
   Console console_;
-  FileSystem files_;
+  // What the machine reads when its host gives it no files: nothing.
+  MemorySource no_files_;
+  const FileSource* files_;
   Heap heap_;
   Keyboard keyboard_;
   RandomGenerator random_;

@@ -16,7 +16,8 @@ struct OutputTarget {
   Kind kind = Kind::kNew;
   // kFile: the regular file itself, through any links; otherwise the name.
   std::filesystem::path path;
-  // Not empty when the name cannot be written: why, to follow "NAME: ".
+  // Not empty when the name cannot be written: why, to follow "NAME: ";
+  // the kind is then kNew.
   std::string refusal;
 };
 
@@ -25,16 +26,6 @@ struct OutputTarget {
 // a file to create or replace in /dev are refused. Whether a new name's
 // folder takes files is found by making the staged temporary there.
 OutputTarget InspectOutput(const std::filesystem::path& name);
-
-// The folder for staging what goes into a stream: TMPDIR, or /tmp.
-std::filesystem::path StagingFolderForStreams();
-
-// Copies the file `from` into the FIFO or character device `stream`,
-// opened for writing without creating or truncating anything. False, with
-// why in *error, when it cannot be opened, is no longer such a stream, or a
-// write fails (a signal that cuts a write short is a failure).
-bool CopyIntoStream(const std::filesystem::path& from,
-                    const std::filesystem::path& stream, std::string* error);
 
 // True when `name` is the file standard output writes to, so that what a
 // program prints there would land in its own output.

@@ -33,7 +33,7 @@ expect_refused "platform/clock.cpp: includes sequence/show.h: platform/ may not 
 
 # Nor link it.
 fresh_copy
-sed -i 's/^yule_module(yule_names names SOURCES scene_names.cpp)$/yule_module(yule_names names SOURCES scene_names.cpp USES yule_frame)/' \
+sed -i 's/^yule_module(yule_names names SOURCES key_names.cpp scene_names.cpp$/& USES yule_frame/' \
   "$scratch/tree/src/CMakeLists.txt"
 expect_refused "CMakeLists.txt: yule_names links yule_frame, which DESIGN.md does not let names/ use"
 

@@ -155,6 +155,11 @@ TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
   many[18] = 0xFF;  // 16 million glyphs
   std::vector<std::uint8_t> wide = Psf2(false);
   wide[28] = 9;  // 9 columns, 2 bytes a row, not 16 bytes a glyph
+  std::vector<std::uint8_t> bad_table = Psf2(true);
+  bad_table[67] = 0x28;  // C3 28: the é of glyph 1 broken
+  std::vector<std::uint8_t> cut_table = Psf2(true);
+  cut_table.pop_back();
+  cut_table.pop_back();  // the table ends inside a character
   std::vector<std::uint8_t> tall = {0x36, 0x04, 0, 20};
   tall.resize(4 + 256 * 20, 0xFF);
   const struct {
@@ -166,6 +171,12 @@ TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
       {wide, "is a damaged PSF font"},
       {tall, "has 8x20 glyphs; the show's cell is 8x16"},
       {{0x36, 0x04, 0, 0}, "is a damaged PSF font"},
+      {bad_table,
+       "is a damaged PSF font: its Unicode table is not UTF-8 at offset 66 "
+       "(byte C3)"},
+      {cut_table,
+       "is a damaged PSF font: its Unicode table is not UTF-8 at offset 70 "
+       "(byte CC)"},
   };
   for (const auto& c : cases) {
     TempDir dir;

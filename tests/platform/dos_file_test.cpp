@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/folder_source.h"
 #include "platform/halt.h"
 #include "support/test_machine.h"
 
@@ -57,7 +58,7 @@ class FailingRead {
   }
 
   bool ready() const { return fd_ >= 0 && map_ != MAP_FAILED; }
-  // The descriptor, for a DosFile to take.
+  // The descriptor, for a DescriptorReader to take.
   int Take() { return std::exchange(fd_, -1); }
 
  private:
@@ -93,7 +94,7 @@ TEST(DosFileTest, OnlyRegularFilesOpen) {
       {"LOOP.TXT", kAccessDenied},
       {"MISSING.TXT", kFileNotFound},
   };
-  const FileSystem files(dir.path());
+  const FolderSource files(dir.path());
   for (const auto& [name, error] : cases) {
     int got = -1;
     const std::unique_ptr<DosFile> file = files.Open(name, &got);
@@ -108,7 +109,7 @@ TEST(DosFileTest, HolesOfASparseFileAreSkippedPastWhatIsKept) {
   constexpr off_t kSize = off_t{1} << 30;
   WriteSparse(dir.path() / "LETTER.TXT", kSize, kSize / 2, "\r\nab\r\ncd");
   int calls = 0;
-  const FileSystem files(dir.path(), [&calls] { ++calls; });
+  const FolderSource files(dir.path(), [&calls] { ++calls; });
   int error = 0;
   std::unique_ptr<DosFile> file = files.Open("LETTER.TXT", &error);
   ASSERT_NE(file, nullptr);
@@ -123,7 +124,7 @@ TEST(DosFileTest, ALongReadStopsWhenTheCheckSaysSo) {
   TempDir dir;
   dir.Write("LONG.TXT", std::string(4 << 20, 'x'));
   int calls = 0;
-  const FileSystem files(dir.path(), [&calls] {
+  const FolderSource files(dir.path(), [&calls] {
     if (++calls == 5) throw HostStop{};
   });
   int error = 0;
@@ -138,7 +139,7 @@ TEST(DosFileTest, ReadsAcrossBlocks) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text += std::to_string(i) + "\r\n";
   dir.Write("MANY.TXT", text + "\x1a" + "after");
-  const FileSystem files(dir.path());
+  const FolderSource files(dir.path());
   int error = 0;
   std::unique_ptr<DosFile> file = files.Open("MANY.TXT", &error);
   ASSERT_NE(file, nullptr);
@@ -152,7 +153,8 @@ TEST(DosFileTest, AReadErrorEndsTheTextAndIsToldFromItsEnd) {
   TempDir dir;
   FailingRead failing(dir, "one\r\ntwo\r\nthr");
   if (!failing.ready()) GTEST_SKIP() << "no /proc/self/mem";
-  DosFile file("LETTER.TXT", failing.Take(), {});
+  DosFile file("LETTER.TXT", std::make_unique<DescriptorReader>(failing.Take()),
+               {});
   TextReader reader(file);
   EXPECT_EQ(reader.ReadLine(80), "one");
   EXPECT_EQ(reader.ReadLine(80), "two");
@@ -162,7 +164,9 @@ TEST(DosFileTest, AReadErrorEndsTheTextAndIsToldFromItsEnd) {
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(file.ReadByte(), -1);
 
-  DosFile at_end("LETTER.TXT", open((dir.path() / "PAGE").c_str(), O_RDONLY),
+  DosFile at_end("LETTER.TXT",
+                 std::make_unique<DescriptorReader>(
+                     open((dir.path() / "PAGE").c_str(), O_RDONLY)),
                  {});
   while (at_end.ReadByte() >= 0) {
   }
@@ -179,8 +183,9 @@ TEST(DosFileTest, AFailedBlockReadHaltsWithItsReason) {
   testing::TestMachine machine(dir.path());
   int error = 0;
   const std::pair<std::unique_ptr<DosFile>, std::string> cases[] = {
-      {std::make_unique<DosFile>("TREEPIC.IMG", failing.Take(),
-                                 DosFile::ReadCheck{}),
+      {std::make_unique<DosFile>(
+           "TREEPIC.IMG", std::make_unique<DescriptorReader>(failing.Take()),
+           DosFile::ReadCheck{}),
        "Runtime error 100: TREEPIC.IMG: read error (Input/output error)"},
       {machine.platform->files().Open("SHORT.IMG", &error),
        "Runtime error 100: SHORT.IMG: read past end of file"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_front_end.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
 #include "support/test_machine.h"
@@ -44,9 +45,10 @@ class ModeProbe : public std::stringbuf {
 
 // The show on a headless machine whose error stream is probed.
 struct ProbedShow {
-  explicit ProbedShow(const std::filesystem::path& dir) : err(&probe) {
+  explicit ProbedShow(const std::filesystem::path& dir)
+      : files(dir), err(&probe) {
     PlatformOptions options;
-    options.data_dir = dir;
+    options.files = &files;
     options.time_limit = 10 * 60 * kSecond;
     options.out = &out;
     options.err = &err;
@@ -54,6 +56,7 @@ struct ProbedShow {
     probe.platform = platform.get();
   }
 
+  FolderSource files;
   HeadlessFrontEnd front_end;
   ModeProbe probe;
   std::ostringstream out;

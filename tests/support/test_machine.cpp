@@ -45,9 +45,10 @@ void TempDir::CopyAllData() const {
 }
 
 TestMachine::TestMachine(const std::filesystem::path& data_dir,
-                         Nanos time_limit) {
+                         Nanos time_limit)
+    : files(data_dir) {
   PlatformOptions options;
-  options.data_dir = data_dir;
+  options.files = &files;
   options.time_limit = time_limit;
   options.out = &out;
   options.err = &err;

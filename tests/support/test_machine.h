@@ -11,6 +11,7 @@
 
 #include "display/display.h"
 #include "hosts/headless/headless_front_end.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 
 namespace yule::testing {
@@ -40,6 +41,7 @@ struct TestMachine {
   explicit TestMachine(const std::filesystem::path& data_dir = ".",
                        Nanos time_limit = 20 * 60 * kSecond);
 
+  FolderSource files;
   HeadlessFrontEnd front_end;
   std::ostringstream out;
   std::ostringstream err;

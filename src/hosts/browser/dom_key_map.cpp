@@ -5,48 +5,47 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "utf8/utf8.h"
 
 namespace yule {
 namespace {
 
-// Alt-1 .. Alt-9, Alt-0.
-constexpr std::uint8_t kAltDigitOne = 120;
-
+// The DOM's names of the keys with a fixed code whatever the modifiers.
 struct NamedKey {
   std::string_view name;
   BiosKey bios;
 };
 
 constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {"Escape", {27, 0}},
-    {"Enter", {13, 0}},
-    {"Backspace", {8, 0}},
-    {"Tab", {9, 0}},
-    {"ArrowUp", {0, ScanCode::kUp}},
-    {"ArrowDown", {0, ScanCode::kDown}},
-    {"ArrowLeft", {0, ScanCode::kLeft}},
-    {"ArrowRight", {0, ScanCode::kRight}},
-    {"Home", {0, ScanCode::kHome}},
-    {"End", {0, ScanCode::kEnd}},
-    {"PageUp", {0, ScanCode::kPgUp}},
-    {"PageDown", {0, ScanCode::kPgDn}},
-    {"Insert", {0, ScanCode::kInsert}},
-    {"Delete", {0, ScanCode::kDelete}},
-    {"F1", {0, ScanCode::kF1}},
-    {"F2", {0, ScanCode::kF1 + 1}},
-    {"F3", {0, ScanCode::kF1 + 2}},
-    {"F4", {0, ScanCode::kF1 + 3}},
-    {"F5", {0, ScanCode::kF1 + 4}},
-    {"F6", {0, ScanCode::kF1 + 5}},
-    {"F7", {0, ScanCode::kF1 + 6}},
-    {"F8", {0, ScanCode::kF1 + 7}},
-    {"F9", {0, ScanCode::kF1 + 8}},
-    {"F10", {0, ScanCode::kF10}},
+    {"Escape", BiosKey::Plain(KeyCode::kEsc)},
+    {"Enter", BiosKey::Plain(KeyCode::kEnter)},
+    {"Backspace", BiosKey::Plain(KeyCode::kBackspace)},
+    {"Tab", BiosKey::Plain(KeyCode::kTab)},
+    {"ArrowUp", BiosKey::Extended(ScanCode::kUp)},
+    {"ArrowDown", BiosKey::Extended(ScanCode::kDown)},
+    {"ArrowLeft", BiosKey::Extended(ScanCode::kLeft)},
+    {"ArrowRight", BiosKey::Extended(ScanCode::kRight)},
+    {"Home", BiosKey::Extended(ScanCode::kHome)},
+    {"End", BiosKey::Extended(ScanCode::kEnd)},
+    {"PageUp", BiosKey::Extended(ScanCode::kPgUp)},
+    {"PageDown", BiosKey::Extended(ScanCode::kPgDn)},
+    {"Insert", BiosKey::Extended(ScanCode::kInsert)},
+    {"Delete", BiosKey::Extended(ScanCode::kDelete)},
+    {"F1", BiosKey::Extended(ScanCode::Function(1))},
+    {"F2", BiosKey::Extended(ScanCode::Function(2))},
+    {"F3", BiosKey::Extended(ScanCode::Function(3))},
+    {"F4", BiosKey::Extended(ScanCode::Function(4))},
+    {"F5", BiosKey::Extended(ScanCode::Function(5))},
+    {"F6", BiosKey::Extended(ScanCode::Function(6))},
+    {"F7", BiosKey::Extended(ScanCode::Function(7))},
+    {"F8", BiosKey::Extended(ScanCode::Function(8))},
+    {"F9", BiosKey::Extended(ScanCode::Function(9))},
+    {"F10", BiosKey::Extended(ScanCode::Function(10))},
     // Old names some browsers still give.
-    {"Esc", {27, 0}},
-    {"Up", {0, ScanCode::kUp}},
-    {"Down", {0, ScanCode::kDown}},
-    {"Del", {0, ScanCode::kDelete}},
+    {"Esc", BiosKey::Plain(KeyCode::kEsc)},
+    {"Up", BiosKey::Extended(ScanCode::kUp)},
+    {"Down", BiosKey::Extended(ScanCode::kDown)},
+    {"Del", BiosKey::Extended(ScanCode::kDelete)},
 }};
 
 std::optional<BiosKey> Named(std::string_view name) {
@@ -58,29 +57,9 @@ std::optional<BiosKey> Named(std::string_view name) {
 
 // The one code point of a key that types a single character, if it does.
 std::optional<std::uint32_t> SingleCodePoint(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  int extra = 0;
-  std::uint32_t cp = lead;
-  if (lead >= 0xF0 && lead < 0xF8) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return std::nullopt;
-  }
-  if (text.size() != static_cast<std::size_t>(extra) + 1) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    cp = cp << 6 | (byte & 0x3F);
-  }
-  return cp;
+  const Utf8Sequence character = DecodeUtf8(text);
+  if (!character.valid || character.length != text.size()) return std::nullopt;
+  return character.code_point;
 }
 
 // The letter a key stands for: its character on the user's layout, or, on a
@@ -103,13 +82,8 @@ std::optional<BiosKey> AltKey(const DomKey& key) {
     return BiosKey::Extended(ScanCode::Letter(letter));
   }
   if (key.code.size() == 6 && key.code.substr(0, 5) == "Digit") {
-    const char digit = key.code[5];
-    if (digit >= '1' && digit <= '9') {
-      return BiosKey::Extended(
-          static_cast<std::uint8_t>(kAltDigitOne + (digit - '1')));
-    }
-    if (digit == '0') {
-      return BiosKey::Extended(static_cast<std::uint8_t>(kAltDigitOne + 9));
+    if (const std::uint8_t scan = ScanCode::AltDigit(key.code[5])) {
+      return BiosKey::Extended(scan);
     }
   }
   return std::nullopt;
@@ -134,7 +108,7 @@ std::optional<BiosKey> MapDomKey(const DomKey& key) {
   if (alt) return AltKey(key);
   if (ctrl) {
     if (const char letter = KeyLetter(key)) {
-      return BiosKey::Plain(static_cast<std::uint8_t>(letter - 'a' + 1));
+      return BiosKey::Plain(KeyCode::Ctrl(letter));
     }
     return std::nullopt;
   }

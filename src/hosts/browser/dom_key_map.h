@@ -8,8 +8,9 @@
 
 namespace yule {
 
-// A browser key press as plain data: KeyboardEvent's `key` (what the key
-// types or its name) and `code` (where it sits), and its modifiers.
+// A browser key press as the page hands it in, the browser's raw event:
+// KeyboardEvent's `key` (what the key types or its name) and `code` (where
+// it sits), and its modifiers. The machine gets only the BiosKey it maps to.
 struct DomKey {
   std::string_view key;
   std::string_view code;

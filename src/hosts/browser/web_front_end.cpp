@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "frame/frame_image.h"
+#include "frame/looks.h"
 #include "hosts/browser/dom_key_map.h"
 #include "platform/cp437.h"
 
@@ -61,7 +61,9 @@ constexpr int kAltGraphBit = 4;
 }  // namespace
 
 WebFrontEnd::WebFrontEnd(bool stepped)
-    : stepped_(stepped), picture_(std::make_unique<Picture>()) {
+    : stepped_(stepped),
+      look_(MakeLook(kDefaultLook)),
+      picture_(std::make_unique<Picture>()) {
   yule_host_attach(&keys_waiting_);
 }
 
@@ -97,18 +99,11 @@ void WebFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
 }
 
 void WebFrontEnd::PresentText(const TextFrame& frame) {
-  std::uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    colours[i] = 0xFF000000u |
-                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 2])}
-                     << 16 |
-                 std::uint32_t{ExpandComponent(frame.palette[i * 3 + 1])} << 8 |
-                 ExpandComponent(frame.palette[i * 3]);
-  }
   std::vector<std::uint32_t> rgba(frame.pixels.size());
-  for (std::size_t i = 0; i < rgba.size(); ++i) {
-    rgba[i] = colours[frame.pixels[i] & 0x0F];
-  }
+  const IndexedPicture picture = PictureOf(frame.pixels);
+  DrawPicture(*look_, picture, frame.palette, kRgbaBytes,
+              WholePicture(picture.size),
+              PixelTarget{rgba.data(), kTextScreenWidth * 4, picture.size});
   yule_host_text_screen(reinterpret_cast<const std::uint8_t*>(rgba.data()));
 }
 
@@ -134,16 +129,10 @@ void WebFrontEnd::TakeKeys(std::vector<BiosKey>& keys) {
 
 void WebFrontEnd::PaintIfNew() {
   if (painted_ || !have_picture_) return;
-  // The canvas takes bytes R, G, B, A: on this little-endian machine, one
-  // ABGR word a pixel.
-  const RgbPalette rgb = ExpandPalette(picture_->dac);
-  std::uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i] =
-        0xFF000000u | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3];
-  }
-  PageToArgb(picture_->pixels, colours, picture_->rgba.data(),
-             kScreenWidth * 4);
+  const IndexedPicture picture = PictureOf(picture_->pixels);
+  DrawPicture(
+      *look_, picture, picture_->dac, kRgbaBytes, WholePicture(picture.size),
+      PixelTarget{picture_->rgba.data(), kScreenWidth * 4, picture.size});
   yule_host_paint(reinterpret_cast<const std::uint8_t*>(picture_->rgba.data()));
   painted_ = true;
 }

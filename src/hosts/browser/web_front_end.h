@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/look.h"
 #include "hosts/pacing/real_time_pacer.h"
 #include "platform/front_end.h"
 
@@ -63,6 +64,8 @@ class WebFrontEnd : public FrontEnd {
   // Set by the page when it has queued a key, so that a yield point costs a
   // call into the page only when there is something to take.
   std::uint32_t keys_waiting_ = 0;
+  // Pictures are drawn at their own size: the page enlarges them.
+  std::unique_ptr<Look> look_;
   std::unique_ptr<Picture> picture_;
   bool have_picture_ = false;
   bool painted_ = true;

@@ -1,32 +1,14 @@
 #include "hosts/render/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 
+#include "names/key_names.h"
+
 namespace yule {
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  BiosKey key;
-};
-
-constexpr std::array<NamedKey, 11> kNamedKeys = {{
-    {"esc", BiosKey{KeyCode::kEsc, 0}},
-    {"enter", BiosKey{KeyCode::kEnter, 0}},
-    {"space", BiosKey{KeyCode::kSpace, 0}},
-    {"up", BiosKey{0, ScanCode::kUp}},
-    {"down", BiosKey{0, ScanCode::kDown}},
-    {"left", BiosKey{0, ScanCode::kLeft}},
-    {"right", BiosKey{0, ScanCode::kRight}},
-    {"pgup", BiosKey{0, ScanCode::kPgUp}},
-    {"pgdn", BiosKey{0, ScanCode::kPgDn}},
-    {"home", BiosKey{0, ScanCode::kHome}},
-    {"end", BiosKey{0, ScanCode::kEnd}},
-}};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -42,17 +24,6 @@ std::optional<int> ParseNumber(std::string_view text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
-}
-
-// A letter key with a modifier: "alt-x" gives 'x'.
-std::optional<char> LetterAfter(std::string_view lower,
-                                std::string_view prefix) {
-  if (lower.size() != prefix.size() + 1 || !lower.starts_with(prefix)) {
-    return std::nullopt;
-  }
-  const char letter = lower.back();
-  if (letter < 'a' || letter > 'z') return std::nullopt;
-  return letter;
 }
 
 std::optional<BiosKey> CodeKey(std::string_view lower) {
@@ -84,6 +55,28 @@ std::string Shown(std::string_view text) {
     shown += "... (" + std::to_string(text.size()) + " bytes)";
   }
   return shown;
+}
+
+// `text` in lines of at most `width` columns, broken between words.
+std::string WrapWords(std::string_view text, std::size_t width) {
+  std::string wrapped;
+  std::size_t line = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    const std::string_view word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line > 0 && line + 1 + word.size() > width) {
+      wrapped += '\n';
+      line = 0;
+    } else if (line > 0) {
+      wrapped += ' ';
+      ++line;
+    }
+    wrapped += word;
+    line += word.size();
+  }
+  return wrapped + '\n';
 }
 
 }  // namespace
@@ -119,24 +112,8 @@ std::optional<BiosKey> ParseKeyName(std::string_view name) {
     if (c > KeyCode::kSpace && c < 127) return BiosKey::Plain(c);
     return std::nullopt;
   }
-  const std::string lower = Lower(name);
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name == lower) return named.key;
-  }
-  if (lower.size() >= 2 && lower[0] == 'f') {
-    std::optional<int> n = ParseNumber(std::string_view(lower).substr(1));
-    if (n && *n >= 1 && *n <= 10 && lower[1] != '0') {
-      return BiosKey::Extended(
-          static_cast<std::uint8_t>(ScanCode::kF1 + *n - 1));
-    }
-  }
-  if (std::optional<char> letter = LetterAfter(lower, "alt-")) {
-    return BiosKey::Extended(ScanCode::Letter(*letter));
-  }
-  if (std::optional<char> letter = LetterAfter(lower, "ctrl-")) {
-    return BiosKey::Plain(KeyCode::Ctrl(*letter));
-  }
-  return CodeKey(lower);
+  if (std::optional<BiosKey> named = FindKeyName(name)) return named;
+  return CodeKey(Lower(name));
 }
 
 std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
@@ -191,6 +168,22 @@ std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
     keys.push_back(std::move(key));
   }
   return keys;
+}
+
+std::string KeyScriptHelp() {
+  constexpr std::size_t kWidth = 71;
+  std::string scenes;
+  for (std::string_view name : kSceneNames) {
+    if (!scenes.empty()) scenes += ' ';
+    scenes += name;
+  }
+  return WrapWords(
+      "Key scripts: TIME is seconds from the start (12.5) or from the start "
+      "of a scene (letter+3). Scenes: " +
+          scenes + ". Keys: " + KeyNameList() +
+          ", one printable character, chr:N (plain code N), ext:N (scan "
+          "code N). Example:",
+      kWidth);
 }
 
 }  // namespace yule

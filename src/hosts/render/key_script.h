@@ -25,9 +25,9 @@ struct ScriptedKey {
 // null for anything else, or more than nine decimals.
 std::optional<Nanos> ParseSeconds(std::string_view text);
 
-// A key name: Esc, Enter, Space, Up, Down, Left, Right, PgUp, PgDn, Home,
-// End, F1..F10, Alt-A..Alt-Z, Ctrl-A..Ctrl-Z (names in any case), one
-// printable character (as is), chr:N (plain code N) or ext:N (scan code N).
+// A key name: one of KeyNameRuns() (Esc, PgUp, F10, Alt-X, ..., in any
+// case), one printable character (as is), chr:N (plain code N) or ext:N
+// (scan code N).
 std::optional<BiosKey> ParseKeyName(std::string_view name);
 
 // Items TIME:KEY separated by spaces or commas; TIME is seconds from the
@@ -35,6 +35,10 @@ std::optional<BiosKey> ParseKeyName(std::string_view name);
 // says which item and why in *error.
 std::optional<std::vector<ScriptedKey>> ParseKeyScript(std::string_view script,
                                                        std::string* error);
+
+// The help's paragraph on key scripts, ending in a line break: the syntax,
+// with the scene and key names as their tables list them.
+std::string KeyScriptHelp();
 
 }  // namespace yule
 

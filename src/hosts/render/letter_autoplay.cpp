@@ -13,7 +13,7 @@ constexpr Nanos kPageTime = 4 * kSecond;
 
 }  // namespace
 
-int CountLetterLines(const FileSystem& files, std::string_view name) {
+int CountLetterLines(const FileSource& files, std::string_view name) {
   int error = 0;
   std::unique_ptr<DosFile> file = files.Open(name, &error);
   if (!file) return 0;

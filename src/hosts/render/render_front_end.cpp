@@ -5,9 +5,10 @@
 
 namespace yule {
 
-RenderFrontEnd::RenderFrontEnd(const RenderOptions& options, FrameSink& sink,
+RenderFrontEnd::RenderFrontEnd(const RenderOptions& options,
+                               const FileSource& files, FrameSink& sink,
                                ProgressBar& progress)
-    : options_(options), sink_(sink), progress_(progress) {
+    : options_(options), files_(files), sink_(sink), progress_(progress) {
   for (const ScriptedKey& key : options_.keys) {
     if (key.scene.empty()) ScheduleKey(key.at, key.key);
   }
@@ -102,8 +103,7 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
 }
 
 void RenderFrontEnd::ScheduleAutoplay(Nanos start) {
-  const int lines =
-      files_ != nullptr ? CountLetterLines(*files_, "LETTER.TXT") : 0;
+  const int lines = CountLetterLines(files_, "LETTER.TXT");
   Nanos last = 0;
   for (const auto& [offset, key] : LetterAutoplay(lines)) {
     ScheduleKey(start + offset, key);

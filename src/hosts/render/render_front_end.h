@@ -10,7 +10,7 @@
 #include "hosts/render/progress_bar.h"
 #include "hosts/render/render_options.h"
 #include "outputs/frame_sink.h"
-#include "platform/dos_file.h"
+#include "platform/file_source.h"
 
 namespace yule {
 
@@ -21,13 +21,12 @@ namespace yule {
 // range or when interrupted.
 class RenderFrontEnd : public HeadlessFrontEnd {
  public:
-  // Keeps a reference to `options`.
-  RenderFrontEnd(const RenderOptions& options, FrameSink& sink,
-                 ProgressBar& progress);
-
-  // The machine's files, from which the letter is counted to plan the
+  // Keeps a reference to `options` and to `files`, the source the machine
+  // reads its files from, from which the letter is counted to plan the
   // autoplay.
-  void UseFiles(const FileSystem& files) { files_ = &files; }
+  RenderFrontEnd(const RenderOptions& options, const FileSource& files,
+                 FrameSink& sink, ProgressBar& progress);
+
   // Called when the run ends: a range in which no refresh fell still shows
   // the picture that was on the screen.
   void FinishRange();
@@ -68,7 +67,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   void WriteHeld();
 
   const RenderOptions& options_;
-  const FileSystem* files_ = nullptr;
+  const FileSource& files_;
   FrameSink& sink_;
   ProgressBar& progress_;
   std::string scene_;

@@ -1,6 +1,5 @@
 #include "hosts/render/render_main.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +15,9 @@
 #include "hosts/render/key_script.h"
 #include "hosts/render/render_summary.h"
 #include "hosts/render/renderer.h"
-#include "outputs/gif/gif_sink.h"
 #include "outputs/page/page_file.h"
-#include "outputs/png_folder/png_dir_sink.h"
+#include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
-#include "outputs/video/av_library.h"
-#include "outputs/video/video_sink.h"
 #include "platform/halt.h"
 #include "process/output_target.h"
 #include "process/terminal_text.h"
@@ -31,17 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHelp =
+// --help: the usage, the outputs' lines (from their formats), the options,
+// the key-script paragraph (from the key names), the rest.
+constexpr const char* kHelpUsage =
     "Usage: yule-render [OPTIONS] OUTPUT\n"
     "Plays the Christmas greeting show headless and writes what the display\n"
     "showed.\n"
     "\n"
-    "OUTPUT:\n"
-    "  NAME.gif         an animated GIF\n"
-    "  NAME.mp4, NAME.webm  an H.264 or VP9 video\n"
-    "  DIR/             one PNG a distinct frame, and frames.tsv\n"
-    "  NAME.html        one page that plays the show in a browser, with the\n"
-    "                   show's files in it\n"
+    "OUTPUT:\n";
+constexpr const char* kHelpRest =
     "\n"
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
     "  --keys SCRIPT    timed keys TIME:KEY, separated by spaces or commas\n"
@@ -61,51 +55,25 @@ constexpr const char* kHelp =
     "                   at the end, 0 to 60 (default 5; 0 leaves it out)\n"
     "  -h, --help       print this and exit\n"
     "  --version        print the version and exit\n"
-    "\n"
-    "Key scripts: TIME is seconds from the start (12.5) or from the start of\n"
-    "a scene (letter+3). Scenes: tree outline pen banner letter box greeting\n"
-    "end. Keys: Esc Enter Space Up Down Left Right PgUp PgDn Home End\n"
-    "F1..F10 Alt-A..Alt-Z Ctrl-A..Ctrl-Z, one printable character, chr:N\n"
-    "(plain code N), ext:N (scan code N). Example:\n"
+    "\n";
+
+// After the key-script paragraph (KeyScriptHelp).
+constexpr const char* kHelpEnd =
     "  yule-render --keys \"letter+1:End letter+2:Esc\" show.gif\n"
     "\n"
     "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
     "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
     "128 + N when stopped by signal N (130 for Ctrl-C).\n";
 
-std::string LowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return extension;
-}
-
 void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (arg.empty()) throw UsageError{"the output name is empty"};
-  std::error_code ec;
-  if (arg.back() == '/' || fs::is_directory(arg, ec)) {
-    std::string dir = arg;
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    options->output = dir;
-    options->kind = OutputKind::kFrames;
-    return;
+  const OutputChoice choice = ChooseOutputFormat(arg);
+  if (choice.format == nullptr) {
+    throw UsageError{"\"" + arg + "\": the output must end in " +
+                     AcceptedOutputNames()};
   }
-  options->output = arg;
-  const std::string extension = LowerExtension(options->output);
-  if (extension == ".gif") {
-    options->kind = OutputKind::kGif;
-  } else if (extension == ".mp4") {
-    options->kind = OutputKind::kMp4;
-  } else if (extension == ".webm") {
-    options->kind = OutputKind::kWebm;
-  } else if (extension == ".html") {
-    options->kind = OutputKind::kPage;
-  } else {
-    throw UsageError{"\"" + arg +
-                     "\": the output must end in .gif, .mp4, .webm or "
-                     ".html, or be a folder (DIR/)"};
-  }
+  options->output = choice.path;
+  options->format = choice.format;
 }
 
 Nanos ParseRangeTime(const std::string& option, const std::string& value) {
@@ -117,30 +85,32 @@ Nanos ParseRangeTime(const std::string& option, const std::string& value) {
   return *time;
 }
 
-// Options that only one kind of output can honour.
+// Options that only some formats can honour.
 void RefuseMismatchedOptions(const CommandLine& line,
                              const RenderOptions& options) {
-  const bool video =
-      options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm;
-  if (options.loop && options.kind != OutputKind::kGif) {
-    throw UsageError{"--loop is for a GIF output"};
+  const OutputFormat& format = *options.format;
+  if (options.loop && !format.loops) {
+    throw UsageError{"--loop is for a " + OutputNouns(&OutputFormat::loops) +
+                     " output"};
   }
-  if (line.Value("--fps") && !video) {
-    throw UsageError{"--fps is for a video output (.mp4, .webm)"};
+  if (line.Value("--fps") && !format.takes_fps) {
+    throw UsageError{"--fps is for a " + OutputNouns(&OutputFormat::takes_fps) +
+                     " output (" + OutputExtensions(&OutputFormat::takes_fps) +
+                     ")"};
   }
-  if (line.Value("--scale") && options.kind == OutputKind::kFrames) {
-    throw UsageError{"--scale is for a GIF or video output"};
-  }
-  if (options.kind != OutputKind::kPage) return;
-  // A page plays the show itself, with the viewer's keys.
-  for (const char* name :
-       {"--keys", "--from", "--to", "--scale", "--finale-seconds"}) {
-    if (line.Value(name)) {
-      throw UsageError{std::string(name) + " is for a recording, not a page"};
+  if (!format.records()) {
+    // It plays the show itself, with the viewer's keys.
+    const std::string refused =
+        " is for a recording, not a " + std::string(format.noun);
+    for (const char* name :
+         {"--keys", "--from", "--to", "--scale", "--finale-seconds"}) {
+      if (line.Value(name)) throw UsageError{name + refused};
     }
+    if (!options.autoplay) throw UsageError{"--no-autoplay" + refused};
   }
-  if (!options.autoplay) {
-    throw UsageError{"--no-autoplay is for a recording, not a page"};
+  if (line.Value("--scale") && !format.scaled) {
+    throw UsageError{"--scale is for a " + OutputNouns(&OutputFormat::scaled) +
+                     " output"};
   }
 }
 
@@ -183,28 +153,6 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
   }
 }
 
-std::unique_ptr<FrameSink> MakeSink(const RenderOptions& options,
-                                    const fs::path& path) {
-  switch (options.kind) {
-    case OutputKind::kGif:
-      return std::make_unique<GifSink>(
-          path, GifSink::Options{options.from, OutputSize(options.scale),
-                                 options.loop});
-    case OutputKind::kMp4:
-      return std::make_unique<VideoSink>(
-          path, VideoSink::Options{VideoSink::Format::kMp4,
-                                   OutputSize(options.scale), options.fps});
-    case OutputKind::kWebm:
-      return std::make_unique<VideoSink>(
-          path, VideoSink::Options{VideoSink::Format::kWebm,
-                                   OutputSize(options.scale), options.fps});
-    case OutputKind::kFrames:
-    case OutputKind::kPage:
-      break;
-  }
-  return std::make_unique<PngDirSink>(path);
-}
-
 int ReportInterrupted(int signal, std::ostream& err) {
   err << "yule-render: interrupted by " << SignalName(signal) << "\n";
   return kExitSignalBase + signal;
@@ -215,7 +163,9 @@ int ReportInterrupted(int signal, std::ostream& err) {
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
                const DataFolder& data, std::ostream& closing, std::ostream& err,
                RenderSummary* summary) {
-  std::unique_ptr<FrameSink> sink = MakeSink(options, staged.temporary());
+  std::unique_ptr<FrameSink> sink = options.format->make_sink(
+      staged.temporary(),
+      SinkSettings{options.from, options.scale, options.loop, options.fps});
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
   if (outcome.interrupted_by != 0) {
     return ReportInterrupted(outcome.interrupted_by, err);
@@ -279,8 +229,9 @@ int WritePage(StagedOutput& staged, const RenderOptions& options,
   // What a mail or a chat comfortably takes.
   constexpr std::size_t kPageBudget = 1 << 20;
   if (page->size() > kPageBudget) {
-    err << "yule-render: warning: " << options.output.string() << " is "
-        << page->size() / 1024 << " KB, more than 1 MB\n";
+    PrintLine(err, "yule-render",
+              "warning: " + options.output.string() + " is " +
+                  std::to_string(page->size() / 1024) + " KB, more than 1 MB");
   }
   return 0;
 }
@@ -289,7 +240,7 @@ int WritePage(StagedOutput& staged, const RenderOptions& options,
 int Render(const RenderOptions& options, const DataFolder& data,
            std::ostream& closing, std::ostream& err, RenderSummary* summary) {
   std::optional<WebPlayer> player;
-  if (options.kind == OutputKind::kPage) {
+  if (options.format->need == OutputNeed::kBrowserPlayer) {
     player = FindWebPlayer(options.web_player_places.value_or(
         WebPlayerPlaces(DefaultDataPlaces())));
     if (!player) {
@@ -302,10 +253,8 @@ int Render(const RenderOptions& options, const DataFolder& data,
     // The video libraries before the staged output: some end the process
     // themselves when memory runs out as they load, and must find nothing
     // to leave behind.
-    if (options.kind == OutputKind::kMp4 || options.kind == OutputKind::kWebm) {
-      const AvLibrary loaded_ahead;
-    }
-    StagedOutput staged(options.output, options.kind == OutputKind::kFrames);
+    LoadWhatItNeeds(*options.format);
+    StagedOutput staged(options.output, options.format->folder());
     try {
       if (player) return WritePage(staged, options, player, err);
       return RenderInto(staged, options, data, closing, err, summary);
@@ -352,7 +301,8 @@ bool WriteClosingText(const std::string& text, std::ostream& out,
 std::optional<RenderOptions> ParseRenderCommandLine(
     const std::vector<std::string>& args, RenderOptions process,
     std::ostream& out) {
-  CommandLine line("yule-render", kHelp);
+  CommandLine line("yule-render", std::string(kHelpUsage) + OutputHelp() +
+                                      kHelpRest + KeyScriptHelp() + kHelpEnd);
   // --heap-budget N is left out of the help: a test aid that lets the
   // show's out-of-memory ends be tried from outside.
   for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",

@@ -7,19 +7,18 @@
 #include <vector>
 
 #include "hosts/render/key_script.h"
+#include "outputs/registry/output_formats.h"
 #include "platform/types.h"
 #include "process/stop_signals.h"
 
 namespace yule {
-
-enum class OutputKind { kGif, kMp4, kWebm, kFrames, kPage };
 
 // Everything a render takes, from its command line and from its process,
 // handed whole down the render path.
 struct RenderOptions {
   // What to write.
   std::filesystem::path output;
-  OutputKind kind = OutputKind::kGif;
+  const OutputFormat* format = nullptr;  // the one the output's name asks for
 
   // What the show is given.
   std::vector<ScriptedKey> keys;

@@ -48,20 +48,20 @@ std::string ReadableSize(std::uintmax_t bytes) {
 std::string DescribeRender(const RenderOptions& options,
                            const RenderSummary& summary) {
   const std::string size = ReadableSize(OutputBytes(options.output));
-  if (options.kind == OutputKind::kPage) {
-    return "wrote " + options.output.string() + " (" + size +
-           ", a page that plays the show in a browser)";
+  const OutputFormat& format = *options.format;
+  if (!format.records()) {
+    return "wrote " + options.output.string() + " (" + size + ", a " +
+           std::string(format.noun) + " that plays the show in a browser)";
   }
-  const bool frames = options.kind == OutputKind::kFrames;
   const OutputSize picture(options.scale);
   char details[96];
   std::snprintf(details, sizeof details, "%dx%d, %lld frames, %.2f s",
-                frames ? kScreenWidth : picture.width(),
-                frames ? kScreenHeight : picture.height(),
+                format.scaled ? picture.width() : kScreenWidth,
+                format.scaled ? picture.height() : kScreenHeight,
                 static_cast<long long>(summary.frames),
                 static_cast<double>(summary.length) / kSecond);
   const std::string name =
-      options.output.string() + (frames ? std::string("/") : "");
+      options.output.string() + (format.folder() ? std::string("/") : "");
   return "wrote " + name + " (" + size + ", " + details + ")";
 }
 

@@ -4,6 +4,7 @@
 #include <streambuf>
 
 #include "hosts/render/progress_bar.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
 
@@ -21,20 +22,19 @@ class DiscardBuffer : public std::streambuf {
 
 RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
-  const std::filesystem::path data_dir =
-      options.data_dir.empty() ? "." : options.data_dir;
   ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
   // A long read of a data file stops on a signal as the clock does.
-  const DosFile::ReadCheck read_check = [&options] {
-    if (options.stop != nullptr && options.stop->raised() != 0) {
-      throw HostStop{};
-    }
-  };
-  RenderFrontEnd front_end(options, sink, progress);
+  const FolderSource files(
+      options.data_dir.empty() ? "." : options.data_dir, [&options] {
+        if (options.stop != nullptr && options.stop->raised() != 0) {
+          throw HostStop{};
+        }
+      });
+  RenderFrontEnd front_end(options, files, sink, progress);
   DiscardBuffer discard;
   std::ostream discarded(&discard);
   PlatformOptions platform_options;
-  platform_options.data_dir = data_dir;
+  platform_options.files = &files;
   // A range end stops the show itself; without one, a show that waits for a
   // key forever must still end.
   if (!options.to) platform_options.time_limit = options.time_limit;
@@ -45,9 +45,7 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   // was typed before stay).
   platform_options.out_is_terminal = false;
   platform_options.heap_budget = options.heap_budget;
-  platform_options.read_check = read_check;
   Platform platform(front_end, platform_options);
-  front_end.UseFiles(platform.files());
 
   RenderOutcome outcome;
   try {

@@ -1,83 +1,76 @@
 #include "hosts/window/key_map.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "utf8/utf8.h"
 
 namespace yule {
 namespace {
 
+struct SdlKey {
+  SDL_Keycode sym;
+  BiosKey bios;
+};
+
+// The keys with a fixed BIOS code whatever the modifiers.
+constexpr std::array<SdlKey, 16> kNamedKeys = {{
+    {SDLK_ESCAPE, BiosKey::Plain(KeyCode::kEsc)},
+    {SDLK_RETURN, BiosKey::Plain(KeyCode::kEnter)},
+    {SDLK_RETURN2, BiosKey::Plain(KeyCode::kEnter)},
+    {SDLK_KP_ENTER, BiosKey::Plain(KeyCode::kEnter)},
+    {SDLK_BACKSPACE, BiosKey::Plain(KeyCode::kBackspace)},
+    {SDLK_TAB, BiosKey::Plain(KeyCode::kTab)},
+    {SDLK_UP, BiosKey::Extended(ScanCode::kUp)},
+    {SDLK_DOWN, BiosKey::Extended(ScanCode::kDown)},
+    {SDLK_LEFT, BiosKey::Extended(ScanCode::kLeft)},
+    {SDLK_RIGHT, BiosKey::Extended(ScanCode::kRight)},
+    {SDLK_HOME, BiosKey::Extended(ScanCode::kHome)},
+    {SDLK_END, BiosKey::Extended(ScanCode::kEnd)},
+    {SDLK_PAGEUP, BiosKey::Extended(ScanCode::kPgUp)},
+    {SDLK_PAGEDOWN, BiosKey::Extended(ScanCode::kPgDn)},
+    {SDLK_INSERT, BiosKey::Extended(ScanCode::kInsert)},
+    {SDLK_DELETE, BiosKey::Extended(ScanCode::kDelete)},
+}};
+
+// The keypad with Num Lock off: the cursor block. On, it types digits
+// (text input).
+constexpr std::array<SdlKey, 10> kKeypadCursorKeys = {{
+    {SDLK_KP_8, BiosKey::Extended(ScanCode::kUp)},
+    {SDLK_KP_2, BiosKey::Extended(ScanCode::kDown)},
+    {SDLK_KP_4, BiosKey::Extended(ScanCode::kLeft)},
+    {SDLK_KP_6, BiosKey::Extended(ScanCode::kRight)},
+    {SDLK_KP_7, BiosKey::Extended(ScanCode::kHome)},
+    {SDLK_KP_1, BiosKey::Extended(ScanCode::kEnd)},
+    {SDLK_KP_9, BiosKey::Extended(ScanCode::kPgUp)},
+    {SDLK_KP_3, BiosKey::Extended(ScanCode::kPgDn)},
+    {SDLK_KP_0, BiosKey::Extended(ScanCode::kInsert)},
+    {SDLK_KP_PERIOD, BiosKey::Extended(ScanCode::kDelete)},
+}};
+
+template <std::size_t N>
+std::optional<BiosKey> Find(const std::array<SdlKey, N>& keys,
+                            SDL_Keycode sym) {
+  for (const SdlKey& key : keys) {
+    if (key.sym == sym) return key.bios;
+  }
+  return std::nullopt;
+}
+
 // A key with a fixed BIOS code whatever the modifiers, or nothing.
 std::optional<BiosKey> NamedKey(SDL_Keycode sym, bool num_lock) {
-  switch (sym) {
-    case SDLK_ESCAPE:
-      return BiosKey::Plain(KeyCode::kEsc);
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return BiosKey::Plain(KeyCode::kEnter);
-    case SDLK_BACKSPACE:
-      return BiosKey::Plain(KeyCode::kBackspace);
-    case SDLK_TAB:
-      return BiosKey::Plain(KeyCode::kTab);
-    case SDLK_UP:
-      return BiosKey::Extended(ScanCode::kUp);
-    case SDLK_DOWN:
-      return BiosKey::Extended(ScanCode::kDown);
-    case SDLK_LEFT:
-      return BiosKey::Extended(ScanCode::kLeft);
-    case SDLK_RIGHT:
-      return BiosKey::Extended(ScanCode::kRight);
-    case SDLK_HOME:
-      return BiosKey::Extended(ScanCode::kHome);
-    case SDLK_END:
-      return BiosKey::Extended(ScanCode::kEnd);
-    case SDLK_PAGEUP:
-      return BiosKey::Extended(ScanCode::kPgUp);
-    case SDLK_PAGEDOWN:
-      return BiosKey::Extended(ScanCode::kPgDn);
-    case SDLK_INSERT:
-      return BiosKey::Extended(ScanCode::kInsert);
-    case SDLK_DELETE:
-      return BiosKey::Extended(ScanCode::kDelete);
-    default:
-      break;
-  }
+  if (std::optional<BiosKey> named = Find(kNamedKeys, sym)) return named;
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
     return BiosKey::Extended(
-        static_cast<std::uint8_t>(ScanCode::kF1 + (sym - SDLK_F1)));
+        ScanCode::Function(static_cast<int>(sym - SDLK_F1) + 1));
   }
-  // With Num Lock on the keypad types digits (text input); off, it is the
-  // cursor block.
-  if (!num_lock) {
-    switch (sym) {
-      case SDLK_KP_8:
-        return BiosKey::Extended(ScanCode::kUp);
-      case SDLK_KP_2:
-        return BiosKey::Extended(ScanCode::kDown);
-      case SDLK_KP_4:
-        return BiosKey::Extended(ScanCode::kLeft);
-      case SDLK_KP_6:
-        return BiosKey::Extended(ScanCode::kRight);
-      case SDLK_KP_7:
-        return BiosKey::Extended(ScanCode::kHome);
-      case SDLK_KP_1:
-        return BiosKey::Extended(ScanCode::kEnd);
-      case SDLK_KP_9:
-        return BiosKey::Extended(ScanCode::kPgUp);
-      case SDLK_KP_3:
-        return BiosKey::Extended(ScanCode::kPgDn);
-      case SDLK_KP_0:
-        return BiosKey::Extended(ScanCode::kInsert);
-      case SDLK_KP_PERIOD:
-        return BiosKey::Extended(ScanCode::kDelete);
-      default:
-        break;
-    }
-  }
+  if (!num_lock) return Find(kKeypadCursorKeys, sym);
   return std::nullopt;
 }
 
@@ -113,60 +106,35 @@ char KeyLetter(const SDL_Keysym& keysym) {
   return 0;
 }
 
-std::optional<std::uint8_t> AltDigitScanCode(SDL_Keycode sym) {
-  if (sym >= SDLK_1 && sym <= SDLK_9) {
-    return static_cast<std::uint8_t>(ScanCode::kAlt1 + (sym - SDLK_1));
-  }
-  if (sym == SDLK_0) return static_cast<std::uint8_t>(ScanCode::kAlt1 + 9);
-  return std::nullopt;
+// Alt with a digit key: its scan code, or 0 for any other key.
+std::uint8_t AltDigit(SDL_Keycode sym) {
+  if (sym < SDLK_0 || sym > SDLK_9) return 0;
+  return ScanCode::AltDigit(static_cast<char>('0' + (sym - SDLK_0)));
 }
 
-// The code points of a UTF-8 string; a malformed byte is skipped.
-std::vector<std::uint32_t> DecodeUtf8(const char* text) {
+// The code points of a UTF-8 string; a sequence that is not UTF-8 is
+// skipped.
+std::vector<std::uint32_t> CodePoints(std::string_view text) {
   std::vector<std::uint32_t> code_points;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    int extra = 0;
-    std::uint32_t cp = *p;
-    if (cp >= 0xF0 && cp < 0xF8) {
-      extra = 3;
-      cp &= 0x07;
-    } else if (cp >= 0xE0) {
-      extra = 2;
-      cp &= 0x0F;
-    } else if (cp >= 0xC0) {
-      extra = 1;
-      cp &= 0x1F;
-    } else if (cp >= 0x80) {
-      ++p;
-      continue;
-    }
-    ++p;
-    bool whole = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      cp = cp << 6 | (*p & 0x3F);
-      ++p;
-    }
-    if (whole) code_points.push_back(cp);
+  while (!text.empty()) {
+    const Utf8Sequence character = DecodeUtf8(text);
+    if (character.valid) code_points.push_back(character.code_point);
+    text.remove_prefix(character.length);
   }
   return code_points;
 }
 
 }  // namespace
 
-KeyInput KeyMap::Map(const SDL_Event& event) {
-  if (event.type == SDL_KEYDOWN) return MapKeyDown(event.key.keysym);
-  if (event.type == SDL_TEXTINPUT) return MapText(event.text.text);
-  return {};
+WindowCommand KeyMap::Map(const SDL_Event& event, std::vector<BiosKey>* keys) {
+  if (event.type == SDL_KEYDOWN) return MapKeyDown(event.key.keysym, keys);
+  if (event.type == SDL_TEXTINPUT) MapText(event.text.text, keys);
+  return WindowCommand::kNone;
 }
 
-KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
-  KeyInput input;
-  if (IsModifier(keysym.sym)) return input;
+WindowCommand KeyMap::MapKeyDown(const SDL_Keysym& keysym,
+                                 std::vector<BiosKey>* keys) {
+  if (IsModifier(keysym.sym)) return WindowCommand::kNone;
   const bool alt =
       (keysym.mod & KMOD_ALT) != 0 && (keysym.mod & KMOD_MODE) == 0;
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
@@ -174,50 +142,39 @@ KeyInput KeyMap::MapKeyDown(const SDL_Keysym& keysym) {
   // Whatever this key types is either its code below or nothing at all.
   swallow_text_ = true;
 
-  if (keysym.sym == SDLK_F12) {
-    input.command = KeyInput::Command::kScreenshot;
-    return input;
-  }
+  if (keysym.sym == SDLK_F12) return WindowCommand::kScreenshot;
   if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
-    input.command = KeyInput::Command::kToggleFullscreen;
-    return input;
+    return WindowCommand::kToggleFullscreen;
   }
   if (std::optional<BiosKey> named = NamedKey(keysym.sym, num_lock)) {
-    input.keys.push_back(*named);
-    return input;
-  }
-  if (alt) {
+    keys->push_back(*named);
+  } else if (alt) {
     if (char letter = KeyLetter(keysym)) {
-      input.keys.push_back(BiosKey::Extended(ScanCode::Letter(letter)));
-    } else if (std::optional<std::uint8_t> scan =
-                   AltDigitScanCode(keysym.sym)) {
-      input.keys.push_back(BiosKey::Extended(*scan));
+      keys->push_back(BiosKey::Extended(ScanCode::Letter(letter)));
+    } else if (const std::uint8_t scan = AltDigit(keysym.sym)) {
+      keys->push_back(BiosKey::Extended(scan));
     }
-    return input;
-  }
-  if (ctrl) {
+  } else if (ctrl) {
     if (char letter = KeyLetter(keysym)) {
-      input.keys.push_back(BiosKey::Plain(KeyCode::Ctrl(letter)));
+      keys->push_back(BiosKey::Plain(KeyCode::Ctrl(letter)));
     }
-    return input;
+  } else {
+    // A plain typing key: its character arrives as text input.
+    swallow_text_ = false;
   }
-  // A plain typing key: its character arrives as text input.
-  swallow_text_ = false;
-  return input;
+  return WindowCommand::kNone;
 }
 
-KeyInput KeyMap::MapText(const char* utf8) {
-  KeyInput input;
+void KeyMap::MapText(const char* utf8, std::vector<BiosKey>* keys) {
   if (swallow_text_) {
     swallow_text_ = false;
-    return input;
+    return;
   }
-  for (std::uint32_t cp : DecodeUtf8(utf8)) {
+  for (std::uint32_t cp : CodePoints(utf8)) {
     if (std::optional<std::uint8_t> code = Cp437FromCodePoint(cp)) {
-      input.keys.push_back(BiosKey::Plain(*code));
+      keys->push_back(BiosKey::Plain(*code));
     }
   }
-  return input;
 }
 
 }  // namespace yule

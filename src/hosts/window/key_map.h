@@ -9,14 +9,9 @@
 
 namespace yule {
 
-// What one window event means to the machine: keys for the BIOS buffer, or a
-// command that the window keeps for itself and the show never sees.
-struct KeyInput {
-  enum class Command { kNone, kToggleFullscreen, kScreenshot };
-
-  Command command = Command::kNone;
-  std::vector<BiosKey> keys;
-};
+// A key that the window keeps for itself (or kNone); the show never sees
+// it.
+enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot };
 
 // Turns SDL key and text events into BIOS key codes. Typed characters come
 // from text input; keys without a character (and every Ctrl or Alt
@@ -25,11 +20,14 @@ struct KeyInput {
 // one key, not two.
 class KeyMap {
  public:
-  KeyInput Map(const SDL_Event& event);
+  // Adds the keys the event gives the show to *keys, or says which command
+  // of the window's it is.
+  WindowCommand Map(const SDL_Event& event, std::vector<BiosKey>* keys);
 
  private:
-  KeyInput MapKeyDown(const SDL_Keysym& keysym);
-  KeyInput MapText(const char* utf8);
+  WindowCommand MapKeyDown(const SDL_Keysym& keysym,
+                           std::vector<BiosKey>* keys);
+  void MapText(const char* utf8, std::vector<BiosKey>* keys);
 
   bool swallow_text_ = false;
 };

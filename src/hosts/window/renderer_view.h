@@ -4,21 +4,23 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
-#include "hosts/window/view_layout.h"
+#include "frame/look.h"
 #include "hosts/window/window_view.h"
 
 namespace yule {
 
-// Frames through an SDL renderer: the whole-factor enlargement on the CPU
-// into a streaming texture, then one linear pass of the renderer to the fit.
+// Pictures through an SDL renderer: the look drawn on the CPU at the size
+// it asks for, into a texture, then one linear pass of the renderer to the
+// fit.
 class RendererView : public WindowView {
  public:
-  explicit RendererView(SDL_Renderer* renderer);
+  RendererView(SDL_Renderer* renderer, std::unique_ptr<Look> look);
 
-  void Show(const Page& pixels, const PaletteTable& dac,
+  void Show(const IndexedPicture& picture,
+            std::span<const std::uint8_t> palette,
             const std::optional<PixelRect>& change) override;
-  void ShowText(const TextPicture& pixels, const TextPalette& palette) override;
   void Reset() override;
   std::string name() const override;
 
@@ -30,20 +32,24 @@ class RendererView : public WindowView {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
 
-  void UpdateLayout(int width, int height);
-  // Converts the changed part of the frame (all of it when the texture is
-  // new) into the texture; false when the texture cannot be locked.
-  bool Fill(const Page& pixels, const PaletteTable& dac,
-            const std::optional<PixelRect>& change);
+  // A texture (and its picture on the CPU) of `size`, made again if it is
+  // not; false if none can be made.
+  bool Prepare(PictureSize size);
+  // Draws the changed part of the picture (all of it when the texture is
+  // new) and hands it to the texture; false when the texture takes nothing.
+  bool Fill(const IndexedPicture& picture,
+            std::span<const std::uint8_t> palette,
+            const std::optional<PixelRect>& change, PictureSize size);
 
   // Declared after the renderer, the texture goes first.
   std::unique_ptr<SDL_Renderer, Deleter> renderer_;
   std::unique_ptr<SDL_Texture, Deleter> texture_;
-  ViewLayout layout_;
-  bool layout_valid_ = false;
-  bool texture_filled_ = false;  // holds the last frame shown
-  int output_width_ = 0;
-  int output_height_ = 0;
+  std::unique_ptr<Look> look_;
+  // What the texture holds, drawn on the CPU.
+  std::vector<std::uint32_t> image_;
+  PictureSize image_size_;
+  // The size of the picture the texture holds, if it holds one.
+  std::optional<PictureSize> filled_with_;
 };
 
 }  // namespace yule

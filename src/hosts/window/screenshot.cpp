@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "frame/text_image.h"
+#include "frame/frame_image.h"
 #include "png/indexed_png.h"
 
 namespace yule {
@@ -80,7 +80,7 @@ std::optional<std::filesystem::path> SaveNextTextScreenshot(
       dir,
       [&](std::FILE* file, std::string* why) {
         return WriteIndexedPngTo(file, kTextScreenWidth, kTextScreenHeight,
-                                 pixels, ExpandTextPalette(palette), why);
+                                 pixels, ExpandPalette(palette), why);
       },
       error);
 }

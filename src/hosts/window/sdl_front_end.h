@@ -42,7 +42,7 @@ class SdlFrontEnd : public FrontEnd {
   Nanos max_lead() const { return max_lead_; }
   Nanos max_lag() const { return max_lag_; }
   const RealTimePacer& pacer() const { return pacer_; }
-  // The machine's read check (PlatformOptions::read_check). Once a signal
+  // The read check of the machine's files (FileSource). Once a signal
   // has come, the show's reads go on for kBlocksAfterStop blocks, more than
   // all its files of their usual size, so that it still ends through its
   // closing text; past that a huge file is being read, and HostStop ends

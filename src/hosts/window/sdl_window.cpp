@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "frame/looks.h"
 #include "hosts/window/screenshot.h"
-#include "hosts/window/sharp_scaler.h"
 #include "hosts/window/window_system.h"
 #include "process/out_of_memory.h"
 #include "process/terminal_text.h"
@@ -84,7 +84,9 @@ bool SdlWindow::CreateWindow(std::string* error) {
   window_.reset(SDL_CreateWindow(
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
       kWindowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
-  if (window_ && draws_) view_ = MakeWindowView(window_.get(), error);
+  if (window_ && draws_) {
+    view_ = MakeWindowView(window_.get(), MakeLook(kDefaultLook), error);
+  }
   if (!window_ || (draws_ && !view_)) {
     if (!window_) *error = SDL_GetError();
     DestroyWindow();
@@ -103,7 +105,7 @@ void SdlWindow::DestroyWindow() {
   window_.reset();
 }
 
-void SdlWindow::SetGraphics(bool on, WindowInput* input) {
+void SdlWindow::SetGraphics(bool on, HostInput* input) {
   if (!on) {
     if (!options_.keep_for_text || hidden_for_good_) DestroyWindow();
     return;
@@ -130,8 +132,10 @@ std::string SdlWindow::title() const {
   return window_ ? SDL_GetWindowTitle(window_.get()) : "";
 }
 
-void SdlWindow::ShowFrame(const Picture& picture, const PixelRect& change) {
-  *picture_ = picture;
+void SdlWindow::ShowFrame(std::unique_ptr<Page>* pixels,
+                          const PaletteTable& dac, const PixelRect& change) {
+  pixels_.swap(*pixels);
+  *dac_ = dac;
   change_ = Union(change_, change);
   have_frame_ = true;
   stale_ = true;
@@ -152,7 +156,7 @@ void SdlWindow::DrawText() {
                       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
     return;
   }
-  view_->ShowText(*text_, text_palette_);
+  view_->Show(PictureOf(*text_), text_palette_, std::nullopt);
   ++shown_;
   redraw_ = false;
 }
@@ -177,66 +181,65 @@ void SdlWindow::Draw() {
       return;
     }
   }
-  view_->Show(picture_->pixels, picture_->dac, change);
+  view_->Show(PictureOf(*pixels_), *dac_, change);
   ++shown_;
   change_ = {};
   stale_ = false;
   redraw_ = false;
 }
 
-void SdlWindow::PumpEvents(WindowInput* input) {
+bool SdlWindow::PumpEvents(HostInput* input) {
+  bool pressed = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, input);
+  while (SDL_PollEvent(&event)) {
+    pressed = HandleEvent(event, input) || pressed;
+  }
   Draw();
+  return pressed;
 }
 
-void SdlWindow::HandleEvent(const SDL_Event& event, WindowInput* input) {
+bool SdlWindow::HandleEvent(const SDL_Event& event, HostInput* input) {
   switch (event.type) {
     case SDL_QUIT:
       input->quit = true;
-      return;
+      return false;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           input->quit = true;
-          return;
+          return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           if (view_) view_->Reset();
           redraw_ = true;
-          return;
+          return false;
         default:
-          return;
+          return false;
       }
     case SDL_MOUSEBUTTONDOWN:
-      input->pressed = true;
-      return;
+      return true;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       if (view_) view_->Reset();
       redraw_ = true;
-      return;
+      return false;
     case SDL_KEYDOWN:
-    case SDL_TEXTINPUT: {
-      KeyInput key = key_map_.Map(event);
-      switch (key.command) {
-        case KeyInput::Command::kToggleFullscreen:
+    case SDL_TEXTINPUT:
+      switch (key_map_.Map(event, &input->keys)) {
+        case WindowCommand::kToggleFullscreen:
           ToggleFullscreen();
-          break;
-        case KeyInput::Command::kScreenshot:
+          return false;
+        case WindowCommand::kScreenshot:
           SaveScreenshot();
-          break;
-        case KeyInput::Command::kNone:
-          input->pressed = input->pressed || event.type == SDL_KEYDOWN;
-          break;
+          return false;
+        case WindowCommand::kNone:
+          return event.type == SDL_KEYDOWN;
       }
-      input->keys.insert(input->keys.end(), key.keys.begin(), key.keys.end());
-      return;
-    }
+      return false;
     default:
-      return;
+      return false;
   }
 }
 
@@ -284,8 +287,8 @@ void SdlWindow::SaveScreenshot() {
   const std::optional<std::filesystem::path> path =
       text_ ? SaveNextTextScreenshot(options_.screenshot_dir, *text_,
                                      text_palette_, &error)
-            : SaveNextScreenshot(options_.screenshot_dir, picture_->pixels,
-                                 picture_->dac, &error);
+            : SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_,
+                                 &error);
   if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());

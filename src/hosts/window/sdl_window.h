@@ -8,24 +8,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "hosts/window/key_map.h"
 #include "hosts/window/window_view.h"
-#include "platform/keyboard.h"
+#include "platform/front_end.h"
 #include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
-
-// What the window's events mean to the machine, as plain data.
-struct WindowInput {
-  std::vector<BiosKey> keys;
-  // Closed by the user (or the window could not be made again).
-  bool quit = false;
-  // A key went down (not Alt-Enter or F12), or a mouse button.
-  bool pressed = false;
-};
 
 // The window itself, on the thread that runs SDL's video: shows the newest
 // picture fitted to the real drawable size, and turns events into input.
@@ -55,20 +45,24 @@ class SdlWindow {
 
   // Graphics mode on: the window shows (made again if need be). Off: it
   // goes away, as the text mode comes back, unless kept for the text.
-  void SetGraphics(bool on, WindowInput* input);
+  // A window that cannot be made again quits the show (input->quit).
+  void SetGraphics(bool on, HostInput* input);
   // The show is ending: nothing more is shown.
   void Hide();
 
-  // A new picture, and where it can differ from the one before. Only what
-  // changed since the last one drawn is drawn.
-  void ShowFrame(const Picture& picture, const PixelRect& change);
+  // A new picture, taken over: *pixels gets back a page to fill with the
+  // next (what it holds is undefined). `change` is where it can differ from
+  // the one before; only what changed since the last one drawn is drawn.
+  void ShowFrame(std::unique_ptr<Page>* pixels, const PaletteTable& dac,
+                 const PixelRect& change);
   // The text screen the show ended on, in place of the frames, if the
   // window was kept for it.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
   bool showing_text() const { return text_ != nullptr; }
-  // Handles every event that is waiting.
-  void PumpEvents(WindowInput* input);
-  void HandleEvent(const SDL_Event& event, WindowInput* input);
+  // Handles every event that is waiting: keys for the show, and quit when
+  // the window is closed, go to *input. True when a key (not Alt-Enter or
+  // F12) or a mouse button went down.
+  bool PumpEvents(HostInput* input);
   // Work due at a real time (the title going back): when, and doing it.
   Clock::time_point NextDeadline() const { return title_until_; }
   void RunDeadlines(Clock::time_point now);
@@ -84,6 +78,8 @@ class SdlWindow {
   std::int64_t shown() const { return shown_; }
 
  private:
+  // True for a key or mouse button that went down, as PumpEvents.
+  bool HandleEvent(const SDL_Event& event, HostInput* input);
   bool CreateWindow(std::string* error);
   void DestroyWindow();
   void Draw();
@@ -115,7 +111,8 @@ class SdlWindow {
 
   // The newest picture, kept for redraws and screenshots, and where it can
   // differ from the one last drawn.
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
+  std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   PixelRect change_;
   std::unique_ptr<TextPicture> text_;
   TextPalette text_palette_{};

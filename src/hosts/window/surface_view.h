@@ -3,27 +3,31 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 
-#include "hosts/window/sharp_scaler.h"
+#include "frame/look.h"
+#include "frame/pixel_colours.h"
 #include "hosts/window/view_layout.h"
 #include "hosts/window/window_view.h"
 
 namespace yule {
 
-// Frames drawn by our own scaler straight into the window's pixel surface,
-// and only the part that changed handed to the display. Where OpenGL runs
-// in software this costs a fraction of a renderer pass.
+// Pictures drawn in the look on the CPU straight into the window's pixel
+// surface, and only the part that changed handed to the display. Where
+// OpenGL runs in software this costs a fraction of a renderer pass.
 class SurfaceView : public WindowView {
  public:
-  explicit SurfaceView(SDL_Window* window) : window_(window) {}
+  SurfaceView(SDL_Window* window, std::unique_ptr<Look> look)
+      : window_(window), look_(std::move(look)) {}
 
-  // The window's surface holds 32-bit pixels (the only kind drawn here).
+  // The window's surface holds 32-bit pixels of 8-bit levels (the only kind
+  // drawn here).
   static bool Usable(SDL_Window* window);
 
-  void Show(const Page& pixels, const PaletteTable& dac,
+  void Show(const IndexedPicture& picture,
+            std::span<const std::uint8_t> palette,
             const std::optional<PixelRect>& change) override;
-  void ShowText(const TextPicture& pixels, const TextPalette& palette) override;
   void Reset() override { surface_ = nullptr; }
   std::string name() const override { return "window surface"; }
 
@@ -32,11 +36,14 @@ class SurfaceView : public WindowView {
   bool Attach();
 
   SDL_Window* window_;
+  std::unique_ptr<Look> look_;
   SDL_Surface* surface_ = nullptr;
   int surface_width_ = 0;
   int surface_height_ = 0;
+  PixelFormat format_;
   ViewLayout layout_;
-  std::optional<SharpScaler> scaler_;
+  // The size of the picture last drawn.
+  PictureSize picture_size_;
 };
 
 }  // namespace yule

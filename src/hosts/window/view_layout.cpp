@@ -5,8 +5,7 @@
 
 namespace yule {
 
-ViewLayout ViewLayout::Fit(int window_width, int window_height,
-                           int source_width, int source_height) {
+ViewLayout ViewLayout::Fit(int window_width, int window_height) {
   ViewLayout layout;
   window_width = std::max(window_width, 1);
   window_height = std::max(window_height, 1);
@@ -20,9 +19,6 @@ ViewLayout ViewLayout::Fit(int window_width, int window_height,
   }
   layout.x = (window_width - layout.width) / 2;
   layout.y = (window_height - layout.height) / 2;
-  layout.prescale_x = std::clamp(layout.width / source_width, 1, kMaxPrescale);
-  layout.prescale_y =
-      std::clamp(layout.height / source_height, 1, kMaxPrescale);
   return layout;
 }
 

@@ -90,7 +90,7 @@ int WindowHost::Run(const std::function<int()>& machine) {
     // The window failed (out of memory, say): the show ends unseen, through
     // its closing text, before the failure goes on.
     link_.SetWindowRunning(false);
-    link_.PushInput(WindowInput{.keys = {}, .quit = true});
+    link_.PushInput(HostInput{.keys = {}, .quit = true});
     thread.join();
     throw;
   }
@@ -114,10 +114,10 @@ void WindowHost::RunWindow() {
 void WindowHost::HoldText() {
   const auto until = SdlWindow::Clock::now() + options_.text_hold;
   for (;;) {
-    WindowInput input;
-    window_.PumpEvents(&input);
+    HostInput input;
+    const bool pressed = window_.PumpEvents(&input);
     window_.RunDeadlines(SdlWindow::Clock::now());
-    if (input.pressed || input.quit ||
+    if (pressed || input.quit ||
         (options_.signals && options_.signals->raised()) ||
         SdlWindow::Clock::now() >= until) {
       return;
@@ -128,7 +128,7 @@ void WindowHost::HoldText() {
 }
 
 void WindowHost::Step(bool* quitting) {
-  WindowInput input;
+  HostInput input;
   if (std::optional<bool> graphics = link_.TakeMode()) {
     window_.SetGraphics(*graphics, &input);
     link_.ModeDone();
@@ -138,9 +138,9 @@ void WindowHost::Step(bool* quitting) {
   }
   std::int64_t refresh = 0;
   PixelRect change;
-  if (link_.TakeFrame(picture_.get(), &change, &refresh)) {
+  if (link_.TakeFrame(&pixels_, dac_.get(), &change, &refresh)) {
     const std::int64_t before = window_.shown();
-    window_.ShowFrame(*picture_, change);
+    window_.ShowFrame(&pixels_, *dac_, change);
     if (options_.record && (window_.shown() > before || !window_.draws())) {
       presented_.push_back(refresh);
     }

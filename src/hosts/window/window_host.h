@@ -69,7 +69,9 @@ class WindowHost {
   SdlWindow window_;
   SdlFrontEnd front_end_;
   std::vector<std::int64_t> presented_;
-  std::unique_ptr<Picture> picture_ = std::make_unique<Picture>();
+  // A page that goes between the link and the window by swaps, not copies.
+  std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
+  std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
   std::unique_ptr<TextPicture> text_ = std::make_unique<TextPicture>();
   TextPalette text_palette_{};
 };

@@ -35,7 +35,8 @@ void WindowLink::ClearWake() {
 void WindowLink::PostFrame(const Frame& frame) {
   {
     std::lock_guard lock(mutex_);
-    *picture_ = frame.picture;
+    *pixels_ = frame.picture.pixels;
+    *dac_ = frame.picture.dac;
     change_ = frame_new_ ? Union(change_, frame.change) : frame.change;
     refresh_ = frame.refresh;
     frame_new_ = true;
@@ -102,11 +103,12 @@ void WindowLink::SetWindowRunning(bool running) {
   machine_wake_.notify_all();
 }
 
-bool WindowLink::TakeFrame(Picture* picture, PixelRect* change,
-                           std::int64_t* refresh) {
+bool WindowLink::TakeFrame(std::unique_ptr<Page>* pixels, PaletteTable* dac,
+                           PixelRect* change, std::int64_t* refresh) {
   std::lock_guard lock(mutex_);
   if (!frame_new_) return false;
-  *picture = *picture_;
+  pixels_.swap(*pixels);
+  *dac = *dac_;
   *change = change_;
   *refresh = refresh_;
   frame_new_ = false;
@@ -125,7 +127,7 @@ void WindowLink::ModeDone() {
   machine_wake_.notify_all();
 }
 
-void WindowLink::PushInput(const WindowInput& input) {
+void WindowLink::PushInput(const HostInput& input) {
   if (input.keys.empty() && !input.quit) return;
   std::lock_guard lock(mutex_);
   input_.keys.insert(input_.keys.end(), input.keys.begin(), input.keys.end());

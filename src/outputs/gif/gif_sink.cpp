@@ -124,7 +124,7 @@ void GifSink::WriteText(const TextFrame& text, Nanos hold) {
   GifImage image;
   image.width = size.width();
   image.height = size.height();
-  const TextRgbPalette colours = ExpandTextPalette(text.palette);
+  const TextRgbPalette colours = ExpandPalette(text.palette);
   image.table.assign(colours.begin(), colours.end());
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   ScaleTextPicture(text.pixels, size, image.pixels);

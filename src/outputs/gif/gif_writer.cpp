@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
-#include <new>
 #include <string>
-#include <system_error>
 
 #include "outputs/frame_sink.h"
+#include "outputs/gif/lzw_encoder.h"
 
 namespace yule {
 namespace {
@@ -30,7 +29,6 @@ constexpr std::size_t kImageBlock = 10;
 constexpr std::size_t kMaxJobs = 16;
 // And their pixels, at most, whatever their size.
 constexpr std::size_t kMaxPixelsQueued = 8 * 640 * 480;
-constexpr unsigned kMaxWorkers = 4;
 constexpr std::size_t kMaxTablesCounted = 256;
 
 void AppendWord(std::vector<std::uint8_t>& out, int value) {
@@ -85,24 +83,9 @@ GifWriter::GifWriter(const std::filesystem::path& path) : path_(path) {
     throw RenderError{path.string() +
                       ": cannot create: " + std::strerror(errno)};
   }
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned workers = cores > 1 ? std::min(kMaxWorkers, cores - 1) : 0;
-  for (unsigned i = 0; i < workers; ++i) {
-    // Short of threads (system_error) or of memory for the thread or the
-    // list (bad_alloc): fewer workers, or inline. Either escaping would
-    // leave the workers started so far running, and end the process.
-    try {
-      workers_.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break;
-    } catch (const std::bad_alloc&) {
-      break;
-    }
-  }
 }
 
 GifWriter::~GifWriter() {
-  StopWorkers();
   if (file_ != nullptr) std::fclose(file_);
 }
 
@@ -131,27 +114,30 @@ void GifWriter::PutImage(std::vector<GifImage> candidates) {
   for (const GifImage& candidate : job->candidates) {
     job->pixels += candidate.pixels.size();
   }
-  if (workers_.empty()) {
-    EncodeJob(*job, inline_lzw_);
-    jobs_.push_back(job);
-    pixels_queued_ += job->pixels;
-  } else {
+  encoders_.Submit([this, job] {
+    EncodeJob(*job);
+    std::lock_guard lock(mutex_);
+    job->done = true;
+    job_done_.notify_all();
+  });
+  {
     std::lock_guard lock(mutex_);
     jobs_.push_back(job);
-    queue_.push_back(job);
     pixels_queued_ += job->pixels;
-    work_ready_.notify_one();
   }
   WriteFinished(false);
 }
 
-void GifWriter::EncodeJob(Job& job, LzwEncoder& lzw) {
+void GifWriter::EncodeJob(Job& job) {
   try {
+    // On the heap, so that a lack of memory is a bad_alloc, not a stack
+    // that cannot grow (the caller's own, where the pool has no threads).
+    const auto lzw = std::make_unique<LzwEncoder>();
     std::vector<std::uint8_t> blocks;
     std::size_t winner = 0;
     for (std::size_t i = 0; i < job.candidates.size(); ++i) {
       blocks.clear();
-      Encode(job.candidates[i], lzw, blocks);
+      Encode(job.candidates[i], *lzw, blocks);
       if (i == 0 || blocks.size() < job.blocks.size()) {
         job.blocks.swap(blocks);
         winner = i;
@@ -166,36 +152,16 @@ void GifWriter::EncodeJob(Job& job, LzwEncoder& lzw) {
   job.candidates.clear();
 }
 
-void GifWriter::Work() {
-  LzwEncoder lzw;
-  for (;;) {
-    std::shared_ptr<Job> job;
-    {
-      std::unique_lock lock(mutex_);
-      work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = queue_.front();
-      queue_.pop_front();
-    }
-    EncodeJob(*job, lzw);
-    std::lock_guard lock(mutex_);
-    job->done = true;
-    job_done_.notify_all();
-  }
-}
-
 void GifWriter::WriteFinished(bool drain) {
   for (;;) {
     std::shared_ptr<Job> job;
     {
       std::unique_lock lock(mutex_);
       if (jobs_.empty()) return;
-      if (!workers_.empty()) {
-        const bool wait = drain || jobs_.size() > kMaxJobs ||
-                          pixels_queued_ > kMaxPixelsQueued;
-        if (!wait && !jobs_.front()->done) return;
-        job_done_.wait(lock, [this] { return jobs_.front()->done; });
-      }
+      const bool wait =
+          drain || jobs_.size() > kMaxJobs || pixels_queued_ > kMaxPixelsQueued;
+      if (!wait && !jobs_.front()->done) return;
+      job_done_.wait(lock, [this] { return jobs_.front()->done; });
       job = jobs_.front();
       jobs_.pop_front();
       pixels_queued_ -= job->pixels;
@@ -224,7 +190,6 @@ void GifWriter::CountTable(const Table& table) {
 
 void GifWriter::Close() {
   WriteFinished(true);
-  StopWorkers();
   const std::uint8_t trailer = kTrailer;
   Put(&trailer, 1);
   std::FILE* file = file_;
@@ -235,16 +200,6 @@ void GifWriter::Close() {
     if (best == nullptr || counted.count > best->count) best = &counted;
   }
   if (best != nullptr) Compact(best->table);
-}
-
-void GifWriter::StopWorkers() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  work_ready_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
-  workers_.clear();
 }
 
 // Copies a GIF from one stream to another, byte for byte unless told.

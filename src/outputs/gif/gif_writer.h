@@ -11,11 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
-#include "outputs/gif/lzw_encoder.h"
+#include "process/job_pool.h"
 
 namespace yule {
 
@@ -35,10 +34,10 @@ struct GifImage {
 };
 
 // Writes a GIF89a file whose images are never disposed, optionally with the
-// block that repeats the animation for ever. Images are encoded on worker
-// threads and written in the order given. On closing, the 256-colour table
-// that most images carry becomes the global table and leaves those images.
-// Failures throw RenderError naming the file.
+// block that repeats the animation for ever. Images are encoded on a
+// JobPool's threads and written in the order given. On closing, the 256-colour
+// table that most images carry becomes the global table and leaves those
+// images. Failures throw RenderError naming the file.
 class GifWriter {
  public:
   // Creates the file.
@@ -66,13 +65,11 @@ class GifWriter {
   using Table = std::vector<std::uint8_t>;
   class Rewriter;
 
-  void Work();
-  static void EncodeJob(Job& job, LzwEncoder& lzw);
+  static void EncodeJob(Job& job);
   // Writes the finished jobs at the front; all of them with `drain`.
   void WriteFinished(bool drain);
   void Put(const void* data, std::size_t size);
   void PutWord(int value);
-  void StopWorkers();
   // Rewrites the file with `table` as the global table, taken out of the
   // images that carry it.
   void Compact(const Table& table);
@@ -83,14 +80,9 @@ class GifWriter {
   std::size_t header_size_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable work_ready_;
   std::condition_variable job_done_;
-  std::deque<std::shared_ptr<Job>> jobs_;   // in file order
-  std::deque<std::shared_ptr<Job>> queue_;  // not yet taken by a worker
-  std::size_t pixels_queued_ = 0;           // in jobs_
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
-  LzwEncoder inline_lzw_;
+  std::deque<std::shared_ptr<Job>> jobs_;  // in file order
+  std::size_t pixels_queued_ = 0;          // in jobs_
 
   struct TableCount {
     Table table;
@@ -100,6 +92,8 @@ class GifWriter {
 
   // How many images carry each 256-colour table, by its hash (bounded).
   std::unordered_map<std::uint64_t, TableCount> table_counts_;
+  // Last, so that its threads end before the members they use.
+  JobPool encoders_{JobPool::HelperThreads()};
 };
 
 }  // namespace yule

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "frame/text_image.h"
+#include "frame/frame_image.h"
 #include "png/indexed_png.h"
 
 namespace yule {
@@ -39,7 +39,7 @@ void PngDirSink::Write(const Frame& frame) {
 void PngDirSink::WriteText(const TextFrame& text, Nanos) {
   std::string error;
   if (!WriteIndexedPng(dir_ / kTextName, kTextScreenWidth, kTextScreenHeight,
-                       text.pixels, ExpandTextPalette(text.palette), &error)) {
+                       text.pixels, ExpandPalette(text.palette), &error)) {
     throw RenderError{error};
   }
 }

@@ -174,7 +174,7 @@ void VideoSink::WriteText(const TextFrame& text, Nanos) {
                                     size.height());
   ScaleTextPicture(text.pixels, size, indices);
   RgbPalette palette{};
-  const TextRgbPalette colours = ExpandTextPalette(text.palette);
+  const TextRgbPalette colours = ExpandPalette(text.palette);
   std::copy(colours.begin(), colours.end(), palette.begin());
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
   PictureToYuv420(

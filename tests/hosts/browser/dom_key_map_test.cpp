@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         DomKeyCase{"NoCp437Character", "\xE2\x82\xAC", "KeyE", 0, {}},
         DomKeyCase{"AstralCharacter", "\xF0\x9F\x8E\x84", "", 0, {}},
         DomKeyCase{"MalformedText", "\xC3", "", 0, {}},
+        DomKeyCase{"OverlongText", "\xC1\xA1", "KeyA", 0, {}},
         DomKeyCase{"AltX", "x", "KeyX", kAlt, {0, 45}},
         DomKeyCase{"AltQ", "q", "KeyQ", kAlt, {0, 16}},
         DomKeyCase{"AltLetterByPosition", "\xD1\x87", "KeyX", kAlt, {0, 45}},

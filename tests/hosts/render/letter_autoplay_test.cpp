@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/folder_source.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -19,7 +20,7 @@ std::string Lines(int count) {
 
 TEST(LetterAutoplayTest, CountsLinesAsTheViewerLoadsThem) {
   TempDir dir;
-  const FileSystem files(dir.path());
+  const FolderSource files(dir.path());
   struct Case {
     std::string text;
     int lines;

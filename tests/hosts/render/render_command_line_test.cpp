@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/render/render_main.h"
@@ -24,7 +25,7 @@ RenderOptions Parse(const std::vector<std::string>& args) {
 TEST(RenderCommandLineTest, DefaultsWithOnlyAnOutput) {
   const RenderOptions options = Parse({"show.gif"});
   EXPECT_EQ(options.output, "show.gif");
-  EXPECT_EQ(options.kind, OutputKind::kGif);
+  EXPECT_EQ(options.format->pattern, "*.gif");
   EXPECT_TRUE(options.keys.empty());
   EXPECT_TRUE(options.autoplay);
   EXPECT_EQ(options.from, 0);
@@ -66,23 +67,23 @@ TEST(RenderCommandLineTest, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.finale_hold, 60 * kSecond);
     EXPECT_FALSE(options.autoplay);
     EXPECT_TRUE(options.quiet);
-    EXPECT_EQ(options.kind, OutputKind::kMp4);
+    EXPECT_EQ(options.format->pattern, "*.mp4");
   }
 }
 
 TEST(RenderCommandLineTest, OutputsAndTheirOwnOptions) {
   struct Case {
     std::vector<std::string> args;
-    OutputKind kind;
+    std::string_view pattern;
   };
   for (const Case& c : std::vector<Case>{
-           {{"--loop", "--scale", "8", "a.GIF"}, OutputKind::kGif},
-           {{"--fps", "1", "a.webm"}, OutputKind::kWebm},
-           {{"--fps", "70", "--scale", "3", "a.mp4"}, OutputKind::kMp4},
-           {{"frames/"}, OutputKind::kFrames},
-           {{"--", "-odd.gif"}, OutputKind::kGif},
+           {{"--loop", "--scale", "8", "a.GIF"}, "*.gif"},
+           {{"--fps", "1", "a.webm"}, "*.webm"},
+           {{"--fps", "70", "--scale", "3", "a.mp4"}, "*.mp4"},
+           {{"frames/"}, "DIR/"},
+           {{"--", "-odd.gif"}, "*.gif"},
        }) {
-    EXPECT_EQ(Parse(c.args).kind, c.kind) << c.args.back();
+    EXPECT_EQ(Parse(c.args).format->pattern, c.pattern) << c.args.back();
   }
   EXPECT_TRUE(Parse({"--loop", "a.gif"}).loop);
   // An empty value stays empty; it does not take the output.

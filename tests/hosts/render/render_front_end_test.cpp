@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_source.h"
 #include "platform/platform.h"
 #include "support/test_machine.h"
 
@@ -35,9 +36,9 @@ TEST(RenderFrontEndTest, AFrameIsNamedAfterTheSceneThatDrewIt) {
   LabelSink sink;
   std::ostringstream err;
   ProgressBar progress(err, false);
-  RenderFrontEnd front_end(options, sink, progress);
+  const MemorySource no_files;
+  RenderFrontEnd front_end(options, no_files, sink, progress);
   Platform platform(front_end);
-  front_end.UseFiles(platform.files());
   platform.SetGraphicsMode();
   platform.NotifyScene("banner");
   platform.VideoMemory()[0] = 1;

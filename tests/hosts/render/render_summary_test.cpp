@@ -28,7 +28,7 @@ TEST(RenderSummaryTest, AFileIsNamedWithItsSizeAndTheOutputPicture) {
   dir.Write("show.mp4", std::string(2048, 'x'));
   RenderOptions options;
   options.output = dir.path() / "show.mp4";
-  options.kind = OutputKind::kMp4;
+  options.format = ChooseOutputFormat(options.output.string()).format;
   options.scale = 3;
   EXPECT_EQ(DescribeRender(options, {4180, 59'640 * kMillisecond}),
             "wrote " + options.output.string() +
@@ -43,7 +43,7 @@ TEST(RenderSummaryTest, AFrameFolderCountsItsFilesAtTheScreensSize) {
   dir.Write("frames/frames.tsv", std::string(48, 'x'));
   RenderOptions options;
   options.output = dir.path() / "frames";
-  options.kind = OutputKind::kFrames;
+  options.format = ChooseOutputFormat(options.output.string()).format;
   EXPECT_EQ(DescribeRender(options, {2, 100 * kMillisecond}),
             "wrote " + options.output.string() +
                 "/ (2.0 KB, 320x200, 2 frames, 0.10 s)");
@@ -54,7 +54,7 @@ TEST(RenderSummaryTest, APageIsNamedWithItsSize) {
   dir.Write("show.html", std::string(3000, 'x'));
   RenderOptions options;
   options.output = dir.path() / "show.html";
-  options.kind = OutputKind::kPage;
+  options.format = ChooseOutputFormat(options.output.string()).format;
   EXPECT_EQ(DescribeRender(options, {}),
             "wrote " + options.output.string() +
                 " (2.9 KB, a page that plays the show in a browser)");

@@ -29,11 +29,13 @@ SDL_Event Text(const char* utf8) {
   return event;
 }
 
-// The codes a key read would give, in order: 0 and the scan code for an
-// extended key.
-std::vector<int> Codes(const KeyInput& input) {
+// The codes key reads would give for the keys the event brings, in order: 0
+// and the scan code for an extended key.
+std::vector<int> Codes(KeyMap& map, const SDL_Event& event) {
+  std::vector<BiosKey> keys;
+  map.Map(event, &keys);
   std::vector<int> codes;
-  for (const BiosKey& key : input.keys) {
+  for (const BiosKey& key : keys) {
     codes.push_back(key.code);
     if (key.code == 0) codes.push_back(key.scan);
   }
@@ -44,9 +46,9 @@ std::vector<int> Codes(const KeyInput& input) {
 // the text event.
 std::vector<int> Press(KeyMap& map, SDL_Keycode sym, Uint16 mod,
                        const char* text) {
-  std::vector<int> codes = Codes(map.Map(KeyDown(sym, mod)));
+  std::vector<int> codes = Codes(map, KeyDown(sym, mod));
   if (text != nullptr) {
-    std::vector<int> more = Codes(map.Map(Text(text)));
+    std::vector<int> more = Codes(map, Text(text));
     codes.insert(codes.end(), more.begin(), more.end());
   }
   return codes;
@@ -116,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "LatinLetterThroughCp437", SDLK_e, KMOD_NONE, "\xC3\xA9", {0x82}},
         KeyCase{"NoCp437Character", SDLK_e, KMOD_NONE, "\xE2\x82\xAC", {}},
+        // An overlong "a" is not UTF-8: skipped, and the text goes on.
+        KeyCase{"OverlongTextIsSkipped", SDLK_z, KMOD_NONE, "\xC1\xA1z", {'z'}},
         KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, {}},
         KeyCase{"AltAlone", SDLK_LALT, KMOD_LALT, nullptr, {}},
         KeyCase{"AltEnterIsTheWindows", SDLK_RETURN, KMOD_LALT, nullptr, {}},
@@ -126,18 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyMapTest, WindowCommandsReachNoKeyOfTheShow) {
   KeyMap map;
-  EXPECT_EQ(map.Map(KeyDown(SDLK_RETURN, KMOD_LALT)).command,
-            KeyInput::Command::kToggleFullscreen);
-  EXPECT_EQ(map.Map(KeyDown(SDLK_KP_ENTER, KMOD_RALT)).command,
-            KeyInput::Command::kToggleFullscreen);
-  EXPECT_EQ(map.Map(KeyDown(SDLK_F12)).command, KeyInput::Command::kScreenshot);
-  EXPECT_EQ(map.Map(KeyDown(SDLK_RETURN)).command, KeyInput::Command::kNone);
+  std::vector<BiosKey> keys;
+  EXPECT_EQ(map.Map(KeyDown(SDLK_RETURN, KMOD_LALT), &keys),
+            WindowCommand::kToggleFullscreen);
+  EXPECT_EQ(map.Map(KeyDown(SDLK_KP_ENTER, KMOD_RALT), &keys),
+            WindowCommand::kToggleFullscreen);
+  EXPECT_EQ(map.Map(KeyDown(SDLK_F12), &keys), WindowCommand::kScreenshot);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(map.Map(KeyDown(SDLK_RETURN), &keys), WindowCommand::kNone);
 }
 
 TEST(KeyMapTest, AltLetterOnANonLatinLayoutUsesTheKeyPosition) {
   KeyMap map;
   // A Cyrillic layout: the key in the X position types U+0447.
-  EXPECT_EQ(Codes(map.Map(KeyDown(0x447, KMOD_LALT, SDL_SCANCODE_X))),
+  EXPECT_EQ(Codes(map, KeyDown(0x447, KMOD_LALT, SDL_SCANCODE_X)),
             (std::vector<int>{0, 45}));
 }
 
@@ -147,7 +153,7 @@ TEST(KeyMapTest, OnlyTheTextRightAfterASwallowedKeyIsDropped) {
   // press of its own (an input method): only the echo is dropped.
   EXPECT_EQ(Press(map, SDLK_x, KMOD_LALT, "x"), (std::vector<int>{0, 45}));
   EXPECT_EQ(Press(map, SDLK_y, KMOD_NONE, "y"), (std::vector<int>{'y'}));
-  EXPECT_EQ(Codes(map.Map(Text("ab"))), (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(Codes(map, Text("ab")), (std::vector<int>{'a', 'b'}));
   // A repeated Alt-X gives one key a repeat.
   EXPECT_EQ(Press(map, SDLK_x, KMOD_LALT, "x"), (std::vector<int>{0, 45}));
   EXPECT_EQ(Press(map, SDLK_x, KMOD_LALT, "x"), (std::vector<int>{0, 45}));

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "frame/looks.h"
+
 namespace yule {
 namespace {
 
@@ -15,7 +17,7 @@ struct MemoryScreen {
   MemoryScreen()
       : surface(SDL_CreateRGBSurfaceWithFormat(0, 1000, 640, 32,
                                                SDL_PIXELFORMAT_ARGB8888)),
-        view(SDL_CreateSoftwareRenderer(surface)) {}
+        view(SDL_CreateSoftwareRenderer(surface), MakeLook(kDefaultLook)) {}
   ~MemoryScreen() { SDL_FreeSurface(surface); }
   std::vector<std::uint8_t> Pixels() const {
     const auto* bytes = static_cast<const std::uint8_t*>(surface->pixels);
@@ -40,14 +42,14 @@ TEST(RendererViewTest, AChangedRectangleGivesTheWholeFramesPicture) {
   for (int i = 0; i < 768; ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
   MemoryScreen partial;
   ASSERT_NE(partial.surface, nullptr);
-  partial.view.Show(*before, dac, std::nullopt);
-  partial.view.Show(*after, dac, PixelRect{100, 20, 140, 30});
+  partial.view.Show(PictureOf(*before), dac, std::nullopt);
+  partial.view.Show(PictureOf(*after), dac, PixelRect{100, 20, 140, 30});
   MemoryScreen whole;
-  whole.view.Show(*after, dac, std::nullopt);
+  whole.view.Show(PictureOf(*after), dac, std::nullopt);
   EXPECT_EQ(partial.Pixels(), whole.Pixels());
   // The first frame on a new texture is drawn whole, whatever it is told.
   MemoryScreen first;
-  first.view.Show(*after, dac, PixelRect{100, 20, 140, 30});
+  first.view.Show(PictureOf(*after), dac, PixelRect{100, 20, 140, 30});
   EXPECT_EQ(first.Pixels(), whole.Pixels());
 }
 
@@ -65,7 +67,7 @@ TEST(RendererViewTest, TheTextScreenFillsTheFittedRectangle) {
                                42, 0, 0, 42, 0, 42, 42, 21, 0, 42, 42, 42};
   MemoryScreen screen;
   ASSERT_NE(screen.surface, nullptr);
-  screen.view.ShowText(*text, palette);
+  screen.view.Show(PictureOf(*text), palette, std::nullopt);
   const std::vector<std::uint8_t> pixels = screen.Pixels();
   auto at = [&](int x, int y) {
     std::uint32_t argb;

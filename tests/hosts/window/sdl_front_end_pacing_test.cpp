@@ -10,6 +10,7 @@
 #include "display/screen.h"
 #include "hosts/window/pacing_clock.h"
 #include "hosts/window/window_host.h"
+#include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "support/test_machine.h"
 
@@ -67,13 +68,14 @@ class FakeClock : public PacingClock {
 // test's thread on the fake clock: no display, no real time.
 class DummyWindow {
  public:
-  explicit DummyWindow(const std::filesystem::path& data_dir = ".") {
+  explicit DummyWindow(const std::filesystem::path& data_dir = ".")
+      : files_(data_dir) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string error;
     opened_ = host_.Open(&error);
     error_ = error;
     PlatformOptions options;
-    options.data_dir = data_dir;
+    options.files = &files_;
     options.out = &out_;
     options.err = &err_;
     platform_ = std::make_unique<Platform>(host_.front_end(), options);
@@ -89,6 +91,7 @@ class DummyWindow {
 
  private:
   FakeClock clock_;
+  FolderSource files_;
   WindowHost host_{WindowHost::Options{.clock = &clock_}};
   std::ostringstream out_;
   std::ostringstream err_;

@@ -27,24 +27,19 @@ TEST_P(ViewLayoutTest, FitsTheLargestCentred4By3Rectangle) {
   EXPECT_EQ(got.y, c.want.y);
   EXPECT_EQ(got.width, c.want.width);
   EXPECT_EQ(got.height, c.want.height);
-  EXPECT_EQ(got.prescale_x, c.want.prescale_x);
-  EXPECT_EQ(got.prescale_y, c.want.prescale_y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ViewLayoutTest,
-    ::testing::Values(
-        // The starting window: 3x across, 3.6x down (each pixel 1.2 tall).
-        LayoutCase{960, 720, {0, 0, 960, 720, 3, 3}},
-        LayoutCase{320, 240, {0, 0, 320, 240, 1, 1}},
-        LayoutCase{1600, 1200, {0, 0, 1600, 1200, 5, 6}},
-        // Wide: bars left and right.
-        LayoutCase{1920, 1080, {240, 0, 1440, 1080, 4, 5}},
-        // Tall: bars above and below.
-        LayoutCase{800, 1000, {0, 200, 800, 600, 2, 3}},
-        // Very large: the enlargement stops at 8, the fit does the rest.
-        LayoutCase{3840, 2880, {0, 0, 3840, 2880, 8, 8}},
-        LayoutCase{0, 0, {0, 0, 1, 1, 1, 1}}));
+    ::testing::Values(LayoutCase{960, 720, {0, 0, 960, 720}},
+                      LayoutCase{320, 240, {0, 0, 320, 240}},
+                      LayoutCase{1600, 1200, {0, 0, 1600, 1200}},
+                      // Wide: bars left and right.
+                      LayoutCase{1920, 1080, {240, 0, 1440, 1080}},
+                      // Tall: bars above and below.
+                      LayoutCase{800, 1000, {0, 200, 800, 600}},
+                      LayoutCase{3840, 2880, {0, 0, 3840, 2880}},
+                      LayoutCase{0, 0, {0, 0, 1, 1}}));
 
 }  // namespace
 }  // namespace yule

@@ -17,6 +17,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/folder_source.h"
 #include "platform/halt.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
@@ -34,13 +35,14 @@ class WindowHostTest : public ::testing::Test {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     std::string error;
     if (!host_.Open(&error)) GTEST_SKIP() << error;
-    options_.data_dir = testing::DataDir();
+    options_.files = &files_;
     options_.out = &out_;
     options_.err = &err_;
   }
   void TearDown() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
 
   WindowHost host_{WindowHost::Options{.record = true}};
+  FolderSource files_{testing::DataDir()};
   PlatformOptions options_;
   std::ostringstream out_;
   std::ostringstream err_;
@@ -97,7 +99,9 @@ TEST_F(WindowHostTest, ACaughtSignalEndsTheShowThroughTheClosingText) {
   std::string error;
   ASSERT_TRUE(host.Open(&error)) << error;
   // As yule reads: after the signal, files of their usual size still are.
-  options_.read_check = [&host] { host.front_end().CheckRead(); };
+  const FolderSource files(testing::DataDir(),
+                           [&host] { host.front_end().CheckRead(); });
+  options_.files = &files;
   const int code = host.Run([&] {
     Platform platform(host.front_end(), options_);
     // To the process, as a terminal hang-up comes: the machine's thread
@@ -128,8 +132,9 @@ TEST(WindowHostTextTest, TheTextScreenStaysItsHoldAndTheCodeComesBack) {
       .err = &err, .text_hold = std::chrono::milliseconds(100)});
   std::string error;
   if (!host.Open(&error)) GTEST_SKIP() << error;
+  const FolderSource files(dir.path());
   PlatformOptions options;
-  options.data_dir = dir.path();
+  options.files = &files;
   options.out = &out;
   options.err = &err;
   const int code = host.Run([&] {
@@ -150,12 +155,13 @@ TEST_F(WindowHostTest, ASignalStopsAHugeFileRead) {
   testing::TempDir data;
   data.CopyAllData();
   data.Write("FINALE.TXT", std::string(std::size_t{16} << 20, 'x'));
-  options_.data_dir = data.path();
   StopSignals signals;
   WindowHost host(WindowHost::Options{.signals = &signals});
   std::string error;
   ASSERT_TRUE(host.Open(&error)) << error;
-  options_.read_check = [&host] { host.front_end().CheckRead(); };
+  const FolderSource files(data.path(),
+                           [&host] { host.front_end().CheckRead(); });
+  options_.files = &files;
   EXPECT_THROW(host.Run([&] {
     Platform platform(host.front_end(), options_);
     kill(getpid(), SIGTERM);

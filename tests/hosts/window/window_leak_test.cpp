@@ -27,12 +27,13 @@ namespace {
   auto* window = new SdlWindow({});
   std::string error;
   if (!window->Open(&error)) std::abort();
-  WindowInput input;
+  HostInput input;
   window->SetGraphics(true, &input);
-  auto picture = std::make_unique<Picture>();
-  picture->dac[3] = 63;
-  picture->pixels[0] = 1;
-  window->ShowFrame(*picture, kWholeScreen);
+  auto pixels = std::make_unique<Page>();
+  auto dac = std::make_unique<PaletteTable>();
+  (*dac)[3] = 63;
+  (*pixels)[0] = 1;
+  window->ShowFrame(&pixels, *dac, kWholeScreen);
   if (!leak) delete window;
 }
 

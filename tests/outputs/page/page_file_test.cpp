@@ -164,5 +164,19 @@ TEST_F(PageOutputTest, AnIncompleteFolderIsWarnedOfAndStillWritten) {
   EXPECT_NE(page.find("\"LETTER.TXT\""), std::string::npos);
 }
 
+TEST_F(PageOutputTest, ALargePageIsWarnedOfByItsNameEscaped) {
+  player_.Write("yule.wasm", std::string(1 << 20, '\0'));
+  const std::filesystem::path page = out_.path() / "big\x1b]0;x\a.html";
+  const auto result =
+      RunRender(data_.path(), {page.string()}, WithPlayer(player_.path()));
+  EXPECT_EQ(result.code, 0) << result.err;
+  const std::string warning =
+      "yule-render: warning: " + out_.path().string() +
+      "/big\\x1b]0;x\\x07.html is " +
+      std::to_string(std::filesystem::file_size(page) / 1024) +
+      " KB, more than 1 MB\n";
+  EXPECT_TRUE(result.err.starts_with(warning)) << result.err;
+}
+
 }  // namespace
 }  // namespace yule
