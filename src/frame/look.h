@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/changed_rect.h"
 #include "frame/pixel_colours.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/front_end.h"
 #include "platform/types.h"
@@ -21,8 +20,8 @@ class FrameSink {
   virtual ~FrameSink() = default;
 
   // Every refresh instant inside the rendered range, in order. The first one
-  // comes marked changed. `scene` is the scene that plays then.
-  virtual void Write(const Frame& frame, std::string_view scene) = 0;
+  // comes changed, over the whole screen.
+  virtual void Write(const Frame& frame) = 0;
   // The text screen the show ended on, held for `hold` from its instant:
   // after the last Write, before Finish, whose end is then its instant plus
   // the hold.
@@ -39,8 +38,8 @@ class FrameSink {
 // Keeps nothing: measures the show itself.
 class NullSink : public FrameSink {
  public:
-  void Write(const Frame& frame, std::string_view) override {
-    if (frame.changed) ++frames_;
+  void Write(const Frame& frame) override {
+    if (frame.changed()) ++frames_;
   }
   void Finish(Nanos) override {}
   std::int64_t frames_written() const override { return frames_; }

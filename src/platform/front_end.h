@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -16,9 +17,16 @@ namespace yule {
 struct Frame {
   std::int64_t refresh = 0;  // index of the refresh instant
   Nanos time = 0;            // the instant itself
-  const Page& pixels;
-  const PaletteTable& dac;  // 6-bit components
-  bool changed = true;      // differs from the frame presented before it
+  const Picture& picture;
+  // Where the picture can differ from the frame before: the whole screen
+  // when the DAC changed or the mode was set since, empty when it is the
+  // same.
+  PixelRect change;
+  // The scene whose drawing this is: the one announced last, once what the
+  // scene before it drew has been shown.
+  std::string_view scene;
+
+  bool changed() const { return !change.empty(); }
 };
 
 // The text screen as it stays when the program has ended: 720x400 colour

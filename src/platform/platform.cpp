@@ -44,8 +44,7 @@ Platform::Platform(FrontEnd& front_end, PlatformOptions options)
       options_(std::move(options)),
       console_(*options_.out, *options_.err, options_.out_is_terminal),
       files_(options_.files != nullptr ? options_.files : &no_files_),
-      last_pixels_(std::make_unique<Page>()),
-      last_dac_(std::make_unique<PaletteTable>()) {
+      shown_(std::make_unique<Picture>()) {
   heap_.set_allocation_budget(options_.heap_budget);
 }
 
@@ -54,16 +53,16 @@ Platform::~Platform() = default;
 void Platform::SetGraphicsMode() {
   empty_key_tests_in_a_row_ = 0;
   graphics_ = true;
-  video_.fill(0);
+  picture_.pixels.fill(0);
   // The mode set's default palette starts with the text mode's sixteen
   // colours; the rest is black. Nothing the show draws before its first
   // palette upload uses them.
-  dac_.fill(0);
+  picture_.dac.fill(0);
   std::copy(TextScreen::Palette().begin(), TextScreen::Palette().end(),
-            dac_.begin());
+            picture_.dac.begin());
   dac_index_ = 0;
   dac_component_ = 0;
-  last_valid_ = false;
+  shown_valid_ = false;
   front_end_.ModeChanged(true);
 }
 
@@ -121,7 +120,7 @@ void Platform::DacSetWriteIndex(std::uint8_t index) {
 
 void Platform::DacWrite(std::uint8_t component) {
   empty_key_tests_in_a_row_ = 0;
-  dac_[dac_index_ * 3 + dac_component_] = component & 0x3F;
+  picture_.dac[dac_index_ * 3 + dac_component_] = component & 0x3F;
   if (++dac_component_ == 3) {
     dac_component_ = 0;
     ++dac_index_;  // wraps from 255 to 0 as on the card
@@ -224,6 +223,11 @@ void Platform::RuntimeError(int code, std::string_view file,
 }
 
 void Platform::NotifyScene(std::string_view scene) {
+  scene_ = scene;
+  // The last scene's final picture may still wait for its refresh: it keeps
+  // that scene's name.
+  const bool waiting = graphics_ && shown_valid_ && picture_ != *shown_;
+  if (!waiting) shown_scene_ = scene_;
   front_end_.SceneStarted(scene, now_);
 }
 
@@ -254,17 +258,15 @@ void Platform::MoveClock(Nanos target) {
 
 void Platform::PresentRefresh(std::int64_t k) {
   if (!graphics_) return;
-  bool changed =
-      !last_valid_ ||
-      std::memcmp(last_pixels_->data(), video_.data(), kPageSize) != 0 ||
-      std::memcmp(last_dac_->data(), dac_.data(), dac_.size()) != 0;
-  if (changed) {
-    *last_pixels_ = video_;
-    *last_dac_ = dac_;
-    last_valid_ = true;
+  const PixelRect change =
+      shown_valid_ ? ChangedRect(*shown_, picture_) : kWholeScreen;
+  if (!change.empty()) {
+    *shown_ = picture_;
+    shown_valid_ = true;
   }
-  front_end_.Present(Frame{k, MachineTiming::RefreshInstant(k), *last_pixels_,
-                           *last_dac_, changed});
+  front_end_.Present(Frame{k, MachineTiming::RefreshInstant(k), *shown_, change,
+                           shown_scene_});
+  if (!change.empty()) shown_scene_ = scene_;
 }
 
 void Platform::YieldPoint() {

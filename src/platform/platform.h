@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -61,7 +62,7 @@ class Platform {
   ~Platform();
 
   // Display.
-  Page& VideoMemory() { return video_; }
+  Page& VideoMemory() { return picture_.pixels; }
   void SetGraphicsMode();
   // Back to the text mode of the start; the text screen is cleared.
   void RestoreTextMode();
@@ -73,7 +74,7 @@ class Platform {
   void WaitRetrace();
   void DacSetWriteIndex(std::uint8_t index);
   void DacWrite(std::uint8_t component);
-  const PaletteTable& dac() const { return dac_; }
+  const PaletteTable& dac() const { return picture_.dac; }
   // The cost of one pass over a whole page (copy, clear, compare, zoom).
   void ChargePagePass();
 
@@ -182,16 +183,20 @@ class Platform {
   int empty_key_tests_in_a_row_ = 0;
 
   bool graphics_ = false;
-  Page video_{};
-  PaletteTable dac_{};
+  // What the card holds now.
+  Picture picture_{};
   // The first refresh instant that shows the text mode.
   std::optional<std::int64_t> text_since_;
   std::uint8_t dac_index_ = 0;
   int dac_component_ = 0;
 
-  std::unique_ptr<Page> last_pixels_;
-  std::unique_ptr<PaletteTable> last_dac_;
-  bool last_valid_ = false;
+  // The picture of the last frame that changed; none since the mode set.
+  std::unique_ptr<Picture> shown_;
+  bool shown_valid_ = false;
+  // The scene announced last, and the one whose drawing the frames show:
+  // it follows once the last scene's final picture has been presented.
+  std::string scene_;
+  std::string shown_scene_;
 };
 
 }  // namespace yule

@@ -17,6 +17,14 @@ using Page = std::array<std::uint8_t, kPageSize>;
 // 256 entries of red, green and blue, 6-bit components, in index order.
 using PaletteTable = std::array<std::uint8_t, 768>;
 
+// What the display shows: the page through the DAC.
+struct Picture {
+  Page pixels{};
+  PaletteTable dac{};
+
+  bool operator==(const Picture&) const = default;
+};
+
 // The text mode's screen as the card draws it: 80x25 cells of 9x16 pixels,
 // one colour index (0..15) per byte, row after row.
 inline constexpr int kTextScreenWidth = 720;

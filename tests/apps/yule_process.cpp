@@ -160,8 +160,9 @@ std::map<RgbImage, Nanos> HeadlessPictures(const std::filesystem::path& dir,
   TestMachine machine(dir);
   std::map<RgbImage, Nanos> pictures;
   machine.front_end.set_frame_observer([&](const Frame& frame) {
-    if (frame.changed) {
-      pictures.emplace(FrameRgb(frame.pixels, frame.dac), frame.time);
+    if (frame.changed()) {
+      pictures.emplace(FrameRgb(frame.picture.pixels, frame.picture.dac),
+                       frame.time);
     }
   });
   machine.front_end.ScheduleKey(seconds * kSecond, BiosKey::Plain(27));

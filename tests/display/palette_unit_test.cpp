@@ -100,11 +100,11 @@ TEST(PaletteUnitTest, FadeToBlackTakesSixtyFourStepsOneRefreshApart) {
   std::vector<int> blues;
   std::vector<int> greens;
   t.machine.front_end.set_frame_observer([&](const Frame& frame) {
-    if (!frame.changed) return;
+    if (!frame.changed()) return;
     refreshes.push_back(frame.refresh);
-    reds.push_back(frame.dac[3]);
-    greens.push_back(frame.dac[4]);
-    blues.push_back(frame.dac[5]);
+    reds.push_back(frame.picture.dac[3]);
+    greens.push_back(frame.picture.dac[4]);
+    blues.push_back(frame.picture.dac[5]);
   });
   t.palette.FadeToBlack();
   // Level 63 replaces the mode set's default colours with the palette; each

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/changed_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace yule {
 namespace {
@@ -63,13 +63,13 @@ TEST_P(LookTest, DrawingTheChangeEqualsDrawingAll) {
   for (int y = 60; y < 64; ++y) {
     for (int x = 200; x < 203; ++x) after[y * kScreenWidth + x] ^= 0x55;
   }
-  const std::optional<PixelRect> change = ChangedRect(before, after);
-  ASSERT_TRUE(change.has_value());
+  const PixelRect change = ChangedRect(before, after);
+  ASSERT_FALSE(change.empty());
   std::vector<std::uint32_t> step = Target();
   std::vector<std::uint32_t> whole = Target();
   DrawPicture(*look_, PictureOf(before), dac, kArgbPixels, WholePicture(kPage),
               Into(step));
-  DrawPicture(*look_, PictureOf(after), dac, kArgbPixels, *change, Into(step));
+  DrawPicture(*look_, PictureOf(after), dac, kArgbPixels, change, Into(step));
   DrawPicture(*look_, PictureOf(after), dac, kArgbPixels, WholePicture(kPage),
               Into(whole));
   EXPECT_EQ(step, whole);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/changed_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace yule {
 namespace {
@@ -186,9 +186,9 @@ TEST_P(SharpLookSizeTest, DrawingTheChangeEqualsDrawingAll) {
     Picture step(size);
     Picture whole(size);
     look.Draw(PictureOf(before), colours, all, step.target());
-    const std::optional<PixelRect> change = ChangedRect(before, after);
-    ASSERT_TRUE(change.has_value());
-    look.Draw(PictureOf(after), colours, *change, step.target());
+    const PixelRect change = ChangedRect(before, after);
+    ASSERT_FALSE(change.empty());
+    look.Draw(PictureOf(after), colours, change, step.target());
     look.Draw(PictureOf(after), colours, all, whole.target());
     ASSERT_EQ(step.pixels, whole.pixels) << "trial " << trial;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -247,7 +249,7 @@ TEST(MachinePresentTest, EveryRefreshInGraphicsModeIsPresentedOnce) {
   std::vector<bool> changed;
   machine.front_end.set_frame_observer([&](const Frame& frame) {
     refreshes.push_back(frame.refresh);
-    changed.push_back(frame.changed);
+    changed.push_back(frame.changed());
   });
   platform.Delay(100);  // text mode: nothing shown
   EXPECT_TRUE(refreshes.empty());
@@ -260,6 +262,64 @@ TEST(MachinePresentTest, EveryRefreshInGraphicsModeIsPresentedOnce) {
   EXPECT_EQ(refreshes.back(), 14);
   EXPECT_EQ(changed,
             (std::vector<bool>{true, false, false, true, false, false, false}));
+}
+
+TEST(MachinePresentTest, AFrameSaysWhereItDiffersFromTheOneBefore) {
+  TestMachine machine;
+  Platform& platform = *machine.platform;
+  std::vector<PixelRect> changes;
+  machine.front_end.set_frame_observer(
+      [&](const Frame& frame) { changes.push_back(frame.change); });
+  Page& page = platform.VideoMemory();
+  struct Step {
+    std::function<void()> draw;
+    PixelRect want;
+  };
+  const std::vector<Step> steps = {
+      {[] {}, kWholeScreen},  // the first frame of the mode
+      {[&] { page[3 * kScreenWidth + 7] = 1; }, PixelRect{7, 3, 8, 4}},
+      {[] {}, PixelRect{}},
+      {[&] { page[3 * kScreenWidth + 7] = 1; }, PixelRect{}},
+      {[&] {
+         page[10] = 2;
+         page[kPageSize - 1] = 2;
+       },
+       PixelRect{10, 0, kScreenWidth, kScreenHeight}},
+      {[&] {
+         platform.DacSetWriteIndex(200);  // an entry no pixel uses
+         platform.DacWrite(1);
+       },
+       kWholeScreen},
+  };
+  platform.SetGraphicsMode();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].draw();
+    const std::size_t before = changes.size();
+    platform.Delay(15);  // one refresh instant or two
+    ASSERT_GT(changes.size(), before) << i;
+    EXPECT_EQ(changes[before], steps[i].want) << i;
+  }
+}
+
+TEST(MachinePresentTest, AFrameNamesTheSceneWhoseDrawingItShows) {
+  TestMachine machine;
+  Platform& platform = *machine.platform;
+  std::vector<std::string> scenes;
+  machine.front_end.set_frame_observer([&](const Frame& frame) {
+    if (frame.changed()) scenes.emplace_back(frame.scene);
+  });
+  platform.NotifyScene("tree");
+  platform.SetGraphicsMode();
+  platform.Delay(20);
+  // The tree's last change, a colour, is still to be shown when the outline
+  // begins.
+  platform.DacSetWriteIndex(1);
+  platform.DacWrite(5);
+  platform.NotifyScene("outline");
+  platform.Delay(20);
+  platform.VideoMemory()[0] = 1;
+  platform.Delay(20);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"tree", "tree", "outline"}));
 }
 
 TEST(MachineRandomTest, SeededFromTheEmulatedTimeOfDayAndReproducible) {

@@ -85,11 +85,11 @@ std::string PlayShow(const FileSource& files) {
       front_end.ScheduleKey(at + kSecond, BiosKey::Plain(27));
   });
   front_end.set_frame_observer([&](const Frame& frame) {
-    if (!frame.changed) return;
+    if (!frame.changed()) return;
     std::uint64_t hash = 14695981039346656037u;
-    for (const std::uint8_t byte : frame.pixels)
+    for (const std::uint8_t byte : frame.picture.pixels)
       hash = (hash ^ byte) * 1099511628211u;
-    for (const std::uint8_t byte : frame.dac)
+    for (const std::uint8_t byte : frame.picture.dac)
       hash = (hash ^ byte) * 1099511628211u;
     record << frame.refresh << ' ' << hash << '\n';
   });

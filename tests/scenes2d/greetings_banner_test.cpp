@@ -230,16 +230,16 @@ TEST_F(BannerDrawTest, CycleStaysInsideThePalette) {
 struct Recorder {
   explicit Recorder(HeadlessFrontEnd& front_end) {
     front_end.set_frame_observer([this](const Frame& frame) {
-      if (!have_last || frame.pixels != last) {
+      if (!have_last || frame.picture.pixels != last) {
         refreshes.push_back(frame.refresh);
-        sags.push_back(FirstRowWith(frame.pixels, 160, kOutline) - 44);
-        for (std::uint8_t p : frame.pixels) {
+        sags.push_back(FirstRowWith(frame.picture.pixels, 160, kOutline) - 44);
+        for (std::uint8_t p : frame.picture.pixels) {
           if (!(p == 0 || p == kText || p == kOutline ||
                 (p >= 129 && p <= 192))) {
             ++stray_pixels;
           }
         }
-        last = frame.pixels;
+        last = frame.picture.pixels;
         have_last = true;
       }
     });

@@ -427,7 +427,7 @@ TEST(LetterSnowTest, FramesComeAtTheTickRateWhileTheViewerPolls) {
     if (ticks_from == 0) ticks_from = scene.td().platform.bios_ticks();
     ticks_to = scene.td().platform.bios_ticks();
     ++presented;
-    changed += frame.changed;
+    changed += frame.changed();
   });
   scene.snow().StartSnow();
   scene.viewer().RunLetterViewer("LETTER.TXT", scene.letter_page());

@@ -38,9 +38,10 @@ struct ClosingRig {
       : td(Folder(dir, texture_height)), scene(td.display) {
     td.font.LoadRomFont();
     td.machine.front_end.set_frame_observer([this](const Frame& frame) {
-      if (!frame.changed) return;
+      if (!frame.changed()) return;
       shown.push_back({frame.refresh, frame.time,
-                       std::make_unique<Page>(frame.pixels), frame.dac});
+                       std::make_unique<Page>(frame.picture.pixels),
+                       frame.picture.dac});
     });
   }
   static const std::filesystem::path& Folder(const TempDir& dir, int height) {

@@ -32,12 +32,12 @@ struct OutlineScene {
     // Let the display show the start, so that every later change is a frame.
     t.platform.Delay(20);
     t.machine.front_end.set_frame_observer([this](const Frame& frame) {
-      if (!frame.changed) return;
+      if (!frame.changed()) return;
       // The outline never comes near the corner: it tells the picture from
       // the cleared trail background.
-      (At(frame.pixels, 5, 5) == kPicture ? swing : trail)
+      (At(frame.picture.pixels, 5, 5) == kPicture ? swing : trail)
           .push_back(frame.time);
-      frames.push_back(frame.pixels);
+      frames.push_back(frame.picture.pixels);
       refreshes.push_back(frame.refresh);
     });
   }

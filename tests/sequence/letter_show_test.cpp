@@ -89,7 +89,7 @@ TEST(LetterShowTest, EscEndsOnlyTheLetterAndTheShowGoesOn) {
     }
     if (ticks_from < 0) ticks_from = platform.bios_ticks();
     ticks_to = platform.bios_ticks();
-    changed += frame.changed;
+    changed += frame.changed();
   });
   EXPECT_EQ(RunShow(platform), 0);
   std::vector<std::string> names = SceneNames(front_end);

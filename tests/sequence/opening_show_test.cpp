@@ -111,7 +111,7 @@ TEST(OpeningShowTest, LongerTreePictureLoadsAndZooms) {
   std::optional<PaletteTable> dac_in_zoom;
   show.front_end.set_frame_observer([&](const Frame& frame) {
     if (frame.time > 500 * kMillisecond && !dac_in_zoom)
-      dac_in_zoom = frame.dac;
+      dac_in_zoom = frame.picture.dac;
   });
   // Esc during the zoom quits at the following scene break.
   show.front_end.ScheduleKey(kSecond, BiosKey::Plain(27));
@@ -143,7 +143,7 @@ TEST(OpeningShowTest, QuitDuringTheOutlineEndsAfterTheOpening) {
   show.front_end.ScheduleKey(8 * kSecond, BiosKey::Extended(45));
   std::optional<PaletteTable> last_dac;
   show.front_end.set_frame_observer(
-      [&](const Frame& frame) { last_dac = frame.dac; });
+      [&](const Frame& frame) { last_dac = frame.picture.dac; });
 
   EXPECT_EQ(RunShow(platform), 0);
 

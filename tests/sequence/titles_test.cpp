@@ -97,7 +97,7 @@ struct TitleFrames {
         const auto start = starts.find(scene);
         if (start != starts.end() && frame.time >= start->second + after &&
             frame.time < start->second + after + 20 * kMillisecond) {
-          into = frame.pixels;
+          into = frame.picture.pixels;
         }
       };
       take("banner", kSecond, *banner);

@@ -70,9 +70,9 @@ WebFrontEnd::WebFrontEnd(bool stepped)
 WebFrontEnd::~WebFrontEnd() = default;
 
 void WebFrontEnd::Present(const Frame& frame) {
-  if (!frame.changed && have_picture_) return;
-  picture_->pixels = frame.pixels;
-  picture_->dac = frame.dac;
+  if (!frame.changed() && have_picture_) return;
+  picture_->pixels = frame.picture.pixels;
+  picture_->dac = frame.picture.dac;
   have_picture_ = true;
   painted_ = false;
 }

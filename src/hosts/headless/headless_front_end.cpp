@@ -8,7 +8,7 @@ void HeadlessFrontEnd::ScheduleKey(Nanos at, BiosKey key) {
 
 void HeadlessFrontEnd::Present(const Frame& frame) {
   ++frames_presented_;
-  if (frame.changed) ++frames_changed_;
+  if (frame.changed()) ++frames_changed_;
   if (frame_observer_) frame_observer_(frame);
 }
 

@@ -14,49 +14,36 @@ RenderFrontEnd::RenderFrontEnd(const RenderOptions& options,
   }
 }
 
-void RenderFrontEnd::Watch(const Page& video_memory, const PaletteTable& dac) {
-  video_memory_ = &video_memory;
-  dac_ = &dac;
-}
-
 void RenderFrontEnd::Present(const Frame& frame) {
   HeadlessFrontEnd::Present(frame);
-  last_pixels_ = &frame.pixels;
-  last_dac_ = &frame.dac;
   if (frame.time < options_.from) {
-    if (frame.changed || !held_) Hold(frame);
+    if (frame.changed() || !held_) Hold(frame);
   } else if (!options_.to || frame.time <= *options_.to) {
-    // The first snapshot in range starts the output whatever came before.
-    Write(frame, frame.changed || !in_range_);
-  }
-  if (label_waits_ && frame.changed) {
-    label_ = next_label_;
-    label_waits_ = false;
+    Write(frame);
   }
 }
 
-void RenderFrontEnd::Write(const Frame& frame, bool changed) {
-  const Frame shown{frame.refresh, frame.time, frame.pixels, frame.dac,
-                    changed};
+void RenderFrontEnd::Write(const Frame& frame) {
+  // The first snapshot in range starts the output whatever came before.
+  const PixelRect change = in_range_ ? frame.change : kWholeScreen;
   in_range_ = true;
-  sink_.Write(shown, label_);
+  sink_.Write(
+      Frame{frame.refresh, frame.time, frame.picture, change, frame.scene});
   progress_.Update(scene_, frame.time, sink_.frames_written());
 }
 
 void RenderFrontEnd::Hold(const Frame& frame) {
   if (!held_) held_ = std::make_unique<Held>();
-  held_->pixels = frame.pixels;
-  held_->dac = frame.dac;
+  held_->picture = frame.picture;
   held_->refresh = frame.refresh;
   held_->time = frame.time;
-  held_->scene = label_;
+  held_->scene = frame.scene;
 }
 
 void RenderFrontEnd::WriteHeld() {
-  const Frame frame{held_->refresh, held_->time, held_->pixels, held_->dac,
-                    true};
   in_range_ = true;
-  sink_.Write(frame, held_->scene);
+  sink_.Write(Frame{held_->refresh, held_->time, held_->picture, kWholeScreen,
+                    held_->scene});
 }
 
 void RenderFrontEnd::FinishRange() {
@@ -101,17 +88,6 @@ void RenderFrontEnd::PresentText(const TextFrame& frame) {
 void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
   HeadlessFrontEnd::SceneStarted(scene, time);
   scene_ = std::string(scene);
-  // The last scene's final picture may still wait for its refresh: it keeps
-  // that scene's name.
-  const bool pending = video_memory_ != nullptr && last_pixels_ != nullptr &&
-                       (*video_memory_ != *last_pixels_ || *dac_ != *last_dac_);
-  if (pending) {
-    next_label_ = scene_;
-    label_waits_ = true;
-  } else {
-    label_ = scene_;
-    label_waits_ = false;
-  }
   if (!started_.insert(scene_).second) return;
   bool scripted = false;
   for (const ScriptedKey& key : options_.keys) {

@@ -27,9 +27,6 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   RenderFrontEnd(const RenderOptions& options, const FileSource& files,
                  FrameSink& sink, ProgressBar& progress);
 
-  // The screen and DAC as the machine holds them, to tell at a scene's start
-  // whether the last scene's drawing is still to be shown.
-  void Watch(const Page& video_memory, const PaletteTable& dac);
   // Called when the run ends: a range in which no refresh fell still shows
   // the picture that was on the screen.
   void FinishRange();
@@ -51,8 +48,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
 
  private:
   struct Held {
-    Page pixels{};
-    PaletteTable dac{};
+    Picture picture{};
     std::int64_t refresh = 0;
     Nanos time = 0;
     std::string scene;
@@ -66,7 +62,7 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   };
 
   void ScheduleAutoplay(Nanos start);
-  void Write(const Frame& frame, bool changed);
+  void Write(const Frame& frame);
   void Hold(const Frame& frame);
   void WriteHeld();
 
@@ -75,15 +71,6 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   FrameSink& sink_;
   ProgressBar& progress_;
   std::string scene_;
-  // The scene whose drawing the frames show: it follows scene_ once the
-  // last scene's final picture has been presented.
-  std::string label_;
-  std::string next_label_;
-  bool label_waits_ = false;
-  const Page* video_memory_ = nullptr;
-  const PaletteTable* dac_ = nullptr;
-  const Page* last_pixels_ = nullptr;
-  const PaletteTable* last_dac_ = nullptr;
   // The last picture before the range, shown when no refresh falls inside
   // the range.
   std::unique_ptr<Held> held_;

@@ -46,7 +46,6 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   platform_options.out_is_terminal = false;
   platform_options.heap_budget = options.heap_budget;
   Platform platform(front_end, platform_options);
-  front_end.Watch(platform.VideoMemory(), platform.dac());
 
   RenderOutcome outcome;
   try {

@@ -14,11 +14,6 @@ constexpr OutputSize kTileSize{2};
 constexpr int kColumns = 3;
 constexpr int kGap = 8;
 
-struct Still {
-  Page pixels{};
-  PaletteTable dac{};
-};
-
 // Keeps the picture on the display at each moment (in order): the last
 // refresh at or before it.
 class MomentSink : public FrameSink {
@@ -26,11 +21,10 @@ class MomentSink : public FrameSink {
   explicit MomentSink(std::span<const Nanos> moments)
       : moments_(moments), stills_(moments.size()) {}
 
-  void Write(const Frame& frame, std::string_view) override {
+  void Write(const Frame& frame) override {
     while (taken_ < moments_.size() && frame.time > moments_[taken_]) Take();
-    if (frame.changed || frames_ == 0) {
-      shown_.pixels = frame.pixels;
-      shown_.dac = frame.dac;
+    if (frame.changed() || frames_ == 0) {
+      shown_ = frame.picture;
       ++frames_;
     }
   }
@@ -39,20 +33,20 @@ class MomentSink : public FrameSink {
   }
   std::int64_t frames_written() const override { return frames_; }
 
-  const std::vector<Still>& stills() const { return stills_; }
+  const std::vector<Picture>& stills() const { return stills_; }
 
  private:
   void Take() { stills_[taken_++] = shown_; }
 
   std::span<const Nanos> moments_;
-  std::vector<Still> stills_;
+  std::vector<Picture> stills_;
   std::size_t taken_ = 0;
-  Still shown_;
+  Picture shown_;
   std::int64_t frames_ = 0;
 };
 
 // The stills in rows of kColumns, each at kTileSize, black between.
-RgbPicture Arrange(const std::vector<Still>& stills) {
+RgbPicture Arrange(const std::vector<Picture>& stills) {
   const int columns = std::min<int>(kColumns, static_cast<int>(stills.size()));
   const int rows = (static_cast<int>(stills.size()) + kColumns - 1) / kColumns;
   const int tile_width = kTileSize.width();

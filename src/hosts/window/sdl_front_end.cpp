@@ -69,7 +69,7 @@ void SdlFrontEnd::Present(const Frame& frame) {
     max_lead_ = std::max(max_lead_, lead);
     max_lag_ = std::max(max_lag_, -lead);
   }
-  if (!frame.changed) return;
+  if (!frame.changed()) return;
   if (options_.record) report_.changed.push_back(frame.refresh);
   link_.PostFrame(frame);
 }

@@ -3,13 +3,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <utility>
 
-#include "frame/changed_rect.h"
 #include "frame/looks.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_system.h"
+#include "process/out_of_memory.h"
 #include "process/terminal_text.h"
 
 namespace yule {
@@ -20,6 +21,9 @@ constexpr int kWindowHeight = 3 * kScreenHeight * 6 / 5;
 constexpr char kTitle[] = "yule";
 // How long the title says what F12 did.
 constexpr auto kMessageTime = std::chrono::seconds(2);
+// Less room than this and a video driver cannot start: a failed start then
+// means out of memory.
+constexpr std::size_t kDriverProbe = 1 << 20;
 
 // Video drivers that show nothing: drawing for them would be wasted work.
 bool DriverShowsNothing(const char* driver) {
@@ -56,6 +60,8 @@ bool SdlWindow::Open(std::string* error) {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      // SDL says only that the driver failed, out of memory too.
+      if (CannotAllocate(kDriverProbe)) throw std::bad_alloc();
       *error = driver_requested
                    ? std::string(SDL_GetError())
                    : "no display found: " + std::string(SDL_GetError());
@@ -127,9 +133,10 @@ std::string SdlWindow::title() const {
 }
 
 void SdlWindow::ShowFrame(std::unique_ptr<Page>* pixels,
-                          const PaletteTable& dac) {
+                          const PaletteTable& dac, const PixelRect& change) {
   pixels_.swap(*pixels);
   *dac_ = dac;
+  change_ = Union(change_, change);
   have_frame_ = true;
   stale_ = true;
   Draw();
@@ -166,24 +173,17 @@ void SdlWindow::Draw() {
       (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
     return;
   }
-  if (!stale_) {
-    // Drawn again as it is.
-    view_->Show(PictureOf(*shown_pixels_), *shown_dac_, std::nullopt);
-  } else {
-    std::optional<PixelRect> change;
-    if (!redraw_ && *dac_ == *shown_dac_) {
-      change = ChangedRect(*shown_pixels_, *pixels_);
-      if (!change) {
-        stale_ = false;
-        return;
-      }
+  std::optional<PixelRect> change;
+  if (!redraw_) {
+    change = change_;
+    if (change->empty()) {
+      stale_ = false;
+      return;
     }
-    view_->Show(PictureOf(*pixels_), *dac_, change);
-    // The page drawn becomes the one shown; the one shown before is spare.
-    pixels_.swap(shown_pixels_);
-    *shown_dac_ = *dac_;
   }
+  view_->Show(PictureOf(*pixels_), *dac_, change);
   ++shown_;
+  change_ = {};
   stale_ = false;
   redraw_ = false;
 }
@@ -287,8 +287,8 @@ void SdlWindow::SaveScreenshot() {
   const std::optional<std::filesystem::path> path =
       text_ ? SaveNextTextScreenshot(options_.screenshot_dir, *text_,
                                      text_palette_, &error)
-            : SaveNextScreenshot(options_.screenshot_dir, newest_pixels(),
-                                 *dac_, &error);
+            : SaveNextScreenshot(options_.screenshot_dir, *pixels_, *dac_,
+                                 &error);
   if (path) {
     const std::string name =
         EscapeForTerminal(path->lexically_normal().string());

@@ -12,6 +12,7 @@
 #include "hosts/window/key_map.h"
 #include "hosts/window/window_view.h"
 #include "platform/front_end.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -50,9 +51,10 @@ class SdlWindow {
   void Hide();
 
   // A new picture, taken over: *pixels gets back a page to fill with the
-  // next (what it holds is undefined). Only what changed since the last one
-  // shown is drawn.
-  void ShowFrame(std::unique_ptr<Page>* pixels, const PaletteTable& dac);
+  // next (what it holds is undefined). `change` is where it can differ from
+  // the one before; only what changed since the last one drawn is drawn.
+  void ShowFrame(std::unique_ptr<Page>* pixels, const PaletteTable& dac,
+                 const PixelRect& change);
   // The text screen the show ended on, in place of the frames, if the
   // window was kept for it.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
@@ -86,10 +88,6 @@ class SdlWindow {
   void ToggleOwnFullscreen();
   void SaveScreenshot();
   void SetTitle(const std::string& title, Clock::duration how_long);
-  // The newest page, for screenshots.
-  const Page& newest_pixels() const {
-    return stale_ ? *pixels_ : *shown_pixels_;
-  }
 
   Options options_;
   bool sdl_started_ = false;
@@ -111,12 +109,11 @@ class SdlWindow {
   SDL_Rect windowed_{};
   Clock::time_point title_until_ = Clock::time_point::max();
 
-  // The newest picture while it is not drawn yet (stale_; otherwise that
-  // page is spare), and the one last drawn, to find what changed.
+  // The newest picture, kept for redraws and screenshots, and where it can
+  // differ from the one last drawn.
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
-  std::unique_ptr<Page> shown_pixels_ = std::make_unique<Page>();
-  std::unique_ptr<PaletteTable> shown_dac_ = std::make_unique<PaletteTable>();
+  PixelRect change_;
   std::unique_ptr<TextPicture> text_;
   TextPalette text_palette_{};
   bool have_frame_ = false;

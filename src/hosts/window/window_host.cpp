@@ -137,9 +137,10 @@ void WindowHost::Step(bool* quitting) {
     window_.ShowText(*text_, text_palette_);
   }
   std::int64_t refresh = 0;
-  if (link_.TakeFrame(&pixels_, dac_.get(), &refresh)) {
+  PixelRect change;
+  if (link_.TakeFrame(&pixels_, dac_.get(), &change, &refresh)) {
     const std::int64_t before = window_.shown();
-    window_.ShowFrame(&pixels_, *dac_);
+    window_.ShowFrame(&pixels_, *dac_, change);
     if (options_.record && (window_.shown() > before || !window_.draws())) {
       presented_.push_back(refresh);
     }

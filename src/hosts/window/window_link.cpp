@@ -35,8 +35,9 @@ void WindowLink::ClearWake() {
 void WindowLink::PostFrame(const Frame& frame) {
   {
     std::lock_guard lock(mutex_);
-    *pixels_ = frame.pixels;
-    *dac_ = frame.dac;
+    *pixels_ = frame.picture.pixels;
+    *dac_ = frame.picture.dac;
+    change_ = frame_new_ ? Union(change_, frame.change) : frame.change;
     refresh_ = frame.refresh;
     frame_new_ = true;
   }
@@ -103,11 +104,12 @@ void WindowLink::SetWindowRunning(bool running) {
 }
 
 bool WindowLink::TakeFrame(std::unique_ptr<Page>* pixels, PaletteTable* dac,
-                           std::int64_t* refresh) {
+                           PixelRect* change, std::int64_t* refresh) {
   std::lock_guard lock(mutex_);
   if (!frame_new_) return false;
   pixels_.swap(*pixels);
   *dac = *dac_;
+  *change = change_;
   *refresh = refresh_;
   frame_new_ = false;
   return true;

@@ -10,14 +10,16 @@
 #include <optional>
 
 #include "platform/front_end.h"
+#include "platform/pixel_rect.h"
 #include "platform/types.h"
 
 namespace yule {
 
 // What passes between the machine's thread and the window's, as data: the
-// newest changed frame one way (a newer one replaces it), input the other
-// way, and the mode changes with their hand-shake. The window's thread
-// sleeps on wake_fd(); the machine's on the link itself.
+// newest changed frame one way (a newer one replaces it, and its rectangle
+// grows to hold those it replaced), input the other way, and the mode
+// changes with their hand-shake. The window's thread sleeps on wake_fd();
+// the machine's on the link itself.
 class WindowLink {
  public:
   using Clock = std::chrono::steady_clock;
@@ -49,9 +51,10 @@ class WindowLink {
   int wake_fd() const { return wake_fd_; }
   void ClearWake();
   // The newest frame since the last take, if any: its page is swapped with
-  // *pixels, whose page the link fills next.
+  // *pixels, whose page the link fills next, and *change is where it can
+  // differ from the one taken before.
   bool TakeFrame(std::unique_ptr<Page>* pixels, PaletteTable* dac,
-                 std::int64_t* refresh);
+                 PixelRect* change, std::int64_t* refresh);
   std::optional<bool> TakeMode();
   // The text screen, if one was posted since the last take.
   bool TakeText(TextPicture* pixels, TextPalette* palette);
@@ -68,6 +71,7 @@ class WindowLink {
   HostInput input_;
   std::unique_ptr<Page> pixels_ = std::make_unique<Page>();
   std::unique_ptr<PaletteTable> dac_ = std::make_unique<PaletteTable>();
+  PixelRect change_;
   std::int64_t refresh_ = 0;
   bool frame_new_ = false;
   std::unique_ptr<TextPicture> text_;

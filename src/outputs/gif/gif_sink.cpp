@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 
-#include "frame/changed_rect.h"
 #include "frame/text_image.h"
 
 namespace yule {
@@ -15,7 +14,6 @@ namespace {
 constexpr std::int64_t kMinDelay = 2;
 constexpr std::int64_t kMaxDelay = 65535;  // the field's 16 bits
 constexpr Nanos kCentisecond = 10 * kMillisecond;
-constexpr ScreenRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 using PackedColours = std::array<std::uint32_t, 256>;
 
@@ -29,34 +27,21 @@ PackedColours Pack(const PaletteTable& dac) {
   return colours;
 }
 
-void AddSpan(ScreenRect& rect, int y, int x0, int x1) {
-  rect.x0 = std::min(rect.x0, x0);
-  rect.x1 = std::max(rect.x1, x1);
-  rect.y0 = std::min(rect.y0, y);
-  rect.y1 = std::max(rect.y1, y + 1);
-}
-
 // The pixels whose colour differs between the two pictures.
-ScreenRect ChangedRect(const Page& old_pixels, const PaletteTable& old_dac,
-                       const Page& new_pixels, const PaletteTable& new_dac) {
-  if (old_dac == new_dac) {
-    const std::optional<PixelRect> change =
-        yule::ChangedRect(old_pixels, new_pixels);
-    if (!change) return {};
-    return {change->x0, change->y0, change->x1, change->y1};
-  }
-  ScreenRect rect;
-  const PackedColours from = Pack(old_dac);
-  const PackedColours to = Pack(new_dac);
+PixelRect ColourChange(const Picture& before, const Picture& after) {
+  if (before.dac == after.dac) return ChangedRect(before.pixels, after.pixels);
+  PixelRect rect;
+  const PackedColours from = Pack(before.dac);
+  const PackedColours to = Pack(after.dac);
   for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* a = old_pixels.data() + y * kScreenWidth;
-    const std::uint8_t* b = new_pixels.data() + y * kScreenWidth;
+    const std::uint8_t* a = before.pixels.data() + y * kScreenWidth;
+    const std::uint8_t* b = after.pixels.data() + y * kScreenWidth;
     int first = 0;
     while (first < kScreenWidth && from[a[first]] == to[b[first]]) ++first;
     if (first == kScreenWidth) continue;
     int last = kScreenWidth - 1;
     while (from[a[last]] == to[b[last]]) --last;
-    AddSpan(rect, y, first, last + 1);
+    rect = Union(rect, PixelRect{first, y, last + 1, y + 1});
   }
   return rect;
 }
@@ -81,11 +66,6 @@ std::array<std::uint8_t, 256> FirstOfEachColour(const RgbPalette& colours) {
   return first;
 }
 
-ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-          std::max(a.y1, b.y1)};
-}
-
 }  // namespace
 
 GifSink::GifSink(const std::filesystem::path& path, Options options)
@@ -98,12 +78,14 @@ std::int64_t GifSink::Centis(Nanos time) const {
   return (time - options_.origin + kCentisecond / 2) / kCentisecond;
 }
 
-void GifSink::Write(const Frame& frame, std::string_view) {
-  if (!frame.changed) return;
+void GifSink::Write(const Frame& frame) {
+  if (!frame.changed()) return;
   if (has_pending_) {
-    const ScreenRect rect =
-        ChangedRect(pending_->pixels, pending_->dac, frame.pixels, frame.dac);
-    if (rect.empty()) return;
+    const PixelRect rect = ChangeFromPending(frame);
+    if (rect.empty()) {
+      look_alike_since_pending_ = true;
+      return;
+    }
     const std::int64_t start = Centis(frame.time);
     if (start - pending_start_ >= kMinDelay) {
       Emit(start - pending_start_);
@@ -116,9 +98,20 @@ void GifSink::Write(const Frame& frame, std::string_view) {
   } else {
     rect_ = kWholeScreen;
   }
-  pending_->pixels = frame.pixels;
-  pending_->dac = frame.dac;
+  *pending_ = frame.picture;
   has_pending_ = true;
+  look_alike_since_pending_ = false;
+}
+
+PixelRect GifSink::ChangeFromPending(const Frame& frame) const {
+  // The frame's own rectangle is taken from the frame before it, over the
+  // whole screen when the DAC changed. It serves while pending_ is that
+  // frame and the DAC stayed; after a look-alike frame, or with another
+  // DAC, the colours themselves are compared.
+  if (!look_alike_since_pending_ && pending_->dac == frame.picture.dac) {
+    return frame.change;
+  }
+  return ColourChange(*pending_, frame.picture);
 }
 
 void GifSink::WriteText(const TextFrame& text, Nanos hold) {

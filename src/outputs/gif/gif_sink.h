@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "frame/frame_image.h"
@@ -14,12 +13,6 @@
 #include "outputs/gif/gif_writer.h"
 
 namespace yule {
-
-// The rectangle [x0, x1) x [y0, y1) of screen pixels; empty when x1 == 0.
-struct ScreenRect {
-  int x0 = kScreenWidth, y0 = kScreenHeight, x1 = 0, y1 = 0;
-  bool empty() const { return x1 == 0; }
-};
 
 // An animated GIF at `size`, played once or looped. Every snapshot that looks
 // different becomes a frame holding only the rectangle that changed, with
@@ -43,7 +36,7 @@ class GifSink : public FrameSink {
   GifSink(const GifSink&) = delete;
   GifSink& operator=(const GifSink&) = delete;
 
-  void Write(const Frame& frame, std::string_view scene) override;
+  void Write(const Frame& frame) override;
   // The text screen as one whole image, after the last picture, with the
   // hold as its delay.
   void WriteText(const TextFrame& text, Nanos hold) override;
@@ -51,11 +44,6 @@ class GifSink : public FrameSink {
   std::int64_t frames_written() const override { return frames_; }
 
  private:
-  struct Look {
-    Page pixels{};
-    PaletteTable dac{};
-  };
-
   // How an image's pixels become codes: its table, each screen index's
   // entry, and the entry that leaves a pixel as it is.
   struct Choice {
@@ -71,6 +59,9 @@ class GifSink : public FrameSink {
   };
 
   std::int64_t Centis(Nanos time) const;
+  // Where the frame differs from pending_: by index under the same DAC, by
+  // colour under another.
+  PixelRect ChangeFromPending(const Frame& frame) const;
   void Emit(std::int64_t delay);
   // Marks the pixels of `rect_` that the GIF must paint; how many they are.
   std::size_t MarkPainted(Usage& usage);
@@ -85,12 +76,14 @@ class GifSink : public FrameSink {
   Options options_;
   GifWriter writer_;
   // The picture waiting for its delay, and the one the GIF shows so far.
-  std::unique_ptr<Look> pending_ = std::make_unique<Look>();
-  std::unique_ptr<Look> shown_ = std::make_unique<Look>();
+  std::unique_ptr<Picture> pending_ = std::make_unique<Picture>();
+  std::unique_ptr<Picture> shown_ = std::make_unique<Picture>();
   bool has_pending_ = false;
   bool has_shown_ = false;
+  // A frame that looked the same came after pending_ and did not replace it.
+  bool look_alike_since_pending_ = false;
   // Where pending_ may differ from shown_.
-  ScreenRect rect_;
+  PixelRect rect_;
   std::int64_t pending_start_ = 0;
   std::int64_t frames_ = 0;
   // One flag a screen pixel of rect_: painted (else left transparent).

@@ -19,21 +19,20 @@ std::string PngDirSink::FileName(std::int64_t refresh) {
   return name;
 }
 
-void PngDirSink::Write(const Frame& frame, std::string_view scene) {
-  if (!frame.changed) return;
+void PngDirSink::Write(const Frame& frame) {
+  if (!frame.changed()) return;
   const std::string name = FileName(frame.refresh);
   // The frame's page is the machine's and changes on: the job keeps a copy.
-  auto picture = std::make_shared<const std::pair<Page, PaletteTable>>(
-      frame.pixels, frame.dac);
+  auto picture = std::make_shared<const Picture>(frame.picture);
   encoders_.Submit([path = dir_ / name, picture] {
     std::string error;
-    if (!WritePagePng(path, picture->first, picture->second, 1, 1, &error)) {
+    if (!WritePagePng(path, picture->pixels, picture->dac, 1, 1, &error)) {
       throw RenderError{error};
     }
   });
   index_ += std::to_string(frame.refresh) + "\t" +
             std::to_string(frame.time / kMicrosecond) + "\t" +
-            std::string(scene) + "\t" + name + "\n";
+            std::string(frame.scene) + "\t" + name + "\n";
   ++frames_;
 }
 

@@ -22,7 +22,7 @@ class PngDirSink : public FrameSink {
  public:
   explicit PngDirSink(std::filesystem::path dir);
 
-  void Write(const Frame& frame, std::string_view scene) override;
+  void Write(const Frame& frame) override;
   void WriteText(const TextFrame& text, Nanos hold) override;
   void Finish(Nanos end) override;
   std::int64_t frames_written() const override { return frames_; }

@@ -149,18 +149,18 @@ void VideoSink::OpenOutput(const std::filesystem::path& path) {
   Check(written, "write the header");
 }
 
-void VideoSink::Write(const Frame& frame, std::string_view) {
+void VideoSink::Write(const Frame& frame) {
   if (!has_picture_) {
     first_refresh_ = frame.refresh;
     first_time_ = frame.time;
   }
   if (options_.fps > 0) {
     FillUpTo(frame.time);
-    if (frame.changed || !has_picture_) Convert(frame);
+    if (frame.changed() || !has_picture_) Convert(frame);
     has_picture_ = true;
     return;
   }
-  if (!frame.changed && has_picture_) return;
+  if (!frame.changed() && has_picture_) return;
   Convert(frame);
   has_picture_ = true;
   Encode(frame.refresh - first_refresh_);
@@ -209,7 +209,8 @@ void VideoSink::FillUpTo(Nanos time) {
 void VideoSink::Convert(const Frame& frame) {
   // The encoder may still hold the last frame's buffer.
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
-  ScaleToYuv420(frame.pixels, ExpandPalette(frame.dac), options_.size,
+  ScaleToYuv420(frame.picture.pixels, ExpandPalette(frame.picture.dac),
+                options_.size,
                 Yuv420Planes{frame_->data[0], frame_->data[1], frame_->data[2],
                              frame_->linesize[0], frame_->linesize[1]});
 }

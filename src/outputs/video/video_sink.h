@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 #include "frame/frame_image.h"
 #include "outputs/frame_sink.h"
@@ -32,7 +31,7 @@ class VideoSink : public FrameSink {
   VideoSink& operator=(const VideoSink&) = delete;
   ~VideoSink() override;
 
-  void Write(const Frame& frame, std::string_view scene) override;
+  void Write(const Frame& frame) override;
   // The text screen from the refresh at which it appeared.
   void WriteText(const TextFrame& text, Nanos hold) override;
   void Finish(Nanos end) override;

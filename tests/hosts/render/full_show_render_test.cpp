@@ -38,13 +38,14 @@ std::uint64_t Hash(std::span<const std::uint8_t> pixels,
 class RecordingSink : public FrameSink {
  public:
   RecordingSink(FrameSink& a, FrameSink& b) : a_(a), b_(b) {}
-  void Write(const Frame& frame, std::string_view scene) override {
-    a_.Write(frame, scene);
-    b_.Write(frame, scene);
-    if (!frame.changed) return;
+  void Write(const Frame& frame) override {
+    a_.Write(frame);
+    b_.Write(frame);
+    if (!frame.changed()) return;
     std::uint8_t palette[768];
-    for (int i = 0; i < 768; ++i) palette[i] = ExpandComponent(frame.dac[i]);
-    presented_.push_back(Hash(frame.pixels, palette));
+    for (int i = 0; i < 768; ++i)
+      palette[i] = ExpandComponent(frame.picture.dac[i]);
+    presented_.push_back(Hash(frame.picture.pixels, palette));
   }
   void Finish(Nanos end) override {
     a_.Finish(end);

@@ -16,10 +16,10 @@ namespace {
 // The scene name and first pixel of every changed frame.
 class LabelSink : public FrameSink {
  public:
-  void Write(const Frame& frame, std::string_view scene) override {
-    if (!frame.changed) return;
-    frames_.push_back(std::to_string(frame.pixels[0]) + " " +
-                      std::string(scene));
+  void Write(const Frame& frame) override {
+    if (!frame.changed()) return;
+    frames_.push_back(std::to_string(frame.picture.pixels[0]) + " " +
+                      std::string(frame.scene));
   }
   void Finish(Nanos) override {}
   std::int64_t frames_written() const override {
@@ -39,7 +39,6 @@ TEST(RenderFrontEndTest, AFrameIsNamedAfterTheSceneThatDrewIt) {
   const MemorySource no_files;
   RenderFrontEnd front_end(options, no_files, sink, progress);
   Platform platform(front_end);
-  front_end.Watch(platform.VideoMemory(), platform.dac());
   platform.SetGraphicsMode();
   platform.NotifyScene("banner");
   platform.VideoMemory()[0] = 1;

@@ -65,7 +65,7 @@ TEST_F(WindowHostTest, TheMachineOnItsThreadKeepsTheHeadlessTimeline) {
   testing::TestMachine headless(testing::DataDir(), kSpan);
   std::vector<std::int64_t> changed;
   headless.front_end.set_frame_observer([&](const Frame& frame) {
-    if (frame.changed) changed.push_back(frame.refresh);
+    if (frame.changed()) changed.push_back(frame.refresh);
   });
   EXPECT_THROW(RunShow(*headless.platform), TimeLimitReached);
 

@@ -33,7 +33,7 @@ namespace {
   auto dac = std::make_unique<PaletteTable>();
   (*dac)[3] = 63;
   (*pixels)[0] = 1;
-  window->ShowFrame(&pixels, *dac);
+  window->ShowFrame(&pixels, *dac, kWholeScreen);
   if (!leak) delete window;
 }
 

@@ -16,9 +16,10 @@ using testing::GifImage;
 using testing::ReadGif;
 using testing::TempDir;
 
-// A screen and DAC to build frames from.
-struct Picture {
-  Picture() {
+// A screen and DAC to build frames from, each written with the rectangle
+// the machine gives it: what changed since the frame before.
+struct Drawing : Picture {
+  Drawing() {
     for (int i = 0; i < 256; ++i) {
       dac[3 * i] = static_cast<std::uint8_t>(i & 63);
       dac[3 * i + 1] = static_cast<std::uint8_t>((i >> 2) & 63);
@@ -26,10 +27,13 @@ struct Picture {
     }
   }
   void Write(GifSink& sink, Nanos time) {
-    sink.Write(Frame{0, time, pixels, dac, true}, "tree");
+    const PixelRect change = written ? ChangedRect(last, *this) : kWholeScreen;
+    last = *this;
+    written = true;
+    sink.Write(Frame{0, time, *this, change, "tree"});
   }
-  Page pixels{};
-  PaletteTable dac{};
+  Picture last;
+  bool written = false;
 };
 
 int TotalDelay(const testing::GifSummary& gif) {
@@ -41,7 +45,7 @@ int TotalDelay(const testing::GifSummary& gif) {
 TEST(GifSinkTest, FramesHoldTheChangedRectangleAndTheirDelays) {
   TempDir dir;
   const auto path = dir.path() / "a.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   {
     GifSink sink(path, 0);
     picture->Write(sink, 0);
@@ -93,7 +97,7 @@ TEST(GifSinkTest, FramesHoldTheChangedRectangleAndTheirDelays) {
 TEST(GifSinkTest, DelaysCarryTheirRoundingSoTheTotalIsExact) {
   TempDir dir;
   const auto path = dir.path() / "refresh.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   const Nanos origin = 2 * kSecond;
   Nanos end = 0;
   {
@@ -119,7 +123,7 @@ TEST(GifSinkTest, DelaysCarryTheirRoundingSoTheTotalIsExact) {
 TEST(GifSinkTest, ACloserChangeReplacesThePictureItFollows) {
   TempDir dir;
   const auto path = dir.path() / "merge.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   {
     GifSink sink(path, 0);
     picture->Write(sink, 0);
@@ -151,7 +155,7 @@ TEST(GifSinkTest, ACloserChangeReplacesThePictureItFollows) {
 TEST(GifSinkTest, ALookAlikeSnapshotAddsNoFrame) {
   TempDir dir;
   const auto path = dir.path() / "same.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   {
     GifSink sink(path, 0);
     picture->Write(sink, 0);
@@ -176,10 +180,36 @@ TEST(GifSinkTest, ALookAlikeSnapshotAddsNoFrame) {
   EXPECT_EQ(gif->images[1].delay, 30);
 }
 
+TEST(GifSinkTest, AfterALookAlikeFrameTheChangeIsFromThePictureItKept) {
+  TempDir dir;
+  const auto path = dir.path() / "kept.gif";
+  auto picture = std::make_unique<Drawing>();
+  {
+    GifSink sink(path, 0);
+    picture->Write(sink, 0);
+    // An entry no pixel uses changes and comes back: the frame between
+    // looks the same, and the one after differs from the first by a pixel.
+    const std::uint8_t kept = picture->dac[3 * 200];
+    picture->dac[3 * 200] = kept + 1;
+    picture->Write(sink, 100 * kMillisecond);
+    picture->dac[3 * 200] = kept;
+    picture->pixels[10 * kScreenWidth + 10] = 5;
+    picture->Write(sink, 200 * kMillisecond);
+    sink.Finish(300 * kMillisecond);
+  }
+  auto gif = ReadGif(path);
+  ASSERT_TRUE(gif.has_value());
+  ASSERT_EQ(gif->images.size(), 2u);
+  EXPECT_EQ(gif->images[0].delay, 20);
+  const GifImage& second = gif->images[1];
+  EXPECT_EQ((std::vector<int>{second.left, second.top, second.width}),
+            (std::vector<int>{20, 24, 2}));
+}
+
 TEST(GifSinkTest, AStillLongerThanOneDelayIsSplit) {
   TempDir dir;
   const auto path = dir.path() / "long.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   {
     GifSink sink(path, 0);
     picture->Write(sink, 0);
@@ -198,7 +228,7 @@ TEST(GifSinkTest, AStillLongerThanOneDelayIsSplit) {
 TEST(GifSinkTest, UnchangedPixelsInsideTheRectangleStayTransparent) {
   TempDir dir;
   const auto path = dir.path() / "holes.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   {
     GifSink sink(path, 0);
     picture->Write(sink, 0);
@@ -229,7 +259,7 @@ TEST(GifSinkTest, UnchangedPixelsInsideTheRectangleStayTransparent) {
 TEST(GifSinkTest, ANewPaletteBringsItsOwnTableAndTheLoopRepeats) {
   TempDir dir;
   const auto path = dir.path() / "fade.gif";
-  auto picture = std::make_unique<Picture>();
+  auto picture = std::make_unique<Drawing>();
   for (int i = 0; i < kPageSize; ++i) picture->pixels[i] = i % 251;
   {
     GifSink sink(path, GifSink::Options{0, OutputSize(1), true});

@@ -18,19 +18,20 @@ using testing::TempDir;
 // The frames written on the helper threads are the files one thread writes.
 TEST(PngDirSinkTest, EachFrameIsTheFileOneThreadWrites) {
   TempDir dir;
-  auto pixels = std::make_unique<Page>();
-  PaletteTable dac{};
+  auto picture = std::make_unique<Picture>();
   std::string expected[60];
   {
     PngDirSink sink(dir.path());
     for (int k = 0; k < 60; ++k) {
-      (*pixels)[k * 1000] = static_cast<std::uint8_t>(k + 1);
-      dac[3 * k] = static_cast<std::uint8_t>(k);
-      sink.Write(Frame{k, MachineTiming::RefreshInstant(k), *pixels, dac},
-                 "tree");
+      picture->pixels[k * 1000] = static_cast<std::uint8_t>(k + 1);
+      picture->dac[3 * k] = static_cast<std::uint8_t>(k);
+      sink.Write(Frame{k, MachineTiming::RefreshInstant(k), *picture,
+                       kWholeScreen, "tree"});
       std::string error;
       const auto alone = dir.path() / "alone.png";
-      ASSERT_TRUE(WritePagePng(alone, *pixels, dac, 1, 1, &error)) << error;
+      ASSERT_TRUE(
+          WritePagePng(alone, picture->pixels, picture->dac, 1, 1, &error))
+          << error;
       expected[k] = ReadFileBytes(alone);
     }
     sink.Finish(MachineTiming::RefreshInstant(60));

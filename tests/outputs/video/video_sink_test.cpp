@@ -21,19 +21,21 @@ using testing::TempDir;
 
 // Refreshes 100 to 399 of a picture that changes at every tenth.
 struct Feed {
-  Feed() { dac.fill(20); }
+  Feed() { picture.dac.fill(20); }
   void Into(VideoSink& sink) {
     for (std::int64_t k = 100; k < 400; ++k) {
-      const bool changed = k % 10 == 0;
-      if (changed) pixels[k] = static_cast<std::uint8_t>(k);
-      sink.Write(Frame{k, MachineTiming::RefreshInstant(k), pixels, dac,
-                       changed || k == 100},
-                 "tree");
+      PixelRect change = k == 100 ? kWholeScreen : PixelRect{};
+      if (k % 10 == 0) {
+        picture.pixels[k] = static_cast<std::uint8_t>(k);
+        const int x = static_cast<int>(k);
+        change = Union(change, PixelRect{x, 0, x + 1, 1});
+      }
+      sink.Write(
+          Frame{k, MachineTiming::RefreshInstant(k), picture, change, "tree"});
     }
     sink.Finish(MachineTiming::RefreshInstant(400));
   }
-  Page pixels{};
-  PaletteTable dac{};
+  Picture picture{};
 };
 
 TEST(VideoSinkTest, AtTheDisplaysRateEachChangeLandsOnItsRefresh) {
@@ -152,19 +154,20 @@ double Psnr(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
 // little more.
 TEST(VideoSinkTest, OnePixelColouredTextKeepsItsColour) {
   TempDir dir;
-  auto page = std::make_unique<Page>(ColouredText());
-  PaletteTable dac{};
-  dac[3] = 63;  // entry 1 red
-  dac[7] = 63;  // entry 2 green
+  auto picture = std::make_unique<Picture>();
+  picture->pixels = ColouredText();
+  picture->dac[3] = 63;  // entry 1 red
+  picture->dac[7] = 63;  // entry 2 green
   std::vector<std::uint8_t> expected(640 * 480 * 3);
-  ASSERT_TRUE(ScaleToRgb(*page, ExpandPalette(dac), OutputSize(2), expected));
+  ASSERT_TRUE(ScaleToRgb(picture->pixels, ExpandPalette(picture->dac),
+                         OutputSize(2), expected));
   for (const auto& [name, format, least] :
        {std::tuple{"t.mp4", VideoSink::Format::kMp4, 26.5},
         std::tuple{"t.webm", VideoSink::Format::kWebm, 26.5}}) {
     const auto path = dir.path() / name;
     {
       VideoSink sink(path, VideoSink::Options{format});
-      sink.Write(Frame{0, 0, *page, dac, true}, "letter");
+      sink.Write(Frame{0, 0, *picture, kWholeScreen, "letter"});
       sink.Finish(MachineTiming::RefreshInstant(10));
     }
     const auto pictures = DecodeVideoRgb(path);
