@@ -59,7 +59,7 @@ int PlayInWindow(WindowHost& host, const DataFolder& data,
                  const StopSignals& signals, std::ostream& out,
                  std::ostream& err) {
   const FolderSource files(data.folder,
-                          [&host] { host.front_end().CheckRead(); });
+                           [&host] { host.front_end().CheckRead(); });
   PlatformOptions options;
   options.files = &files;
   options.start_time_of_day = TimeOfDay();
