@@ -32,7 +32,6 @@
   const context = canvas.getContext('2d', {alpha: false});
   // The show's 320x200 frame as it is; the screen shows it enlarged.
   const frameContext = $('frame').getContext('2d', {alpha: false});
-  const image = frameContext.createImageData(320, 200);
   // The text screen, 720x400, as the show ended on it.
   const textCanvas = $('text-frame');
   const textContext = textCanvas.getContext('2d', {alpha: false});
@@ -53,6 +52,12 @@
     keysWaitingAddress: 0,
     tapTimer: 0,
     presentPending: false,
+    // The show's frame, 320x200 R, G, B, A bytes in the module's memory at
+    // `frameAddress`; `frameImage` is a view of them, and `unpainted` the
+    // rectangle of them the canvas does not have yet.
+    frameAddress: 0,
+    frameImage: null,
+    unpainted: null,
     hiddenWakeUp: null,
     tapArmed: false,
     paused: false,
@@ -120,12 +125,16 @@
     popKey() {
       return page.keys.shift() || null;
     },
-    // The newest frame, 320x200 R, G, B, A bytes at `address` in the
-    // module's memory: copied out now, on the canvas at once when stepped,
-    // else at the next animation frame.
-    paint(address) {
-      image.data.set(new Uint8ClampedArray(Module.HEAPU8.buffer, address,
-                                           image.data.length));
+    // The newest frame is at `address`, changed in [x0, x1) x [y0, y1)
+    // since the last paint: on the canvas at once when stepped, else at the
+    // next animation frame. The module leaves it be until it next waits.
+    paint(address, x0, y0, x1, y1) {
+      page.frameAddress = address;
+      const was = page.unpainted;
+      page.unpainted = !was ? {x0, y0, x1, y1} : {
+        x0: Math.min(was.x0, x0), y0: Math.min(was.y0, y0),
+        x1: Math.max(was.x1, x1), y1: Math.max(was.y1, y1),
+      };
       if (stepped) {
         present();
       } else if (!page.presentPending) {
@@ -163,6 +172,8 @@
       page.scenes.push({name, ns});
     },
     finished(code, text, errors) {
+      // The frame's memory is freed when the show returns.
+      putFrame();
       page.exitCode = code;
       document.body.dataset.scene = '';
       $('closing-text').textContent = text;
@@ -222,9 +233,32 @@
     context.drawImage(source().canvas, 0, 0, canvas.width, canvas.height);
   }
 
+  // A view of the frame in the module's memory, made anew when the memory
+  // has grown (its old buffer is then empty) or the frame moved.
+  function frameImage() {
+    const image = page.frameImage;
+    const buffer = Module.HEAPU8.buffer;
+    if (image && image.data.buffer === buffer &&
+        image.data.byteOffset === page.frameAddress) {
+      return image;
+    }
+    page.frameImage = new ImageData(
+        new Uint8ClampedArray(buffer, page.frameAddress, 320 * 200 * 4), 320);
+    return page.frameImage;
+  }
+
+  // What changed of the frame, from the module's memory to the canvas.
+  function putFrame() {
+    const rect = page.unpainted;
+    if (!rect) return;
+    page.unpainted = null;
+    frameContext.putImageData(frameImage(), 0, 0, rect.x0, rect.y0,
+                              rect.x1 - rect.x0, rect.y1 - rect.y0);
+  }
+
   function present() {
     page.presentPending = false;
-    frameContext.putImageData(image, 0, 0);
+    putFrame();
     if (page.state === 'text') return;
     drawScreen();
     if (!page.firstPaintAt) page.firstPaintAt = performance.now();

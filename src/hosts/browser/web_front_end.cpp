@@ -25,8 +25,10 @@ EM_JS(int, yule_host_pop_key,
         return press.modifiers;
       });
 
-EM_JS(void, yule_host_paint, (const std::uint8_t* rgba),
-      { Module.yuleHost.paint(rgba); });
+// The canvas's pixels are at `rgba`; [x0, x1) x [y0, y1) of them changed.
+EM_JS(void, yule_host_paint,
+      (const std::uint8_t* rgba, int x0, int y0, int x1, int y1),
+      { Module.yuleHost.paint(rgba, x0, y0, x1, y1); });
 
 // Sleeps `sleep_ms` of real time. Stepped, until the test hook names the
 // next instant, which it returns (ns). `now` is the emulated clock.
@@ -61,9 +63,7 @@ constexpr int kAltGraphBit = 4;
 }  // namespace
 
 WebFrontEnd::WebFrontEnd(bool stepped)
-    : stepped_(stepped),
-      look_(MakeLook(kDefaultLook)),
-      picture_(std::make_unique<Picture>()) {
+    : stepped_(stepped), look_(MakeLook(kDefaultLook)), rgba_(kPageSize) {
   yule_host_attach(&keys_waiting_);
 }
 
@@ -71,10 +71,14 @@ WebFrontEnd::~WebFrontEnd() = default;
 
 void WebFrontEnd::Present(const Frame& frame) {
   if (!frame.changed() && have_picture_) return;
-  picture_->pixels = frame.picture.pixels;
-  picture_->dac = frame.picture.dac;
+  const IndexedPicture picture = PictureOf(frame.picture.pixels);
+  const PixelRect change =
+      have_picture_ ? frame.change : WholePicture(picture.size);
+  const PixelRect drawn =
+      DrawPicture(*look_, picture, frame.picture.dac, kRgbaBytes, change,
+                  PixelTarget{rgba_.data(), kScreenWidth * 4, picture.size});
+  unpainted_ = Union(unpainted_, drawn);
   have_picture_ = true;
-  painted_ = false;
 }
 
 HostInput WebFrontEnd::Poll(Nanos now) {
@@ -128,13 +132,10 @@ void WebFrontEnd::TakeKeys(std::vector<BiosKey>& keys) {
 }
 
 void WebFrontEnd::PaintIfNew() {
-  if (painted_ || !have_picture_) return;
-  const IndexedPicture picture = PictureOf(picture_->pixels);
-  DrawPicture(
-      *look_, picture, picture_->dac, kRgbaBytes, WholePicture(picture.size),
-      PixelTarget{picture_->rgba.data(), kScreenWidth * 4, picture.size});
-  yule_host_paint(reinterpret_cast<const std::uint8_t*>(picture_->rgba.data()));
-  painted_ = true;
+  if (unpainted_.empty()) return;
+  yule_host_paint(reinterpret_cast<const std::uint8_t*>(rgba_.data()),
+                  unpainted_.x0, unpainted_.y0, unpainted_.x1, unpainted_.y1);
+  unpainted_ = {};
 }
 
 void WebFrontEnd::PaceRealTime(Nanos now) {

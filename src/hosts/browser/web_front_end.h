@@ -1,7 +1,6 @@
 #ifndef YULE_HOSTS_BROWSER_WEB_FRONT_END_H_
 #define YULE_HOSTS_BROWSER_WEB_FRONT_END_H_
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,15 +9,18 @@
 #include "frame/look.h"
 #include "hosts/pacing/real_time_pacer.h"
 #include "platform/front_end.h"
+#include "platform/pixel_rect.h"
 
 namespace yule {
 
 // The machine in a browser page. The show's main line blocks, so a wait
 // for real time hands the page back to the browser (an asyncify sleep on a
 // timer) and the clock follows real time as in the window. A changed frame
-// is painted before the sleep; the page puts it on the canvas at its next
-// animation frame. A hidden page does not wake the machine until it is
-// shown again, so the show pauses. Keys come from the page as plain data.
+// is drawn at once into the canvas's pixels, only where it changed; before
+// the sleep the page is told the rectangle drawn since it last was, and
+// puts that from the module's memory on the canvas at its next animation
+// frame. A hidden page does not wake the machine until it is shown again,
+// so the show pauses. Keys come from the page as plain data.
 //
 // Stepped, the machine ignores real time: it runs until the page's test
 // hook names the next instant to stop at, and paints at once.
@@ -46,13 +48,6 @@ class WebFrontEnd : public FrontEnd {
   void Finished(int code, const std::string& text, const std::string& errors);
 
  private:
-  struct Picture {
-    Page pixels{};
-    PaletteTable dac{};
-    // Canvas bytes R, G, B, A: on this little-endian machine, ABGR words.
-    std::array<std::uint32_t, kPageSize> rgba{};
-  };
-
   void TakeKeys(std::vector<BiosKey>& keys);
   void PaintIfNew();
   void PaceRealTime(Nanos now);
@@ -66,9 +61,12 @@ class WebFrontEnd : public FrontEnd {
   std::uint32_t keys_waiting_ = 0;
   // Pictures are drawn at their own size: the page enlarges them.
   std::unique_ptr<Look> look_;
-  std::unique_ptr<Picture> picture_;
+  // The newest frame as the canvas shows it, bytes R, G, B, A: on this
+  // little-endian machine, ABGR words.
+  std::vector<std::uint32_t> rgba_;
   bool have_picture_ = false;
-  bool painted_ = true;
+  // What has been drawn into `rgba_` since the page last took it.
+  PixelRect unpainted_;
 };
 
 }  // namespace yule
