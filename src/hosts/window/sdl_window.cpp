@@ -117,7 +117,10 @@ void SdlWindow::SetGraphics(bool on, HostInput* input) {
     input->quit = true;
     return;
   }
-  if (hidden_for_good_) return;
+  if (!hidden_for_good_) Reveal();
+}
+
+void SdlWindow::Reveal() {
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
   redraw_ = true;
@@ -144,10 +147,15 @@ void SdlWindow::ShowFrame(std::unique_ptr<Page>* pixels,
 
 void SdlWindow::ShowText(const TextPicture& pixels,
                          const TextPalette& palette) {
-  if (!window_ || !view_ || hidden_for_good_) return;
+  if (!options_.keep_for_text || !window_ || !view_ || hidden_for_good_) {
+    return;
+  }
   text_ = std::make_unique<TextPicture>(pixels);
   text_palette_ = palette;
   redraw_ = true;
+  // A show that ends before its graphics mode (an error in its first
+  // file, say) shows its text screen all the same.
+  if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) Reveal();
   Draw();
 }
 
