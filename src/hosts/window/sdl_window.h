@@ -81,6 +81,8 @@ class SdlWindow {
   // True for a key or mouse button that went down, as PumpEvents.
   bool HandleEvent(const SDL_Event& event, HostInput* input);
   bool CreateWindow(std::string* error);
+  // CreateWindow where the libraries' own ends are out of memory.
+  bool CreateGuardedWindow(std::string* error);
   void DestroyWindow();
   // Maps the window, raised, to be drawn whole.
   void Reveal();
