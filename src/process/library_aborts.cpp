@@ -44,11 +44,12 @@ bool HasRoomFor(std::size_t bytes) {
   return true;
 }
 
-// A fault with room left is a fault: the action from before comes back,
-// and the faulting instruction, run again, meets it.
+// A fault with room left is a fault: the action from before comes back and
+// meets it again, held until this handler returns.
 void EndFaultAsOutOfMemory(int signal) {
   if (!HasRoomFor(AbortsAsOutOfMemory::kFaultRoom)) EndAsOutOfMemory(signal);
   sigaction(SIGSEGV, &TheEnding().fault_before, nullptr);
+  raise(SIGSEGV);
 }
 
 }  // namespace
