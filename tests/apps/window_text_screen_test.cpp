@@ -2,8 +2,11 @@
 // it, and yule then exits with the show's own code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,22 +61,27 @@ class WindowTextScreenTest : public ::testing::Test {
     dir_.CopyAllData();
   }
 
-  // Waits until the window shows a text screen whose lit part ends left of
-  // `columns` characters on the first row (960x720: a cell is 12 x 28.8).
+  // Waits until the window shows a text screen that holds `line` alone, at
+  // its top, wrapped at 80 columns: its lit part ends in the line's last
+  // row and its widest row's last column (960x720: a cell is 12 x 28.8).
   void ExpectTextScreen(YuleProcess& yule, const std::string& window,
-                        int columns) {
+                        const std::string& line) {
+    const int rows = static_cast<int>((line.size() + 79) / 80);
+    const int columns =
+        static_cast<int>(std::min<std::size_t>(line.size(), 80));
     std::optional<Lit> lit;
     EXPECT_TRUE(WaitFor(
         [&] {
           std::optional<Grab> grab = GrabWindow(window);
           if (!grab || grab->width != 960 || grab->height != 720) return false;
           lit = LitPart(*grab);
-          return lit->light_grey && lit->y1 <= 30;
+          return lit->light_grey && lit->y1 <= rows * 30;
         },
         milliseconds(20000)))
         << yule.err();
     ASSERT_TRUE(lit.has_value());
     EXPECT_TRUE(lit->all_grey);
+    EXPECT_GT(lit->y1, (rows - 1) * 30);
     EXPECT_LE(lit->x1, columns * 12 + 1);
     EXPECT_GT(lit->x1, (columns - 1) * 12);
     // It waits for the user, not for the show.
@@ -89,7 +97,7 @@ TEST_F(WindowTextScreenTest, TheClosingTextStaysUntilAKey) {
   const std::string window = yule.FindWindow(milliseconds(10000));
   ASSERT_FALSE(window.empty()) << yule.err();
   SendKeys(window, "alt+x");
-  ExpectTextScreen(yule, window, 3);
+  ExpectTextScreen(yule, window, "Bye");
   // The terminal has had the closing text all along.
   EXPECT_EQ(yule.out(), "Bye\n");
   SendKeys(window, "space");
@@ -104,12 +112,59 @@ TEST_F(WindowTextScreenTest, ARuntimeErrorStaysUntilAClickAndKeepsItsCode) {
   ASSERT_FALSE(window.empty()) << yule.err();
   const std::string line =
       "Runtime error 100: TREEPIC.IMG: read past end of file";
-  ExpectTextScreen(yule, window, static_cast<int>(line.size()));
+  ExpectTextScreen(yule, window, line);
   EXPECT_EQ(yule.err().rfind(line + "\n", 0), 0u) << yule.err();
   testing::CommandSucceeds("xdotool mousemove --window " + window +
                            " 480 360 click 1");
   EXPECT_EQ(yule.Wait(milliseconds(10000)), 100) << yule.err();
 }
+
+// Errors that end the show before its first frame, in the text mode.
+struct EarlyError {
+  const char* name;
+  std::function<void(TempDir&)> make;
+  std::string line;
+  int code;
+};
+
+void PrintTo(const EarlyError& error, std::ostream* out) { *out << error.name; }
+
+class WindowEarlyErrorTest : public WindowTextScreenTest,
+                             public ::testing::WithParamInterface<EarlyError> {
+};
+
+TEST_P(WindowEarlyErrorTest, TheWindowShowsTheErrorUntilAKey) {
+  GetParam().make(dir_);
+  YuleProcess yule(dir_.path(), false, {});
+  // A window that never maps is left only by the text screen's own hold of
+  // 30 s: 20 s tells the two apart.
+  const std::string window = yule.FindWindow(milliseconds(20000));
+  ASSERT_FALSE(window.empty()) << yule.err();
+  ExpectTextScreen(yule, window, GetParam().line);
+  EXPECT_EQ(yule.err().rfind(GetParam().line + "\n", 0), 0u) << yule.err();
+  SendKeys(window, "space");
+  EXPECT_EQ(yule.Wait(milliseconds(10000)), GetParam().code) << yule.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeTheFirstFrame, WindowEarlyErrorTest,
+    ::testing::Values(
+        EarlyError{"TooLongATitle",
+                   [](TempDir& dir) {
+                     dir.Write("TITLES.TXT", std::string(30, 'a') + "\r\n");
+                   },
+                   "Runtime error 201: TITLES.TXT: the banner's title is 30 "
+                   "characters long, more than the 28 it has room for",
+                   201},
+        EarlyError{"TitlesAFolder",
+                   [](TempDir& dir) {
+                     std::filesystem::create_directory(dir.path() /
+                                                       "TITLES.TXT");
+                   },
+                   "Runtime error 5: TITLES.TXT: access denied", 5}),
+    [](const ::testing::TestParamInfo<EarlyError>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(WindowTextScreenTest, ClosingTheWindowEndsTheTextScreen) {
   dir_.Write("FINALE.TXT", "Bye\r\n");
@@ -117,7 +172,7 @@ TEST_F(WindowTextScreenTest, ClosingTheWindowEndsTheTextScreen) {
   const std::string window = yule.FindWindow(milliseconds(10000));
   ASSERT_FALSE(window.empty()) << yule.err();
   SendKeys(window, "Escape");
-  ExpectTextScreen(yule, window, 3);
+  ExpectTextScreen(yule, window, "Bye");
   EXPECT_TRUE(testing::RequestWindowClose(window));
   EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
 }

@@ -10,6 +10,7 @@
 #include "frame/looks.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_system.h"
+#include "process/library_aborts.h"
 #include "process/out_of_memory.h"
 #include "process/terminal_text.h"
 
@@ -23,13 +24,21 @@ constexpr char kTitle[] = "yule";
 constexpr auto kMessageTime = std::chrono::seconds(2);
 // Less room than this and a video driver cannot start: a failed start then
 // means out of memory.
-constexpr std::size_t kDriverProbe = 1 << 20;
+constexpr std::size_t kDriverProbe = 16 << 20;
 
 // Video drivers that show nothing: drawing for them would be wasted work.
 bool DriverShowsNothing(const char* driver) {
   if (driver == nullptr) return true;
   const std::string_view name = driver;
   return name == "dummy" || name == "offscreen";
+}
+
+// SDL, Xlib and the GL driver end the process on some failed allocations
+// as they start (an abort, or a fault on the null they were given): these
+// ends are the program's "out of memory".
+AbortsAsOutOfMemory LibrariesEndAsOutOfMemory() {
+  return AbortsAsOutOfMemory("yule: out of memory\n", 1,
+                             /*faults_when_full=*/true);
 }
 
 }  // namespace
@@ -42,6 +51,7 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(std::string* error) {
+  const AbortsAsOutOfMemory guard = LibrariesEndAsOutOfMemory();
   if (!sdl_started_) {
     // Our own handlers turn quit signals into a quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -80,6 +90,11 @@ bool SdlWindow::Open(std::string* error) {
   return window_ != nullptr || CreateWindow(error);
 }
 
+bool SdlWindow::CreateGuardedWindow(std::string* error) {
+  const AbortsAsOutOfMemory guard = LibrariesEndAsOutOfMemory();
+  return CreateWindow(error);
+}
+
 bool SdlWindow::CreateWindow(std::string* error) {
   window_.reset(SDL_CreateWindow(
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
@@ -90,6 +105,8 @@ bool SdlWindow::CreateWindow(std::string* error) {
   if (!window_ || (draws_ && !view_)) {
     if (!window_) *error = SDL_GetError();
     DestroyWindow();
+    // SDL names a driver it found none of, out of memory too.
+    if (CannotAllocate(kDriverProbe)) throw std::bad_alloc();
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kScreenWidth, kScreenHeight * 6 / 5);
@@ -112,12 +129,15 @@ void SdlWindow::SetGraphics(bool on, HostInput* input) {
   }
   if (!sdl_started_) return;
   std::string error;
-  if (!window_ && !CreateWindow(&error)) {
+  if (!window_ && !CreateGuardedWindow(&error)) {
     PrintLine(*options_.err, "yule", "cannot open a window (" + error + ")");
     input->quit = true;
     return;
   }
-  if (hidden_for_good_) return;
+  if (!hidden_for_good_) Reveal();
+}
+
+void SdlWindow::Reveal() {
   SDL_ShowWindow(window_.get());
   SDL_RaiseWindow(window_.get());
   redraw_ = true;
@@ -144,10 +164,15 @@ void SdlWindow::ShowFrame(std::unique_ptr<Page>* pixels,
 
 void SdlWindow::ShowText(const TextPicture& pixels,
                          const TextPalette& palette) {
-  if (!window_ || !view_ || hidden_for_good_) return;
+  if (!options_.keep_for_text || !window_ || !view_ || hidden_for_good_) {
+    return;
+  }
   text_ = std::make_unique<TextPicture>(pixels);
   text_palette_ = palette;
   redraw_ = true;
+  // A show that ends before its graphics mode (an error in its first
+  // file, say) shows its text screen all the same.
+  if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) Reveal();
   Draw();
 }
 

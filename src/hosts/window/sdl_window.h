@@ -39,8 +39,8 @@ class SdlWindow {
   ~SdlWindow();
 
   // Starts SDL video and makes the window, hidden until the graphics mode
-  // is set, so that a missing display shows before the show starts. False
-  // with the reason in *error.
+  // is set or the text screen shown, so that a missing display shows
+  // before the show starts. False with the reason in *error.
   bool Open(std::string* error);
 
   // Graphics mode on: the window shows (made again if need be). Off: it
@@ -56,7 +56,7 @@ class SdlWindow {
   void ShowFrame(std::unique_ptr<Page>* pixels, const PaletteTable& dac,
                  const PixelRect& change);
   // The text screen the show ended on, in place of the frames, if the
-  // window was kept for it.
+  // window is kept for it; shown even when the graphics mode never came.
   void ShowText(const TextPicture& pixels, const TextPalette& palette);
   bool showing_text() const { return text_ != nullptr; }
   // Handles every event that is waiting: keys for the show, and quit when
@@ -81,7 +81,11 @@ class SdlWindow {
   // True for a key or mouse button that went down, as PumpEvents.
   bool HandleEvent(const SDL_Event& event, HostInput* input);
   bool CreateWindow(std::string* error);
+  // CreateWindow where the libraries' own ends are out of memory.
+  bool CreateGuardedWindow(std::string* error);
   void DestroyWindow();
+  // Maps the window, raised, to be drawn whole.
+  void Reveal();
   void Draw();
   void DrawText();
   void ToggleFullscreen();

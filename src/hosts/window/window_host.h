@@ -44,7 +44,8 @@ class WindowHost {
   WindowHost& operator=(const WindowHost&) = delete;
   ~WindowHost();
 
-  // Starts SDL video and makes the window (hidden until the graphics mode).
+  // Starts SDL video and makes the window (hidden until there is something
+  // to show).
   bool Open(std::string* error) { return window_.Open(error); }
   // The machine's host, for the Platform that `machine` builds.
   SdlFrontEnd& front_end() { return front_end_; }
