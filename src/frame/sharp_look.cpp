@@ -66,6 +66,17 @@ inline std::uint32_t Mix(const std::uint16_t* weights, int count,
   return (low >> 8 & 0x00FF00FFu) | (high & 0xFF00FF00u);
 }
 
+// Two colours by their weights (kWhole in all), as Mix: the usual case,
+// a target pixel across one edge.
+inline std::uint32_t MixTwo(std::uint32_t a, std::uint32_t b, std::uint32_t wa,
+                            std::uint32_t wb) {
+  const std::uint32_t low =
+      0x00800080u + (a & 0x00FF00FFu) * wa + (b & 0x00FF00FFu) * wb;
+  const std::uint32_t high =
+      0x00800080u + (a >> 8 & 0x00FF00FFu) * wa + (b >> 8 & 0x00FF00FFu) * wb;
+  return (low >> 8 & 0x00FF00FFu) | (high & 0xFF00FF00u);
+}
+
 }  // namespace
 
 void SharpLook::Fit(PictureSize source, PictureSize target) {
@@ -108,9 +119,19 @@ void SharpLook::ScaleRow(const std::uint8_t* row, const PixelColours& colours,
   const int* count = columns_.count.data();
   for (int x = x0; x < x1; ++x) {
     const std::uint8_t* from = row + first[x];
-    *out++ = count[x] == 1 ? colours[*from]
-                           : Mix(columns_.WeightsOf(x), count[x],
-                                 [&](int k) { return colours[from[k]]; });
+    const std::uint16_t* weights = columns_.WeightsOf(x);
+    switch (count[x]) {
+      case 1:
+        *out++ = colours[*from];
+        break;
+      case 2:
+        *out++ =
+            MixTwo(colours[from[0]], colours[from[1]], weights[0], weights[1]);
+        break;
+      default:
+        *out++ =
+            Mix(weights, count[x], [&](int k) { return colours[from[k]]; });
+    }
   }
 }
 
@@ -155,6 +176,14 @@ PixelRect SharpLook::Draw(const IndexedPicture& picture,
       mixed[k] = ScaledRow(picture.pixels, colours, first + k, x0, x1, nullptr);
     }
     const std::uint16_t* weights = rows_.WeightsOf(y);
+    if (rows == 2) {
+      const std::uint32_t* a = mixed[0];
+      const std::uint32_t* b = mixed[1];
+      for (std::size_t i = 0; i < count; ++i) {
+        dest[i] = MixTwo(a[i], b[i], weights[0], weights[1]);
+      }
+      continue;
+    }
     for (std::size_t i = 0; i < count; ++i) {
       dest[i] = Mix(weights, rows, [&](int k) { return mixed[k][i]; });
     }
