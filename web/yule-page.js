@@ -211,15 +211,16 @@
         {canvas: $('frame'), width: 320, height: 200};
   }
 
-  // The screen canvas holds the frame enlarged by the largest whole factors
-  // that fit its box in device pixels, each pixel a sharp block; the browser
-  // then fits that to the 4:3 box, which blends only at block edges (the
-  // window's way: pixelated scaling at a fractional factor gives uneven rows).
+  // The screen canvas holds the frame enlarged by the smallest whole factors
+  // that cover its box in device pixels, each pixel a sharp block; the
+  // browser then shrinks that to the 4:3 box by less than half, which blends
+  // only at block edges (pixelated scaling at a fractional factor gives
+  // uneven rows, and a linear stretch of one block a pixel blurs them all).
   function fitScreen() {
     const {width, height} = source();
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.max(1, Math.floor(canvas.clientWidth * ratio / width));
-    const down = Math.max(1, Math.floor(canvas.clientHeight * ratio / height));
+    const across = Math.max(1, Math.ceil(canvas.clientWidth * ratio / width));
+    const down = Math.max(1, Math.ceil(canvas.clientHeight * ratio / height));
     if (canvas.width === width * across && canvas.height === height * down) {
       return;
     }

@@ -45,14 +45,6 @@ class Look {
  public:
   virtual ~Look() = default;
 
-  // The size to draw a picture of `source` at, so that a linear stretch to
-  // `shown` (a renderer's one pass on the GPU) finishes the look: `shown`
-  // itself unless the look allows less.
-  virtual PictureSize DrawSize(PictureSize source, PictureSize shown) const {
-    (void)source;
-    return shown;
-  }
-
   // Draws what depends on the picture's rectangle `change` of the picture
   // fitted to the whole target. Returns the target's rectangle drawn.
   virtual PixelRect Draw(const IndexedPicture& picture,

@@ -12,8 +12,6 @@
 namespace yule {
 namespace {
 
-using Tap = SharpLook::Tap;
-
 constexpr PictureSize kPage{kScreenWidth, kScreenHeight};
 
 struct Picture {
@@ -44,82 +42,104 @@ Page RandomPage(std::mt19937& random) {
   return page;
 }
 
-TEST(SharpLookTest, WholeFactorsNeedNoBlend) {
-  SharpLook look;
-  look.Fit(kPage, {960, 720});
-  ASSERT_EQ(look.columns().size(), 960u);
-  for (int x = 0; x < 960; ++x) {
-    EXPECT_EQ(look.columns()[x], (Tap{static_cast<std::int16_t>(x / 3), 0}));
+// What one target pixel shows along an axis: its first source pixel and
+// the weights of those from there.
+struct Shown {
+  int first;
+  std::vector<int> weights;
+
+  bool operator==(const Shown&) const = default;
+};
+
+Shown ShownAt(const SharpLook::Taps& taps, int at) {
+  const std::uint16_t* weights = taps.WeightsOf(at);
+  return {taps.first[at], {weights, weights + taps.count[at]}};
+}
+
+struct TapCase {
+  int source;
+  int size;
+  int at;
+  Shown want;
+};
+
+// Each target pixel covers source / size pixels; a source pixel weighs the
+// share of that it fills, in 256ths.
+TEST(SharpLookTest, EachSourcePixelWeighsTheShareItCovers) {
+  const TapCase cases[] = {
+      // 3x: blocks of three.
+      {320, 960, 0, {0, {256}}},
+      {320, 960, 5, {1, {256}}},
+      // 4.5x: an edge inside a pixel mixes the two sides, one on a pixel
+      // boundary mixes nothing.
+      {320, 1440, 3, {0, {256}}},
+      {320, 1440, 4, {0, {128, 128}}},
+      {320, 1440, 8, {1, {256}}},
+      {320, 1440, 9, {2, {256}}},
+      // 3.125x: an eighth of pixel 0, the rest pixel 1.
+      {320, 1000, 3, {0, {32, 224}}},
+      // The text screen at 320x240: 2.25 columns and 5/3 rows a pixel.
+      {720, 320, 0, {0, {114, 114, 28}}},
+      {720, 320, 1, {2, {85, 114, 57}}},
+      {400, 240, 0, {0, {154, 102}}},
+      {400, 240, 1, {1, {51, 154, 51}}},
+      // ... and at 640x480: 1.125 columns, 5/6 of a row.
+      {720, 640, 0, {0, {228, 28}}},
+      {400, 480, 0, {0, {256}}},
+      {400, 480, 5, {4, {256}}},
+      {400, 480, 1, {0, {51, 205}}},
+  };
+  for (const TapCase& c : cases) {
+    SharpLook look;
+    look.Fit({c.source, c.source}, {c.size, c.size});
+    ASSERT_EQ(look.columns().size(), c.size);
+    EXPECT_EQ(ShownAt(look.columns(), c.at), c.want)
+        << c.source << " to " << c.size << " at " << c.at;
   }
 }
 
-TEST(SharpLookTest, ABlendOnlyAtPixelEdges) {
-  // 1440 wide from 4x: each pixel 4.5 columns; an edge falls inside one or
-  // two output columns, which mix the pixels on either side.
+TEST(SharpLookTest, EnlargingMixesOnlyAtPixelEdges) {
+  // 1440 wide from 4.5x: half the edges fall inside an output column.
   SharpLook look;
   look.Fit(kPage, {1440, 1080});
-  const std::vector<Tap>& columns = look.columns();
-  ASSERT_EQ(columns.size(), 1440u);
-  EXPECT_EQ(columns[3], (Tap{0, 0}));
-  EXPECT_EQ(columns[4], (Tap{0, 128}));
-  EXPECT_EQ(columns[5], (Tap{1, 0}));
-  EXPECT_EQ(columns[8], (Tap{1, 14}));
-  EXPECT_EQ(columns[9], (Tap{1, 241}));
-  EXPECT_EQ(columns[10], (Tap{2, 0}));
-  EXPECT_EQ(columns[1439], (Tap{319, 0}));
-  int blended = 0;
-  for (const Tap& tap : columns) blended += tap.weight != 0 ? 1 : 0;
-  EXPECT_EQ(blended, 319 * 3 / 2);
-  // 1080 down from 5x: every row has pure lines, every edge at most one mix.
+  int mixed = 0;
+  for (int x = 0; x < 1440; ++x) mixed += look.columns().count[x] > 1;
+  EXPECT_EQ(mixed, 160);
+  // 1080 down from 5.4x: every row has pure lines, every edge at most one mix.
   std::vector<int> pure(kScreenHeight, 0);
-  for (const Tap& tap : look.rows()) {
-    if (tap.weight == 0) ++pure[tap.first];
+  for (int y = 0; y < 1080; ++y) {
+    if (look.rows().count[y] == 1) ++pure[look.rows().first[y]];
   }
   for (int y = 0; y < kScreenHeight; ++y) EXPECT_GE(pure[y], 4) << y;
 }
 
-TEST(SharpLookTest, BlendsEachByteByItsWeight) {
+TEST(SharpLookTest, MixesEachByteByItsWeightRounded) {
   Page page{};
   page[1] = 1;
   const PixelColours colours = {0xFFFF0000u, 0xFF0000FFu};
   SharpLook look;
-  Picture picture({1440, 1080});
+  Picture picture({1000, 750});
   look.Draw(PictureOf(page), colours, WholePicture(kPage), picture.target());
-  EXPECT_EQ(picture.at(3, 0), 0xFFFF0000u);
-  EXPECT_EQ(picture.at(4, 0), 0xFF7F007Fu);
+  EXPECT_EQ(picture.at(2, 0), 0xFFFF0000u);
+  // An eighth red, seven eighths blue.
+  EXPECT_EQ(picture.at(3, 0), 0xFF2000DFu);
   EXPECT_EQ(picture.at(5, 0), 0xFF0000FFu);
-  EXPECT_EQ(picture.at(7, 0), 0xFF0000FFu);
-  EXPECT_EQ(picture.at(8, 0), 0xFF0D00F1u);
-  EXPECT_EQ(picture.at(10, 0), 0xFFFF0000u);
+  // A quarter blue, three quarters red.
+  EXPECT_EQ(picture.at(6, 0), 0xFFBF0040u);
+  EXPECT_EQ(picture.at(7, 0), 0xFFFF0000u);
 }
 
-struct DrawSizeCase {
-  PictureSize source;
-  PictureSize shown;
-  PictureSize want;
-};
-
-// The whole factors of the window's fits: the picture drawn at them is what
-// a renderer stretches linearly the rest of the way.
-TEST(SharpLookTest, DrawsAtTheLargestWholeFactorsThatFit) {
-  const DrawSizeCase cases[] = {
-      // The starting window: 3x across, 3.6x down (each pixel 1.2 tall).
-      {kPage, {960, 720}, {960, 600}},
-      {kPage, {320, 240}, {320, 200}},
-      {kPage, {1600, 1200}, {1600, 1200}},
-      {kPage, {1440, 1080}, {1280, 1000}},
-      {kPage, {800, 600}, {640, 600}},
-      // Very large: the enlargement stops at 8, the fit does the rest.
-      {kPage, {3840, 2880}, {2560, 1600}},
-      {kPage, {1, 1}, {320, 200}},
-      {{kTextScreenWidth, kTextScreenHeight}, {960, 720}, {720, 400}},
-      {{kTextScreenWidth, kTextScreenHeight}, {1600, 1200}, {1440, 1200}},
-  };
-  const SharpLook look;
-  for (const DrawSizeCase& c : cases) {
-    const PictureSize got = look.DrawSize(c.source, c.shown);
-    EXPECT_EQ(got, c.want) << c.shown.width << "x" << c.shown.height;
-  }
+// Shrinking averages: a pixel one of four lit is a quarter of its light.
+TEST(SharpLookTest, ShrinkingAveragesWhatEachPixelCovers) {
+  Page page{};
+  page[0] = 1;
+  const PixelColours colours = {0xFF000000u, 0xFFFFFFFFu};
+  SharpLook look;
+  Picture picture({160, 100});
+  look.Draw(PictureOf(page), colours, WholePicture(kPage), picture.target());
+  EXPECT_EQ(picture.at(0, 0), 0xFF404040u);
+  EXPECT_EQ(picture.at(1, 0), 0xFF000000u);
+  EXPECT_EQ(picture.at(0, 1), 0xFF000000u);
 }
 
 // At its whole factors the look is blocks of one colour, and rows of a
@@ -219,14 +239,14 @@ TEST_P(SharpLookSizeTest, OnePixelRedrawsItsBlockAndEdges) {
   }
 }
 
-// The 4:3 fits of windows of 960x720, 1920x1080, 320x240, 1001x751 and
-// 3840x2160.
-INSTANTIATE_TEST_SUITE_P(Sizes, SharpLookSizeTest,
-                         ::testing::Values(PictureSize{960, 720},
-                                           PictureSize{1440, 1080},
-                                           PictureSize{320, 240},
-                                           PictureSize{1001, 750},
-                                           PictureSize{2880, 2160}));
+// The 4:3 fits of windows of 960x720, 1920x1080, 320x240, 1001x751,
+// 3840x2160, 256x192 and 100x75.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SharpLookSizeTest,
+    ::testing::Values(PictureSize{960, 720}, PictureSize{1440, 1080},
+                      PictureSize{320, 240}, PictureSize{1001, 750},
+                      PictureSize{2880, 2160}, PictureSize{256, 192},
+                      PictureSize{100, 75}));
 
 }  // namespace
 }  // namespace yule

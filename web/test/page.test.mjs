@@ -233,9 +233,10 @@ test('the canvas at an instant is the headless frame of that instant', kTimeout,
     await expectFrameAt(page, start + 0.4 * kSecond, scene);
     await expectFrameAt(page, start + 1.2 * kSecond, scene);
   }
-  // An 800x600 box shows the frame enlarged 2 across and 3 down, sharp.
+  // An 800x600 box shows the frame enlarged 3 across and 3 down, the whole
+  // factors that cover it, sharp: the browser only shrinks that.
   assert.deepEqual(await screenAgainstFrame(page),
-                   {width: 640, height: 600, differing: 0});
+                   {width: 960, height: 600, differing: 0});
 
   // The letter pages with PgDn (a key, then the on-screen button), back with
   // the PgUp button, and is left with Esc, at the instants of the render's

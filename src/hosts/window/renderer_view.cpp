@@ -29,7 +29,7 @@ bool RendererView::Prepare(PictureSize size) {
                                    size.height));
   filled_with_.reset();
   if (!texture_) return false;
-  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   image_.assign(static_cast<std::size_t>(size.width) * size.height, 0);
   image_size_ = size;
   return true;
@@ -69,9 +69,10 @@ void RendererView::Show(const IndexedPicture& picture,
   int height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   const ViewLayout layout = ViewLayout::Fit(width, height);
-  // The look asks for the size a linear stretch finishes, so that the
-  // renderer makes that one pass a frame.
-  const PictureSize size = look_->DrawSize(picture.size, layout.size());
+  // The look drawn at the size shown: a linear stretch of a smaller texture
+  // would blur a picture shrunk or enlarged by less than two, so the
+  // renderer only copies it.
+  const PictureSize size = layout.size();
   if (!Prepare(size) || !Fill(picture, palette, change, size)) return;
   // Bars around the picture need clearing; a picture that fills the
   // window covers every pixel anyway.

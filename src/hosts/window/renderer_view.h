@@ -11,9 +11,8 @@
 
 namespace yule {
 
-// Pictures through an SDL renderer: the look drawn on the CPU at the size
-// it asks for, into a texture, then one linear pass of the renderer to the
-// fit.
+// Pictures through an SDL renderer: the look drawn on the CPU at the fit's
+// size into a texture, which the renderer copies pixel for pixel.
 class RendererView : public WindowView {
  public:
   RendererView(SDL_Renderer* renderer, std::unique_ptr<Look> look);

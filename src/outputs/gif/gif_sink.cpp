@@ -120,14 +120,12 @@ void GifSink::WriteText(const TextFrame& text, Nanos hold) {
     Emit(std::max<std::int64_t>(start - pending_start_, 1));
     has_pending_ = false;
   }
-  const OutputSize size = options_.size;
+  TextImage scaled = ScaleTextPicture(text.pixels, text.palette, options_.size);
   GifImage image;
-  image.width = size.width();
-  image.height = size.height();
-  const TextRgbPalette colours = ExpandPalette(text.palette);
-  image.table.assign(colours.begin(), colours.end());
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  ScaleTextPicture(text.pixels, size, image.pixels);
+  image.width = scaled.width;
+  image.height = scaled.height;
+  image.table = std::move(scaled.table);
+  image.pixels = std::move(scaled.pixels);
   std::int64_t delay = Centis(text.time + hold) - start;
   image.delay = static_cast<int>(std::min(delay, kMaxDelay));
   std::vector<GifImage> candidates;

@@ -169,16 +169,13 @@ void VideoSink::Write(const Frame& frame) {
 void VideoSink::WriteText(const TextFrame& text, Nanos) {
   if (!has_picture_) return;
   if (options_.fps > 0) FillUpTo(text.time);
-  const OutputSize size = options_.size;
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(size.width()) *
-                                    size.height());
-  ScaleTextPicture(text.pixels, size, indices);
+  const TextImage image =
+      ScaleTextPicture(text.pixels, text.palette, options_.size);
   RgbPalette palette{};
-  const TextRgbPalette colours = ExpandPalette(text.palette);
-  std::copy(colours.begin(), colours.end(), palette.begin());
+  std::copy(image.table.begin(), image.table.end(), palette.begin());
   Check(av_->av_frame_make_writable(frame_), "allocate a frame");
   PictureToYuv420(
-      indices.data(), size.width(), size.height(), palette,
+      image.pixels.data(), image.width, image.height, palette,
       Yuv420Planes{frame_->data[0], frame_->data[1], frame_->data[2],
                    frame_->linesize[0], frame_->linesize[1]});
   if (options_.fps == 0) Encode(text.refresh - first_refresh_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -60,6 +61,24 @@ bool Lit(const std::vector<std::string>& rows, int x, int y) {
   return (bits >> (7 - x % 9) & 1) != 0;
 }
 
+// The share of output pixel (x, y) of a width x height fit of the text
+// screen that lit screen pixels cover.
+double LitShare(const std::vector<std::string>& rows, int x, int y, int width,
+                int height) {
+  const double x0 = x * 720.0 / width, x1 = (x + 1) * 720.0 / width;
+  const double y0 = y * 400.0 / height, y1 = (y + 1) * 400.0 / height;
+  double lit = 0;
+  for (int sy = static_cast<int>(y0); sy < y1; ++sy) {
+    const double down = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+    for (int sx = static_cast<int>(x0); sx < x1; ++sx) {
+      const double across =
+          std::min<double>(sx + 1, x1) - std::max<double>(sx, x0);
+      if (Lit(rows, sx, sy)) lit += across * down;
+    }
+  }
+  return lit / ((x1 - x0) * (y1 - y0));
+}
+
 class FinaleRenderTest : public ::testing::Test {
  protected:
   std::string Out(const std::string& name) const {
@@ -89,20 +108,29 @@ TEST_F(FinaleRenderTest, AGifEndsOnTheTextScreenForItsHold) {
     EXPECT_EQ(image.width, 320 * scale);
     EXPECT_EQ(image.height, 240 * scale);
     EXPECT_EQ(image.transparent, -1);
-    // Every pixel is the screen pixel under it, by nearest, light grey
-    // (AAh, the DAC's 42) or black.
+    // Every pixel is grey by the share of the screen pixels under it that
+    // are lit (light grey, AAh, the DAC's 42), to a level.
     const std::vector<std::string> rows = FinaleRows();
     int wrong = 0;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
-        const bool lit =
-            Lit(rows, x * 720 / image.width, y * 400 / image.height);
         const std::uint8_t* rgb = &last[3 * (y * image.width + x)];
-        wrong +=
-            rgb[0] != (lit ? 0xAA : 0) || rgb[1] != rgb[0] || rgb[2] != rgb[0];
+        const double want =
+            0xAA * LitShare(rows, x, y, image.width, image.height);
+        wrong += std::abs(rgb[0] - want) > 1 + 1e-9 || rgb[1] != rgb[0] ||
+                 rgb[2] != rgb[0];
       }
     }
     EXPECT_EQ(wrong, 0) << "scale " << scale;
+    // The box's left side (its second text row) shows down its whole
+    // height; by nearest, 320 of 720 columns lost its strokes at 1.
+    for (int y = 16 * scale * 3 / 5 + 1; y < 32 * scale * 3 / 5; ++y) {
+      int brightest = 0;
+      for (int x = 0; x < 4 * scale; ++x) {
+        brightest = std::max<int>(brightest, last[3 * (y * image.width + x)]);
+      }
+      EXPECT_GE(brightest, 0x40) << "row " << y << " scale " << scale;
+    }
   }
 }
 
