@@ -20,6 +20,7 @@
 #include "outputs/staged_output.h"
 #include "platform/halt.h"
 #include "process/output_target.h"
+#include "process/same_file.h"
 #include "process/terminal_text.h"
 
 namespace yule {
@@ -348,6 +349,12 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
   if (IsStandardOutput(options->output)) options->quiet = true;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
+  // Before any work: the render would replace a file it plays.
+  if (const std::optional<InputAsOutput> same =
+          FindInputAsOutput(ShowFiles(data.folder), {options->output})) {
+    PrintLine(err, "yule-render", DescribeInputAsOutput(*same));
+    return kExitUsage;
+  }
   WarnOfDataFolder("yule-render", data, err);
   std::ostringstream closing;
   RenderSummary summary;
