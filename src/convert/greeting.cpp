@@ -135,8 +135,11 @@ void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
 
 void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {
   for (const Greeting::File& file : files) {
-    if (!WriteNewFile(stage_.temporary() / file.name, file.bytes))
-      CannotMake(stage_.name(), file.name + ": " + std::strerror(errno));
+    if (const std::string why =
+            WriteNewFile(stage_.temporary() / file.name, file.bytes);
+        !why.empty()) {
+      CannotMake(stage_.name(), file.name + ": " + why);
+    }
   }
   // Only an empty folder that appeared meanwhile is renamed over.
   if (!stage_.CommitFolder()) CannotMake(stage_.name(), std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "hosts/render/render_main.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
 #include "platform/halt.h"
+#include "process/file_bytes.h"
 #include "process/output_target.h"
 #include "process/same_file.h"
 #include "process/terminal_text.h"
@@ -220,11 +223,10 @@ int WritePage(StagedOutput& staged, const RenderOptions& options,
   const std::optional<std::string> page =
       MakePageFile(*player, ReadPageData(options.data_dir));
   if (!page) throw RenderError{"this browser player's page cannot be filled"};
-  {
-    std::ofstream out(staged.temporary(), std::ios::binary);
-    out << *page;
-    out.close();
-    if (!out) throw RenderError{staged.temporary().string() + ": cannot write"};
+  if (const std::string why =
+          WriteFileBytes(staged.temporary(), O_TRUNC, *page);
+      !why.empty()) {
+    throw RenderError{staged.temporary().string() + ": " + why};
   }
   staged.Commit();
   // What a mail or a chat comfortably takes.
