@@ -287,18 +287,29 @@ int Answer(const std::string& text, std::ostream& out, std::ostream& err) {
   return WriteAndFlush(out, text, "yule-convert", err) ? 0 : kExitIoErr;
 }
 
-int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
+// The end of a run that a stop signal cut short.
+int Interrupted(const Report& report, int signal, std::ostream& out,
+                std::ostream& err) {
+  Say(out, err, report);
+  PrintLine(err, "yule-convert",
+            "interrupted by " + std::string(SignalName(signal)));
+  return kExitSignalBase + signal;
+}
+
+int Run(const Actions& actions, const Settings& s, std::ostream& out,
+        std::ostream& err) {
   Report report;
   try {
     for (const auto& [verb, action] : actions) {
       if (verb->parsed()) action(report);
     }
   } catch (const Stopped& stopped) {
-    Say(out, err, report);
-    PrintLine(err, "yule-convert",
-              "interrupted by " + std::string(SignalName(stopped.signal)));
-    return kExitSignalBase + stopped.signal;
+    return Interrupted(report, stopped.signal, out, err);
   } catch (const ConvertError& error) {
+    // A stop cuts short a wait for a FIFO's reader, or a write into it.
+    if (s.stop != nullptr && s.stop->raised() != 0) {
+      return Interrupted(report, s.stop->raised(), out, err);
+    }
     Say(out, err, report);
     PrintLine(err, "yule-convert", error.what());
     return error.code();
@@ -379,7 +390,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   const bool into_stdout =
       IsStandardOutput(settings.out) ||
       (!settings.sheet.empty() && IsStandardOutput(settings.sheet));
-  return Run(actions, into_stdout ? err : out, err);
+  return Run(actions, settings, into_stdout ? err : out, err);
 }
 
 }  // namespace yule::convert
