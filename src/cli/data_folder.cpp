@@ -166,6 +166,12 @@ std::string DescribeDataFolder(const DataFolder& data) {
   return line + "; --data DIR names another)";
 }
 
+std::vector<fs::path> ShowFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (std::string_view name : kShowFiles) files.push_back(folder / name);
+  return files;
+}
+
 bool IsFileError(int exit_code) { return exit_code > 0 && exit_code < 200; }
 
 std::vector<std::string> MissingFileWarnings(const fs::path& folder) {

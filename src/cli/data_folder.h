@@ -46,6 +46,10 @@ DataFolder ChooseDataFolder(const std::filesystem::path& given);
 // was read and which were tried. Without a newline.
 std::string DescribeDataFolder(const DataFolder& data);
 
+// Every file the show may read in `folder`, the optional ones included.
+std::vector<std::filesystem::path> ShowFiles(
+    const std::filesystem::path& folder);
+
 // True for an exit code that reports a failed file.
 bool IsFileError(int exit_code);
 

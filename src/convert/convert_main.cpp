@@ -20,6 +20,7 @@
 #include "convert/texture_converter.h"
 #include "convert/titles_converter.h"
 #include "process/output_target.h"
+#include "process/same_file.h"
 #include "process/stop_signals.h"
 #include "process/terminal_text.h"
 
@@ -96,12 +97,23 @@ bool Say(std::ostream& out, std::ostream& err, const Report& report) {
   return notes.empty() || WriteAndFlush(out, notes, "yule-convert", err);
 }
 
+// Refused before any work: writing an output would destroy an input.
+void RefuseInputAsOutput(const std::vector<fs::path>& inputs,
+                         const std::vector<fs::path>& outputs) {
+  if (const std::optional<InputAsOutput> same =
+          FindInputAsOutput(inputs, outputs)) {
+    throw ConvertError(kExitUsage, DescribeInputAsOutput(*same));
+  }
+}
+
 using Conversion = std::function<std::vector<std::uint8_t>()>;
 
-// The output is staged first, so that one that cannot be written stops the
+// The input and the output are told apart first, then the output is
+// staged, so that one that cannot be written stops the
 // conversion before it starts; a stop during the conversion leaves it.
 void ConvertInto(const Settings& s, const fs::path& path,
                  const Conversion& convert, Report& report) {
+  RefuseInputAsOutput({s.in}, {path});
   StagedFile out(path);
   const std::vector<std::uint8_t> bytes = convert();
   s.CheckStop();
@@ -183,6 +195,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
       throw ConvertError(kExitUsage, "--sheet " + s.sheet.string() +
                                          " names the font's own file; give "
                                          "the sheet a name of its own");
+    RefuseInputAsOutput({s.in}, {s.sheet});
     std::optional<StagedFile> sheet;
     if (!s.sheet.empty()) sheet.emplace(s.sheet);
     GlyphTable glyphs{};
@@ -258,9 +271,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };
+    const Greeting greeting(s.greeting);
+    RefuseInputAsOutput(greeting.Inputs(), greeting.Outputs(s.out));
     GreetingFolder folder(s.out);
-    const std::vector<Greeting::File> files =
-        Greeting(s.greeting).Build(report);
+    const std::vector<Greeting::File> files = greeting.Build(report);
     folder.Commit(files);
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
@@ -273,18 +287,29 @@ int Answer(const std::string& text, std::ostream& out, std::ostream& err) {
   return WriteAndFlush(out, text, "yule-convert", err) ? 0 : kExitIoErr;
 }
 
-int Run(const Actions& actions, std::ostream& out, std::ostream& err) {
+// The end of a run that a stop signal cut short.
+int Interrupted(const Report& report, int signal, std::ostream& out,
+                std::ostream& err) {
+  Say(out, err, report);
+  PrintLine(err, "yule-convert",
+            "interrupted by " + std::string(SignalName(signal)));
+  return kExitSignalBase + signal;
+}
+
+int Run(const Actions& actions, const Settings& s, std::ostream& out,
+        std::ostream& err) {
   Report report;
   try {
     for (const auto& [verb, action] : actions) {
       if (verb->parsed()) action(report);
     }
   } catch (const Stopped& stopped) {
-    Say(out, err, report);
-    PrintLine(err, "yule-convert",
-              "interrupted by " + std::string(SignalName(stopped.signal)));
-    return kExitSignalBase + stopped.signal;
+    return Interrupted(report, stopped.signal, out, err);
   } catch (const ConvertError& error) {
+    // A stop cuts short a wait for a FIFO's reader, or a write into it.
+    if (s.stop != nullptr && s.stop->raised() != 0) {
+      return Interrupted(report, s.stop->raised(), out, err);
+    }
     Say(out, err, report);
     PrintLine(err, "yule-convert", error.what());
     return error.code();
@@ -365,7 +390,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   const bool into_stdout =
       IsStandardOutput(settings.out) ||
       (!settings.sheet.empty() && IsStandardOutput(settings.sheet));
-  return Run(actions, into_stdout ? err : out, err);
+  return Run(actions, settings, into_stdout ? err : out, err);
 }
 
 }  // namespace yule::convert

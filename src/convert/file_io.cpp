@@ -11,34 +11,16 @@
 
 #include "convert/convert_error.h"
 #include "process/descriptor.h"
+#include "process/file_bytes.h"
 
 namespace yule::convert {
 namespace {
 
 std::string Why(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Opens `path` with `flags` and writes the bytes; false, with errno, on
-// failure.
-bool WriteWhole(const std::filesystem::path& path, int flags,
-                std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  const int error = errno;
-  if (::close(fd) != 0) return false;
-  errno = error;
-  return written;
+// The bytes as the system writes them.
+std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -72,9 +54,9 @@ std::vector<std::uint8_t> ReadInputFile(const std::filesystem::path& path,
   return bytes;
 }
 
-bool WriteNewFile(const std::filesystem::path& path,
-                  std::span<const std::uint8_t> bytes) {
-  return WriteWhole(path, O_CREAT | O_EXCL, bytes);
+std::string WriteNewFile(const std::filesystem::path& path,
+                         std::span<const std::uint8_t> bytes) {
+  return WriteFileBytes(path, O_CREAT | O_EXCL, Chars(bytes));
 }
 
 StagedFile::StagedFile(std::filesystem::path path) : stage_(std::move(path)) {
@@ -85,9 +67,8 @@ StagedFile::StagedFile(std::filesystem::path path) : stage_(std::move(path)) {
 
 void StagedFile::Commit(std::span<const std::uint8_t> bytes) {
   CommitWith([&](const std::filesystem::path& temporary, std::string* error) {
-    const bool done = WriteWhole(temporary, O_TRUNC, bytes);
-    if (!done) *error = Why(errno);
-    return done;
+    *error = WriteFileBytes(temporary, O_TRUNC, Chars(bytes));
+    return error->empty();
   });
 }
 

@@ -19,10 +19,10 @@ namespace yule::convert {
 std::vector<std::uint8_t> ReadInputFile(const std::filesystem::path& path,
                                         std::size_t max_bytes);
 
-// Writes the bytes into a file of that name that does not exist yet. False,
-// with errno, on failure.
-bool WriteNewFile(const std::filesystem::path& path,
-                  std::span<const std::uint8_t> bytes);
+// Writes the bytes into a file of that name that does not exist yet. Empty,
+// or the system's reason.
+std::string WriteNewFile(const std::filesystem::path& path,
+                         std::span<const std::uint8_t> bytes);
 
 // A writer that needs a path: it writes the file and returns false, saying
 // why in *error, on failure.

@@ -73,6 +73,24 @@ std::vector<Greeting::File> Greeting::Build(Report& report) const {
   return files;
 }
 
+std::vector<std::filesystem::path> Greeting::Inputs() const {
+  std::vector<std::filesystem::path> inputs = {options_.picture};
+  for (const auto& given : {options_.texture, options_.font, options_.letter,
+                            options_.finale, options_.titles}) {
+    if (given) inputs.push_back(*given);
+  }
+  return inputs;
+}
+
+std::vector<std::filesystem::path> Greeting::Outputs(
+    const std::filesystem::path& folder) const {
+  std::vector<std::filesystem::path> outputs = {folder};
+  for (const char* name : kFileNames) outputs.push_back(folder / name);
+  // The folder's own TITLES.TXT stays when no titles are given.
+  if (!options_.titles) outputs.pop_back();
+  return outputs;
+}
+
 void Greeting::AddOwn(const std::string& name, bool optional,
                       std::vector<File>& files, Report& report) const {
   const std::filesystem::path path = options_.own_data / name;
@@ -117,8 +135,11 @@ void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
 
 void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {
   for (const Greeting::File& file : files) {
-    if (!WriteNewFile(stage_.temporary() / file.name, file.bytes))
-      CannotMake(stage_.name(), file.name + ": " + std::strerror(errno));
+    if (const std::string why =
+            WriteNewFile(stage_.temporary() / file.name, file.bytes);
+        !why.empty()) {
+      CannotMake(stage_.name(), file.name + ": " + why);
+    }
   }
   // Only an empty folder that appeared meanwhile is renamed over.
   if (!stage_.CommitFolder()) CannotMake(stage_.name(), std::strerror(errno));

@@ -46,6 +46,11 @@ class Greeting {
   explicit Greeting(GreetingOptions options) : options_(std::move(options)) {}
 
   std::vector<File> Build(Report& report) const;
+  // The files given to convert, and the names the greeting writes: the
+  // folder itself and the files in it.
+  std::vector<std::filesystem::path> Inputs() const;
+  std::vector<std::filesystem::path> Outputs(
+      const std::filesystem::path& folder) const;
 
  private:
   void AddOwn(const std::string& name, bool optional, std::vector<File>& files,

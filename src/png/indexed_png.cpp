@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,6 +45,20 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's own writer says only "Write Error"; these say why, as the
+// system does ("No space left on device").
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, file) != length) {
+    png_error(png, std::strerror(errno));
+  }
+}
+
+void FlushFile(png_structp png) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fflush(file) != 0) png_error(png, std::strerror(errno));
+}
+
 // Everything that libpng touches between setjmp and its longjmp lives here,
 // outside the function that calls setjmp, so no local is clobbered.
 bool WritePng(std::FILE* file, int width, int height,
@@ -71,7 +87,7 @@ bool WritePng(std::FILE* file, int width, int height,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, WriteToFile, FlushFile);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -107,7 +123,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   if (message.empty()) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
-      message = "cannot create the file";
+      message = std::strerror(errno);
     } else {
       PngFailure failure;
       bool written = false;
@@ -120,7 +136,7 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
       message = failure.message.data();
       if (std::fclose(file.release()) != 0 && written) {
         written = false;
-        message = "cannot write the file";
+        message = std::strerror(errno);
       }
       if (written) return true;
       // A half-written picture must not look like a whole one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,87 @@ TEST_F(ConvertOutputsTest, ASheetThatIsTheFontItselfIsRefused) {
     EXPECT_EQ(Entries(dir_.path()), before) << sheet;
   }
   EXPECT_EQ(Text(FileBytes(dir_.path() / "old.fnt")), "old");
+}
+
+// Every file under `folder` with its bytes, by path.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path().string()] =
+        entry.is_regular_file() ? Text(FileBytes(entry.path())) : "";
+  }
+  return files;
+}
+
+// An input that is also an output, under any name for it (the same name, a
+// symbolic link, a hard link, another path), is refused before any work,
+// for every verb, and every file stays as it was.
+TEST_F(ConvertOutputsTest, AnInputThatIsAlsoTheOutputIsRefused) {
+  const auto grey = [](int x, int y) {
+    return testing::Rgb{static_cast<std::uint8_t>(x),
+                        static_cast<std::uint8_t>(y), 9};
+  };
+  testing::WriteRgbPng(Path("in.png"), 80, 60, grey);
+  testing::WriteRgbPng(Path("map.png"), 120, 60, grey);
+  dir_.Write("font.bdf", testing::BdfFont({{'A', std::vector(16, 0x18)}}));
+  dir_.Write("titles.txt", "Frohe Festtage!\nFrohe Weihnachten!\n");
+  fs::create_directory(Path("sub"));
+  fs::create_directory_symlink(".", Path("here"));
+  fs::create_symlink("map.png", Path("map-link.png"));
+  fs::create_symlink("in.txt", Path("in-link.txt"));
+  fs::create_hard_link(Path("font.bdf"), Path("font-hard.fnt"));
+  fs::create_hard_link(Path("titles.txt"), Path("titles-hard.txt"));
+  fs::create_directory(Path("old"));
+  fs::copy_file(Path("in.png"), Path("old/TREEPIC.IMG"));
+  dir_.Write("old/LETTER.TXT", "the old letter");
+  dir_.Write("old/TITLES.TXT", "Old\nTitles\n");
+  const std::map<std::string, std::string> before = Snapshot(dir_.path());
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {{"picture", "in.png", "in.png"}, "in.png", "in.png"},
+      {{"texture", "map.png", "map-link.png"}, "map.png", "map-link.png"},
+      {{"font", "font.bdf", "font-hard.fnt"}, "font.bdf", "font-hard.fnt"},
+      {{"font", "font.bdf", "new.fnt", "--sheet", "here/font.bdf"},
+       "font.bdf",
+       "here/font.bdf"},
+      {{"letter", "in.txt", "sub/../in.txt"}, "in.txt", "sub/../in.txt"},
+      {{"finale", "in-link.txt", "in.txt"}, "in-link.txt", "in.txt"},
+      {{"titles", "titles.txt", "titles-hard.txt"},
+       "titles.txt",
+       "titles-hard.txt"},
+      {{"greeting", "in.png", "--picture", "in.png"}, "in.png", "in.png"},
+      {{"greeting", "old", "--picture", "old/TREEPIC.IMG"},
+       "old/TREEPIC.IMG",
+       "old/TREEPIC.IMG"},
+      {{"greeting", "here/old", "--picture", "in.png", "--letter",
+        "old/LETTER.TXT"},
+       "old/LETTER.TXT",
+       "here/old/LETTER.TXT"},
+      {{"greeting", "old", "--picture", "in.png", "--titles", "old/TITLES.TXT"},
+       "old/TITLES.TXT",
+       "old/TITLES.TXT"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+      args.push_back(arg.starts_with('-') || arg == c.args[0] ? arg
+                                                              : Path(arg));
+    }
+    const auto run = RunConvertWith(args);
+    EXPECT_EQ(run.code, 64) << c.args[0] << " " << c.output << ": " << run.err;
+    EXPECT_EQ(run.err, "yule-convert: " + Path(c.input) +
+                           " is also the output (" + Path(c.output) +
+                           "); give the output a name of its own\n");
+    EXPECT_EQ(Snapshot(dir_.path()), before) << c.args[0] << " " << c.output;
+  }
+  // The folder's own TITLES.TXT is no output when no titles are given.
+  const auto run =
+      RunConvertWith({"greeting", Path("old"), "--picture", Path("in.png"),
+                      "--letter", Path("old/TITLES.TXT")});
+  EXPECT_EQ(run.code, 0) << run.err;
 }
 
 }  // namespace

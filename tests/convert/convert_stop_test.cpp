@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,18 +119,17 @@ std::string LargePicture() {
   return ppm;
 }
 
-// yule-convert with `args`, its output on `log`, given SIGTERM `times`
-// times (each a delivery of its own) once it has read `input_bytes`, while
-// it converts: held with SIGSTOP meanwhile, so that the signals come before
-// any more of its work. Its wait status, or -1.
-int TerminatedMidWork(const std::vector<std::string>& args, const fs::path& log,
-                      long long input_bytes, int times) {
+// yule-convert started with `args`, its output on `log`, its TMPDIR
+// `tmpdir` unless empty. Its process id.
+pid_t StartConvert(const std::vector<std::string>& args, const fs::path& log,
+                   const fs::path& tmpdir = {}) {
   const fs::path program = fs::path(YULE_BINARY_DIR) / "yule-convert";
   const pid_t pid = fork();
   if (pid == 0) {
     const int out =
         open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || dup2(out, 2) != 2 || dup2(out, 1) != 1) _exit(126);
+    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
     std::vector<char*> argv = {const_cast<char*>("yule-convert")};
     for (const std::string& arg : args) {
       argv.push_back(const_cast<char*>(arg.c_str()));
@@ -138,6 +138,16 @@ int TerminatedMidWork(const std::vector<std::string>& args, const fs::path& log,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// yule-convert with `args`, its output on `log`, given SIGTERM `times`
+// times (each a delivery of its own) once it has read `input_bytes`, while
+// it converts: held with SIGSTOP meanwhile, so that the signals come before
+// any more of its work. Its wait status, or -1.
+int TerminatedMidWork(const std::vector<std::string>& args, const fs::path& log,
+                      long long input_bytes, int times) {
+  const pid_t pid = StartConvert(args, log);
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (BytesRead(pid) < input_bytes &&
          std::chrono::steady_clock::now() < end) {
@@ -203,6 +213,43 @@ TEST_F(ConvertStopTest, ASignalInTheMiddleOfAPictureLeavesNothing) {
               (std::vector<std::string>{"LETTER.TXT", "mine.txt"}))
         << what;
   }
+}
+
+// The kernel function a process sleeps in, from /proc.
+std::string SleepingIn(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string function;
+  wchan >> function;
+  return function;
+}
+
+// A stop while yule-convert waits for a FIFO's reader (opening the FIFO
+// blocks until one comes) ends it as any stop does, and the output staged
+// in TMPDIR goes.
+TEST_F(ConvertStopTest, AStopWhileWaitingForAFifosReaderEndsAsAnyStop) {
+  if (!fs::exists(fs::path(YULE_BINARY_DIR) / "yule-convert")) {
+    GTEST_SKIP() << "not built";
+  }
+  dir_.Write("in.txt", "Merry Christmas\n");
+  fs::create_directory(Path("tmp"));
+  ASSERT_EQ(mkfifo(Path("out.txt").c_str(), 0600), 0);
+  const pid_t pid = StartConvert({"letter", Path("in.txt"), Path("out.txt")},
+                                 Path("log.txt"), Path("tmp"));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (SleepingIn(pid) != "wait_for_partner" &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(SleepingIn(pid), "wait_for_partner");
+  kill(pid, SIGTERM);
+  const int status = WaitStatus(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  const std::vector<std::uint8_t> said = testing::FileBytes(Path("log.txt"));
+  EXPECT_EQ(std::string(said.begin(), said.end()),
+            "yule-convert: interrupted by SIGTERM\n");
+  EXPECT_EQ(Entries(Path("tmp")), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_fifo(Path("out.txt")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "hosts/render/render_main.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,9 @@
 #include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
 #include "platform/halt.h"
+#include "process/file_bytes.h"
 #include "process/output_target.h"
+#include "process/same_file.h"
 #include "process/terminal_text.h"
 
 namespace yule {
@@ -219,11 +223,10 @@ int WritePage(StagedOutput& staged, const RenderOptions& options,
   const std::optional<std::string> page =
       MakePageFile(*player, ReadPageData(options.data_dir));
   if (!page) throw RenderError{"this browser player's page cannot be filled"};
-  {
-    std::ofstream out(staged.temporary(), std::ios::binary);
-    out << *page;
-    out.close();
-    if (!out) throw RenderError{staged.temporary().string() + ": cannot write"};
+  if (const std::string why =
+          WriteFileBytes(staged.temporary(), O_TRUNC, *page);
+      !why.empty()) {
+    throw RenderError{staged.temporary().string() + ": " + why};
   }
   staged.Commit();
   // What a mail or a chat comfortably takes.
@@ -348,6 +351,12 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
   if (IsStandardOutput(options->output)) options->quiet = true;
   const DataFolder data = ChooseDataFolder(options->data_dir);
   options->data_dir = data.folder;
+  // Before any work: the render would replace a file it plays.
+  if (const std::optional<InputAsOutput> same =
+          FindInputAsOutput(ShowFiles(data.folder), {options->output})) {
+    PrintLine(err, "yule-render", DescribeInputAsOutput(*same));
+    return kExitUsage;
+  }
   WarnOfDataFolder("yule-render", data, err);
   std::ostringstream closing;
   RenderSummary summary;

@@ -1,11 +1,13 @@
 #include "outputs/png_folder/png_dir_sink.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "frame/frame_image.h"
 #include "png/indexed_png.h"
+#include "process/file_bytes.h"
 
 namespace yule {
 
@@ -47,10 +49,10 @@ void PngDirSink::WriteText(const TextFrame& text, Nanos) {
 void PngDirSink::Finish(Nanos) {
   encoders_.Wait();
   const std::filesystem::path path = dir_ / kIndexName;
-  std::ofstream out(path, std::ios::binary);
-  out << index_;
-  out.close();
-  if (!out) throw RenderError{path.string() + ": cannot write"};
+  if (const std::string why = WriteFileBytes(path, O_CREAT | O_TRUNC, index_);
+      !why.empty()) {
+    throw RenderError{path.string() + ": " + why};
+  }
 }
 
 }  // namespace yule

@@ -1,6 +1,7 @@
 #include "outputs/video/video_sink.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <string>
 #include <thread>
@@ -26,6 +27,14 @@ std::string AvError(const AvLibrary& av, int code) {
 
 // More than an encoder's largest allocation at the largest scale.
 constexpr std::size_t kEncoderProbe = 64 << 20;
+
+// The encoders' own libraries fail in other words when their allocations
+// do: as "external" (libx264), or, from libvpx, as an invalid argument when
+// the encoder starts and as invalid data when it encodes.
+bool SaysNothingOfMemory(int result) {
+  return result == AVERROR_EXTERNAL || result == AVERROR(EINVAL) ||
+         result == AVERROR_INVALIDDATA;
+}
 
 // Encoder threads, at most.
 constexpr unsigned kMaxThreads = 4;
@@ -230,10 +239,8 @@ void VideoSink::Encode(std::int64_t pts) {
 
 void VideoSink::Check(int result, const char* what) const {
   if (result >= 0) return;
-  // The encoders' own libraries fail as "external" when their allocations
-  // do.
   if (result == AVERROR(ENOMEM) ||
-      (result == AVERROR_EXTERNAL && CannotAllocate(kEncoderProbe))) {
+      (SaysNothingOfMemory(result) && CannotAllocate(kEncoderProbe))) {
     throw std::bad_alloc();
   }
   throw RenderError{path_.string() + ": cannot " + what + ": " +

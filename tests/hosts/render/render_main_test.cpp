@@ -1,7 +1,9 @@
 #include "hosts/render/render_main.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -40,6 +42,47 @@ class RenderMainTest : public ::testing::Test {
   TempDir data_;
   TempDir out_;
 };
+
+// An output that is one of the show's files, through a link or a hard link,
+// is refused before the show plays (yule-render) or the poster is made
+// (yule-poster), and the file keeps its bytes.
+TEST_F(RenderMainTest, AFileOfTheShowIsNeverItsOutput) {
+  namespace fs = std::filesystem;
+  fs::create_symlink(data_.path() / "LETTER.TXT", Out("letter.gif"));
+  fs::create_hard_link(data_.path() / "TREEPIC.IMG", Out("tree.mp4"));
+  fs::create_symlink(data_.path() / "FINALE.TXT", Out("finale.html"));
+  fs::create_hard_link(data_.path() / "EARTH3.IMG", Out("earth.png"));
+  const std::string letter = ReadFileBytes(data_.path() / "LETTER.TXT");
+  const std::string tree = ReadFileBytes(data_.path() / "TREEPIC.IMG");
+  const std::string earth = ReadFileBytes(data_.path() / "EARTH3.IMG");
+  const std::pair<std::string, std::string> cases[] = {
+      {"letter.gif", "LETTER.TXT"},
+      {"tree.mp4", "TREEPIC.IMG"},
+      {"finale.html", "FINALE.TXT"},
+  };
+  for (const auto& [output, input] : cases) {
+    const auto run = RunRender(data_.path(), {"--quiet", Out(output)});
+    EXPECT_EQ(run.code, 64) << output << ": " << run.err;
+    EXPECT_EQ(run.err, "yule-render: " + (data_.path() / input).string() +
+                           " is also the output (" + Out(output) +
+                           "); give the output a name of its own\n");
+  }
+  const fs::path poster = fs::path(YULE_BINARY_DIR) / "yule-poster";
+  if (fs::exists(poster)) {
+    const std::string command = "'" + poster.string() + "' '" +
+                                data_.path().string() + "' '" +
+                                Out("earth.png") + "' 2> " + Out("err.txt");
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << status;
+    EXPECT_EQ(ReadFileBytes(Out("err.txt")),
+              "yule-poster: " + (data_.path() / "EARTH3.IMG").string() +
+                  " is also the output (" + Out("earth.png") +
+                  "); give the output a name of its own\n");
+  }
+  EXPECT_EQ(ReadFileBytes(data_.path() / "LETTER.TXT"), letter);
+  EXPECT_EQ(ReadFileBytes(data_.path() / "TREEPIC.IMG"), tree);
+  EXPECT_EQ(ReadFileBytes(data_.path() / "EARTH3.IMG"), earth);
+}
 
 struct UsageCase {
   std::vector<std::string> args;

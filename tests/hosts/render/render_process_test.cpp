@@ -338,5 +338,36 @@ TEST_F(RenderProcessTest, ARealMemoryLimitEndsInOrder) {
   }
 }
 
+// A WebM under a limit between where the render starts and where the
+// encoder has room: libvpx's failed allocations, which it reports as an
+// invalid argument or invalid data, end as out of memory, and nothing is
+// left.
+TEST_F(RenderProcessTest, AWebmThatRunsOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more than the limit";
+#endif
+  testing::LimitedProgram program;
+  program.program = Program();
+  program.args = {"--to", "0.3", "--quiet", "show.webm"};
+  program.dir = dir_.path();
+  const std::vector<std::string> before = FolderEntries(dir_.path());
+  int out_of_memory = 0;
+  testing::ScanRisingLimits(
+      {.start = 131072, .fine = 8192, .coarse = 8192, .beyond = 0},
+      [&](rlim_t kib) {
+        const testing::LimitedEnd end = testing::RunUnderLimit(program, kib);
+        if (testing::EndedInLoader(end)) {
+          return testing::LimitedOutcome::kNotStarted;
+        }
+        if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
+        EXPECT_EQ(end.code, 1) << kib << ": " << end.err;
+        EXPECT_EQ(end.err, "yule-render: out of memory\n") << kib;
+        EXPECT_EQ(FolderEntries(dir_.path()), before) << kib;
+        ++out_of_memory;
+        return testing::LimitedOutcome::kFailed;
+      });
+  EXPECT_GT(out_of_memory, 0);
+}
+
 }  // namespace
 }  // namespace yule

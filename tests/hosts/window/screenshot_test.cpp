@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/frame_image.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -109,6 +110,23 @@ TEST(ScreenshotTest, AFolderThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(SaveNextScreenshot(dir.path() / "missing", pixels, dac, &error));
   EXPECT_EQ(error, (dir.path() / "missing" / "yule-000.png").string() +
                        ": No such file or directory");
+}
+
+// As on a full disk: the system's reason, and no half-written picture.
+TEST(ScreenshotTest, AWriteThatFailsSaysWhy) {
+  Page pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+  }
+  const PaletteTable dac{};
+  TempDir dir;
+  std::string error;
+  {
+    const testing::FileSizeLimit limit(4096);
+    EXPECT_FALSE(SaveNextScreenshot(dir.path(), pixels, dac, &error));
+  }
+  EXPECT_EQ(error, (dir.path() / "yule-000.png").string() + ": File too large");
+  EXPECT_FALSE(fs::exists(dir.path() / "yule-000.png"));
 }
 
 }  // namespace

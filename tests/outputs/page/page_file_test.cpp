@@ -9,6 +9,7 @@
 #include "hosts/render/render_runner.h"
 #include "outputs/page/base64.h"
 #include "outputs/page/sha256.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -16,6 +17,7 @@ namespace {
 
 using testing::FolderEntries;
 using testing::ReadFileBytes;
+using testing::RenderRunResult;
 using testing::RunRender;
 using testing::TempDir;
 
@@ -138,6 +140,19 @@ TEST_F(PageOutputTest, APageIsTheSameFromRunToRunAndNamesNoFolder) {
             std::string::npos);
   EXPECT_EQ(pages[0].find(data_.path().string()), std::string::npos);
   EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"card.html"});
+}
+
+// As on a full disk: the system's reason, and nothing left.
+TEST_F(PageOutputTest, AWriteThatFailsSaysWhy) {
+  const std::string page = (out_.path() / "card.html").string();
+  RenderRunResult result;
+  {
+    const testing::FileSizeLimit limit(4096);
+    result = RunRender(data_.path(), {page}, WithPlayer(player_.path()));
+  }
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.err, "yule-render: " + page + ": File too large\n");
+  EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{});
 }
 
 TEST_F(PageOutputTest, WithoutAPlayerNothingIsWritten) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "hosts/render/decoders.h"
 #include "platform/clock.h"
 #include "png/indexed_png.h"
+#include "support/file_size_limit.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -41,6 +43,29 @@ TEST(PngDirSinkTest, EachFrameIsTheFileOneThreadWrites) {
     EXPECT_EQ(ReadFileBytes(dir.path() / PngDirSink::FileName(k)), expected[k])
         << k;
   }
+}
+
+// As on a full disk: the frame's name and the system's reason.
+TEST(PngDirSinkTest, AWriteThatFailsSaysWhy) {
+  TempDir dir;
+  auto picture = std::make_unique<Picture>();
+  std::uint32_t noise = 1;  // that no compression makes small
+  for (std::uint8_t& pixel : picture->pixels) {
+    noise = noise * 1664525 + 1013904223;
+    pixel = static_cast<std::uint8_t>(noise >> 24);
+  }
+  std::string error;
+  {
+    const testing::FileSizeLimit limit(4096);
+    PngDirSink sink(dir.path());
+    sink.Write(Frame{0, 0, *picture, kWholeScreen, "tree"});
+    try {
+      sink.Finish(MachineTiming::RefreshInstant(1));
+    } catch (const RenderError& failure) {
+      error = failure.message;
+    }
+  }
+  EXPECT_EQ(error, (dir.path() / "000000.png").string() + ": File too large");
 }
 
 }  // namespace
