@@ -24,8 +24,8 @@ constexpr Title kTitles[] = {
     {"the closing greeting", kGreetingTitleLimit},
 };
 
-// The converted text's lines, each without its CR LF and the spaces before
-// it.
+// The converted text's lines, each without its CR LF and without the
+// spaces that end it.
 std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
   const std::string_view all(reinterpret_cast<const char*>(text.data()),
                              text.size());
