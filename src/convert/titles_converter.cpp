@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/text_converter.h"
 #include "names/title_limits.h"
+#include "platform/cp437.h"
 
 namespace yule::convert {
 namespace {
@@ -22,35 +24,51 @@ constexpr Title kTitles[] = {
     {"the closing greeting", kGreetingTitleLimit},
 };
 
+// The converted text's lines, each without its CR LF and without the
+// spaces that end it.
+std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
+  const std::string_view all(reinterpret_cast<const char*>(text.data()),
+                             text.size());
+  std::vector<std::string> lines;
+  for (std::size_t begin = 0; begin < all.size();) {
+    const std::size_t end = all.find("\r\n", begin);
+    std::string line(all.substr(begin, end - begin));
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(std::move(line));
+    begin = end + 2;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
                                         Report& report) {
-  const std::vector<std::uint8_t> text =
-      TextConverter({kNoWrap, false, 0}).Convert(source, report);
-  const std::string_view all(reinterpret_cast<const char*>(text.data()),
-                             text.size());
-  std::size_t line = 0;
-  for (std::size_t begin = 0; begin < all.size(); ++line) {
-    const std::size_t end = all.find("\r\n", begin);
-    if (line == 2) {
-      throw ConvertError(kExitDataErr,
-                         source.string() +
-                             ": more than two lines; the titles are the "
-                             "banner's on the first and the closing "
-                             "greeting on the second");
-    }
-    const std::size_t length = end - begin;
-    if (length > kTitles[line].room) {
-      throw ConvertError(kExitDataErr,
-                         source.string() + ": " + kTitles[line].what + " is " +
-                             std::to_string(length) +
-                             " characters long; it has room for " +
-                             std::to_string(kTitles[line].room));
-    }
-    begin = end + 2;
+  const std::vector<std::string> lines =
+      TrimmedLines(TextConverter({kNoWrap, false, 0}).Convert(source, report));
+  if (lines.size() > 2) {
+    throw ConvertError(kExitDataErr,
+                       source.string() +
+                           ": more than two lines; the titles are the "
+                           "banner's on the first and the closing "
+                           "greeting on the second");
   }
-  return text;
+  std::vector<std::uint8_t> file;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Counted as the show draws it: one character a byte of the code page.
+    if (lines[i].size() > kTitles[i].room) {
+      throw ConvertError(kExitDataErr,
+                         source.string() + ": " + kTitles[i].what + " \"" +
+                             Cp437ToUtf8(lines[i]) + "\" is " +
+                             std::to_string(lines[i].size()) +
+                             " characters long in code page 437; it has room "
+                             "for " +
+                             std::to_string(kTitles[i].room));
+    }
+    file.insert(file.end(), lines[i].begin(), lines[i].end());
+    file.insert(file.end(), {'\r', '\n'});
+  }
+  return file;
 }
 
 }  // namespace yule::convert

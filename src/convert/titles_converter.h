@@ -11,9 +11,10 @@ namespace yule::convert {
 
 // TITLES.TXT from a UTF-8 text of one or two lines: the banner's title, then
 // the closing greeting, in code page 437 as the letter is (a character the
-// code page lacks becomes its nearest), each line ending in CR LF. Throws
-// ConvertError(kExitDataErr) for more than two lines or a title longer than
-// its scene has room for, naming both.
+// code page lacks becomes its nearest), each line ending in CR LF and
+// without the spaces at its end. Throws ConvertError(kExitDataErr) for more
+// than two lines or a title longer than its scene has room for, counted in
+// characters of the code page as the show draws them and quoted.
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
                                         Report& report);
 

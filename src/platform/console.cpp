@@ -9,13 +9,11 @@ Console::Console(std::ostream& out, std::ostream& err, bool out_is_terminal)
 
 void Console::Clear() {
   ++clears_;
-  lines_.clear();
   screen_.Clear();
   if (out_is_terminal_) out_ << "\x1b[2J\x1b[H" << std::flush;
 }
 
 void Console::WriteLine(std::string_view cp437) {
-  lines_.emplace_back(cp437);
   screen_.WriteLine(cp437);
   out_ << ScreenText(cp437) << '\n';
   out_.flush();

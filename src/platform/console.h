@@ -12,8 +12,9 @@ namespace yule {
 
 // The text console. Texts are 8-bit DOS text (code page 437): they go onto
 // the text screen, and to the streams as UTF-8; the terminal is cleared with
-// ANSI only on a terminal. Every line is also kept, so that tests can read
-// what was printed.
+// ANSI only on a terminal. A line is written as it comes and not kept, so
+// that a text of any length takes no more memory than the screen; only the
+// report lines, one at most, are kept.
 class Console {
  public:
   Console(std::ostream& out, std::ostream& err, bool out_is_terminal);
@@ -23,7 +24,6 @@ class Console {
   // A report line (a run-time error), written to the error stream.
   void WriteError(std::string_view text);
 
-  const std::vector<std::string>& lines() const { return lines_; }
   TextScreen& screen() { return screen_; }
   const TextScreen& screen() const { return screen_; }
 
@@ -38,7 +38,6 @@ class Console {
   std::ostream& out_;
   std::ostream& err_;
   bool out_is_terminal_;
-  std::vector<std::string> lines_;
   std::vector<std::string> errors_;
   int clears_ = 0;
   TextScreen screen_;

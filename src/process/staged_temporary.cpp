@@ -36,13 +36,6 @@ fs::path FolderOf(const fs::path& path) {
   return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
 
-// The folder for staging what goes into a stream: TMPDIR, or /tmp.
-fs::path StagingFolderForStreams() {
-  const char* folder = ::getenv("TMPDIR");
-  return folder != nullptr && *folder != '\0' ? fs::path(folder)
-                                              : fs::path("/tmp");
-}
-
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, bytes, size);
@@ -90,6 +83,12 @@ bool CopyIntoStream(const fs::path& from, const fs::path& stream,
 
 }  // namespace
 
+fs::path TemporaryFolder() {
+  const char* folder = ::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? fs::path(folder)
+                                              : fs::path("/tmp");
+}
+
 StagedTemporary::StagedTemporary(fs::path name)
     : name_(std::move(name)), target_(InspectOutput(name_)) {}
 
@@ -112,8 +111,7 @@ StagedTemporary::~StagedTemporary() {
 std::string StagedTemporary::MakeFile() {
   if (!target_.refusal.empty()) return target_.refusal;
   const bool stream = target_.kind == OutputTarget::Kind::kStream;
-  const fs::path folder =
-      stream ? StagingFolderForStreams() : FolderOf(target_.path);
+  const fs::path folder = stream ? TemporaryFolder() : FolderOf(target_.path);
   std::string name = Template(folder);
   const int fd = mkstemp(name.data());
   if (fd < 0) {

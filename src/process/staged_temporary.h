@@ -66,6 +66,10 @@ class StagedTemporary {
   RemovedOnStop removal_;
 };
 
+// The system's temporary folder, where what goes into a stream is staged:
+// TMPDIR, or /tmp.
+std::filesystem::path TemporaryFolder();
+
 // NAME.1, NAME.2, ... up to NAME.999: the first that is free beside the
 // folder `name`, made an empty folder with the mode a new one gets, so that
 // nothing else takes it while something moves in. Empty when none could be

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/halt.h"
@@ -18,7 +19,7 @@ constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kCtrlZ = 26;
 
-// The lines of the text up to a Ctrl-Z, at most two.
+// The lines of the text up to a Ctrl-Z, at most two, and at least one.
 std::vector<std::string> TitleLines(std::span<const std::uint8_t> text) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < text.size() && text[i] != kCtrlZ; ++i) {
@@ -30,17 +31,28 @@ std::vector<std::string> TitleLines(std::span<const std::uint8_t> text) {
     }
     lines.back() += static_cast<char>(text[i]);
   }
-  if (lines.back().empty()) lines.pop_back();  // after the last line end
   return lines;
 }
 
+// A line's title: the line without the spaces at its end, which would only
+// push the banner off centre; none when nothing is left, so that the show
+// keeps its own.
+std::optional<std::string> Title(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+// The title counted as the show draws it, a character a byte, and quoted in
+// the same characters.
 void CheckLength(Platform& platform, const std::string& title, std::size_t most,
                  const char* what) {
   if (title.size() <= most) return;
   platform.RuntimeError(kRangeCheck, Titles::kFileName,
-                        std::string(what) + " is " +
+                        std::string(what) + " \"" + title + "\" is " +
                             std::to_string(title.size()) +
-                            " characters long, more than the " +
+                            " characters long, one a byte of code page 437, "
+                            "more than the " +
                             std::to_string(most) + " it has room for");
 }
 
@@ -60,8 +72,8 @@ Titles ReadTitles(Platform& platform) {
   const std::vector<std::string> lines =
       TitleLines(std::span<const std::uint8_t>(bytes.data(), got));
   Titles titles;
-  if (!lines.empty()) titles.banner = lines[0];
-  if (lines.size() > 1) titles.greeting = lines[1];
+  titles.banner = Title(lines[0]);
+  if (lines.size() > 1) titles.greeting = Title(lines[1]);
   if (titles.banner) {
     CheckLength(platform, *titles.banner, GreetingsBanner::kMaxTextLength,
                 "the banner's title");

@@ -29,10 +29,24 @@ TEST(TitlesConverterTest, TwoTitlesInCodePage437OrOneLineWhy) {
       {"F\xC3\xA9liz A\xC3\xB1o\nWeso\xC5\x82ych\n", 0,
        "F\x82liz A\xA4o\r\nWesolych\r\n"},
       {"Nur ein Banner", 0, "Nur ein Banner\r\n"},
+      // Spaces at a line's end, and a tab's, are no part of the title.
+      {"Frohe Festtage!   \nFrohe Weihnachten!\t\n", 0,
+       "Frohe Festtage!\r\nFrohe Weihnachten!\r\n"},
+      {long_banner.substr(1) + "  \n   \n", 0,
+       long_banner.substr(1) + "\r\n\r\n"},
+      // Counted and quoted in the show's characters: 27 of 27 typed, and 25
+      // of 23, as the euro sign becomes EUR.
       {long_banner + "\nok\n", 65,
-       "the banner's title is 29 characters long; it has room for 28"},
-      {"ok\n" + std::string(25, 'G') + "\n", 65,
-       "the closing greeting is 25 characters long; it has room for 24"},
+       "the banner's title \"" + long_banner +
+           "\" is 29 characters long in code page 437; it has room for 28"},
+      {"ok\nFr\xC3\xB6hliche Weihnachtsgr\xC3\xBC\xC3\x9F"
+       "e!!\n",
+       65,
+       "the closing greeting \"Fr\xC3\xB6hliche Weihnachtsgr\xC3\xBC\xC3\x9F"
+       "e!!\" is 27 characters long in code page 437; it has room for 24"},
+      {"ok\n25 \xE2\x82\xAC for the Christmas!\n", 65,
+       "the closing greeting \"25 EUR for the Christmas!\" is 25 characters "
+       "long in code page 437; it has room for 24"},
       {"a\nb\nc\n", 65, "more than two lines"},
   };
   for (const TitlesCase& c : cases) {

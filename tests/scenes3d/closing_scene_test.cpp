@@ -242,8 +242,7 @@ TEST(ClosingSceneTest, ThroughTheShowTheTextFollowsHalfASecondAfterTheScene) {
         }
       });
   EXPECT_EQ(RunShow(*machine.platform), 0);
-  EXPECT_EQ(machine.platform->console().lines(),
-            std::vector<std::string>{"Goodbye"});
+  EXPECT_EQ(machine.out.str(), "Goodbye\n");
   const auto& scenes = machine.front_end.scenes();
   ASSERT_GE(scenes.size(), 3u);
   EXPECT_EQ(scenes[scenes.size() - 3].first, "box");

@@ -58,7 +58,7 @@ TEST(LetterShowTest, MissingLetterEndsWithRuntimeError2AndUnhooksTheSnow) {
       std::vector<std::string>{"Runtime error 2: LETTER.TXT: file not found"});
   EXPECT_NE(machine.err.str().find("Runtime error 2: LETTER.TXT"),
             std::string::npos);
-  EXPECT_TRUE(platform.console().lines().empty());
+  EXPECT_EQ(machine.out.str(), "");
   ASSERT_FALSE(machine.front_end.scenes().empty());
   EXPECT_EQ(machine.front_end.scenes().back().first, "letter");
   EXPECT_EQ(platform.heap().live_blocks(), 0);
@@ -106,7 +106,7 @@ TEST(LetterShowTest, EscEndsOnlyTheLetterAndTheShowGoesOn) {
   EXPECT_TRUE(ticks == 36 || ticks == 37) << ticks;
   EXPECT_GE(changed, ticks - 1);
   EXPECT_LE(changed, ticks + 1);
-  EXPECT_FALSE(platform.console().lines().empty());
+  EXPECT_NE(machine.out.str(), "");
   EXPECT_EQ(platform.GetTimerVector(), platform.BiosTimerHandler());
   EXPECT_EQ(platform.heap().live_blocks(), 0);
 }

@@ -97,7 +97,7 @@ TEST(OpeningShowTest, BadTreePictureEndsWithTheTimerUnhookedOnTheTextScreen) {
     EXPECT_FALSE(platform.graphics_mode()) << c.name;
     EXPECT_EQ(platform.GetTimerVector(), platform.BiosTimerHandler()) << c.name;
     EXPECT_EQ(platform.heap().live_blocks(), 0) << c.name;
-    EXPECT_TRUE(platform.console().lines().empty()) << c.name;
+    EXPECT_EQ(show.out.str(), "") << c.name;
   }
 }
 
@@ -119,7 +119,7 @@ TEST(OpeningShowTest, LongerTreePictureLoadsAndZooms) {
   EXPECT_EQ(RunShow(platform), 0);
 
   EXPECT_TRUE(platform.console().errors().empty());
-  EXPECT_EQ(platform.console().lines(), std::vector<std::string>{"Merry"});
+  EXPECT_EQ(show.out.str(), "Merry\n");
   ASSERT_TRUE(dac_in_zoom);
   for (int i = 0; i < 765; ++i) ASSERT_EQ((*dac_in_zoom)[i], file[i]);
   for (int i = 765; i < 768; ++i) ASSERT_EQ((*dac_in_zoom)[i], 63);
@@ -150,7 +150,7 @@ TEST(OpeningShowTest, QuitDuringTheOutlineEndsAfterTheOpening) {
   ASSERT_TRUE(outline_start);
   EXPECT_LT(*outline_start, 8 * kSecond);
   ASSERT_EQ(show.front_end.scenes().size(), 2u);
-  EXPECT_EQ(platform.console().lines(), std::vector<std::string>{"Merry"});
+  EXPECT_EQ(show.out.str(), "Merry\n");
   EXPECT_EQ(platform.GetTimerVector(), platform.BiosTimerHandler());
   EXPECT_EQ(platform.heap().live_blocks(), 0);
   // Four seconds into the outline the fade has dimmed all but its colour.

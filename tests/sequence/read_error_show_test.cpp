@@ -45,7 +45,7 @@ TEST(ReadErrorShowTest, AFailedReadOfTheLetterOrClosingTextEndsWithItsError) {
         platform.console().errors(),
         std::vector<std::string>{"Runtime error 100: " + std::string(name) +
                                  ": read error (Input/output error)"});
-    EXPECT_TRUE(platform.console().lines().empty()) << name;
+    EXPECT_EQ(machine.out.str(), "") << name;
     EXPECT_EQ(machine.front_end.scenes().back().first,
               name == std::string("LETTER.TXT") ? "letter" : "end");
     EXPECT_EQ(platform.GetTimerVector(), platform.BiosTimerHandler());

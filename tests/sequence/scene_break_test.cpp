@@ -81,7 +81,7 @@ TEST(SceneBreakTest, AQuitReleasesWhatTheStageHoldsAndEndsThroughTheText) {
     EXPECT_EQ(platform.heap().live_blocks(), 0) << "stage " << stage;
     EXPECT_FALSE(platform.graphics_mode());
     EXPECT_EQ(platform.VideoMemory()[123], 0);  // cleared before leaving
-    EXPECT_EQ(platform.console().lines(), std::vector<std::string>{"bye"});
+    EXPECT_EQ(staged.machine.out.str(), "bye\n");
   }
 }
 
@@ -97,22 +97,23 @@ TEST(SceneBreakTest, WithoutAQuitKeyTheShowGoesOn) {
   staged.show.screen().ClosePages();
 }
 
+// A closing text and what the terminal gets of it, line by line.
 struct FinaleCase {
   std::string file;
-  std::vector<std::string> lines;
+  std::string printed;
 };
 
 TEST(ShowFinaleTest, LinesEndAtCrAndTheTextAtCtrlZOrTheEnd) {
   const std::string long_line(300, 'x');
   const std::vector<FinaleCase> cases = {
-      {"", {}},
-      {"one\r\ntwo\r\n", {"one", "two"}},
-      {"one\rtwo", {"one", "two"}},
-      {"a\r\r\nb", {"a", "", "b"}},
-      {"lf\nstays\r\n", {"lf\nstays"}},
-      {"before\r\n\x1a after", {"before"}},
-      {long_line + "\r\nnext\r\n", {std::string(255, 'x'), "next"}},
-      {"\xc9\xcd\xbb\r\n", {"\xc9\xcd\xbb"}},
+      {"", ""},
+      {"one\r\ntwo\r\n", "one\ntwo\n"},
+      {"one\rtwo", "one\ntwo\n"},
+      {"a\r\r\nb", "a\n\nb\n"},
+      {"lf\nstays\r\n", "lf\n  stays\n"},
+      {"before\r\n\x1a after", "before\n"},
+      {long_line + "\r\nnext\r\n", std::string(255, 'x') + "\nnext\n"},
+      {"\xc9\xcd\xbb\r\n", "\u2554\u2550\u2557\n"},
   };
   for (const FinaleCase& c : cases) {
     TempDir dir;
@@ -120,18 +121,9 @@ TEST(ShowFinaleTest, LinesEndAtCrAndTheTextAtCtrlZOrTheEnd) {
     TestMachine machine(dir.path());
     Show show(*machine.platform);
     show.ShowFinale();
-    EXPECT_EQ(machine.platform->console().lines(), c.lines);
+    EXPECT_EQ(machine.out.str(), c.printed) << c.file;
     EXPECT_EQ(machine.platform->console().clears(), 1);
   }
-}
-
-TEST(ShowFinaleTest, BoxDrawingIsPrintedAsUtf8) {
-  TempDir dir;
-  dir.Write("FINALE.TXT", "\xc9\xcd\xbb\r\n");
-  TestMachine machine(dir.path());
-  Show show(*machine.platform);
-  show.ShowFinale();
-  EXPECT_EQ(machine.out.str(), "\u2554\u2550\u2557\n");
 }
 
 TEST(RunShowTest, AMissingClosingTextEndsWithErrorTwoOnTheTextScreen) {

@@ -29,8 +29,6 @@ TEST(ShowTest, PlaysToTheEndAndPrintsTheClosingText) {
   TestMachine machine(dir.path());
   EscapeTheLetter(machine);
   EXPECT_EQ(RunShow(*machine.platform), 0);
-  EXPECT_EQ(machine.platform->console().lines(),
-            (std::vector<std::string>{"Merry", "Christmas"}));
   EXPECT_EQ(machine.out.str(), "Merry\nChristmas\n");
   EXPECT_EQ(machine.platform->GetTimerVector(),
             machine.platform->BiosTimerHandler());
@@ -94,7 +92,7 @@ TEST(ShowTest, AQuitKeyInAnyScenePrintsTheClosingTextWithExitCodeZero) {
           }
         });
     EXPECT_EQ(RunShow(*machine.platform), 0) << scene;
-    EXPECT_FALSE(machine.platform->console().lines().empty()) << scene;
+    EXPECT_NE(machine.out.str(), "") << scene;
     EXPECT_EQ(machine.platform->GetTimerVector(),
               machine.platform->BiosTimerHandler());
     EXPECT_EQ(machine.platform->heap().live_blocks(), 0) << scene;

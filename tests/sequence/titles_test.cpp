@@ -32,7 +32,11 @@ TEST(TitlesTest, TwoLinesAsAnyEditorEndsThem) {
        "No\x89l"},  // code page 437's e diaeresis
       {"Wesolych\rSwiat", "Wesolych", "Swiat"},
       {"Only the banner\r\n", "Only the banner", std::nullopt},
-      {"\r\nOnly the greeting\r\n", "", "Only the greeting"},
+      // An empty line, or one of spaces, keeps the show's own title, and
+      // spaces at a line's end are no part of its title.
+      {"\r\nOnly the greeting\r\n", std::nullopt, "Only the greeting"},
+      {"Only the banner  \r\n   \r\n", "Only the banner", std::nullopt},
+      {"  Centred  \r\nB \r\n", "  Centred", "B"},
       {"A\r\nB\r\nC, a third line, is no title\r\n", "A", "B"},
       {"A\x1a\r\nB", "A", std::nullopt},
       {"", std::nullopt, std::nullopt},
@@ -51,14 +55,29 @@ TEST(TitlesTest, TwoLinesAsAnyEditorEndsThem) {
   EXPECT_FALSE(titles.banner || titles.greeting);
 }
 
+// Counted and quoted as the scene draws the title, a character a byte: in
+// code page 437 a greeting of 27 characters, in UTF-8 one of 30.
 TEST(TitlesTest, ATitleLongerThanItsSceneDrawsIsARangeCheckError) {
+  const std::string banner(29, 'B');
+  const std::string cp437 =
+      "Fr\x94hliche Weihnachtsgr\x81\xe1"
+      "e!!";
+  const std::string utf8 =
+      "Fr\xc3\xb6hliche Weihnachtsgr\xc3\xbc\xc3\x9f"
+      "e!!";
   const std::pair<std::string, std::string> cases[] = {
-      {std::string(29, 'B') + "\r\nok\r\n",
-       "Runtime error 201: TITLES.TXT: the banner's title is 29 characters "
-       "long, more than the 28 it has room for"},
-      {"ok\r\n" + std::string(25, 'G') + "\r\n",
-       "Runtime error 201: TITLES.TXT: the closing greeting is 25 characters "
-       "long, more than the 24 it has room for"},
+      {banner + "\r\nok\r\n",
+       "Runtime error 201: TITLES.TXT: the banner's title \"" + banner +
+           "\" is 29 characters long, one a byte of code page 437, more than "
+           "the 28 it has room for"},
+      {"ok\r\n" + cp437 + "\r\n",
+       "Runtime error 201: TITLES.TXT: the closing greeting \"" + cp437 +
+           "\" is 27 characters long, one a byte of code page 437, more than "
+           "the 24 it has room for"},
+      {"ok\r\n" + utf8 + "\r\n",
+       "Runtime error 201: TITLES.TXT: the closing greeting \"" + utf8 +
+           "\" is 30 characters long, one a byte of code page 437, more than "
+           "the 24 it has room for"},
   };
   for (const auto& [file, message] : cases) {
     TempDir dir;
@@ -74,9 +93,11 @@ TEST(TitlesTest, ATitleLongerThanItsSceneDrawsIsARangeCheckError) {
   }
   TempDir longest;
   longest.Write("TITLES.TXT",
-                std::string(28, 'B') + "\r\n" + std::string(24, 'G'));
+                std::string(28, 'B') + "    \r\n" + std::string(24, 'G') + " ");
   TestMachine machine(longest.path());
-  EXPECT_EQ(ReadTitles(*machine.platform).banner->size(), 28u);
+  const Titles titles = ReadTitles(*machine.platform);
+  EXPECT_EQ(titles.banner->size(), 28u);
+  EXPECT_EQ(titles.greeting->size(), 24u);
 }
 
 // The banner's frame a second into its scene and the greeting's while it
@@ -127,13 +148,24 @@ TEST(TitlesTest, TheBannerAndTheGreetingShowTheFilesTitles) {
   const TitleFrames written_out(&same);
   const std::string german = "Frohe Festtage!\r\nFrohe Weihnachten!\r\n";
   const TitleFrames translated(&german);
-  for (const TitleFrames* run : {&own, &written_out, &translated}) {
+  const std::string no_banner = "\r\nFrohe Weihnachten!\r\n";
+  const TitleFrames greeting_only(&no_banner);
+  const std::string no_greeting = "Frohe Festtage!   \r\n\r\n";
+  const TitleFrames banner_only(&no_greeting);
+  for (const TitleFrames* run :
+       {&own, &written_out, &translated, &greeting_only, &banner_only}) {
     EXPECT_EQ(run->code, 0);
   }
   // The show's own titles written out change nothing.
   EXPECT_EQ(*written_out.banner, *own.banner);
   EXPECT_EQ(*written_out.greeting, *own.greeting);
   EXPECT_NE(*translated.banner, *own.banner);
+  // An empty line keeps the show's own title, on either line, and spaces
+  // at the end move no banner off centre.
+  EXPECT_EQ(*greeting_only.banner, *own.banner);
+  EXPECT_EQ(*greeting_only.greeting, *translated.greeting);
+  EXPECT_EQ(*banner_only.banner, *translated.banner);
+  EXPECT_EQ(*banner_only.greeting, *own.greeting);
   // The greeting in the letter's font, where the show writes it.
   TestDisplay display(own.dir.path());
   display.font.LoadFont("medieval.fnt");

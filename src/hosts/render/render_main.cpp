@@ -24,7 +24,9 @@
 #include "process/file_bytes.h"
 #include "process/output_target.h"
 #include "process/same_file.h"
+#include "process/staged_temporary.h"
 #include "process/terminal_text.h"
+#include "process/text_spool.h"
 
 namespace yule {
 namespace {
@@ -286,13 +288,16 @@ int Render(const RenderOptions& options, const DataFolder& data,
 
 // The closing text, once the output is in place or gone: a reader that
 // closes early cannot cost the render. False when it could not be written.
-bool WriteClosingText(const std::string& text, std::ostream& out,
-                      std::ostream& err) {
+bool WriteClosingText(TextSpool& text, std::ostream& out, std::ostream& err) {
+  if (!text.error().empty()) {
+    PrintLine(
+        err, "yule-render",
+        "cannot keep the closing text for standard output: " + text.error());
+    return false;
+  }
   if (text.empty()) return true;
   errno = 0;
-  out << text;
-  out.flush();
-  if (out) return true;
+  if (text.CopyTo(out)) return true;
   const int error = errno;
   err << "yule-render: cannot write the closing text to standard output"
       << (error != 0 ? std::string(": ") + std::strerror(error) : "") << "\n";
@@ -358,10 +363,13 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kExitUsage;
   }
   WarnOfDataFolder("yule-render", data, err);
-  std::ostringstream closing;
+  // Kept until the output is in place, in the temporary folder past a
+  // megabyte.
+  TextSpool spool(TemporaryFolder());
+  std::ostream closing(&spool);
   RenderSummary summary;
   const int code = Render(*options, data, closing, err, &summary);
-  if (!WriteClosingText(closing.str(), out, err) && code == 0) {
+  if (!WriteClosingText(spool, out, err) && code == 0) {
     return kExitFailed;
   }
   // Last, so that it is what a terminal shows at the end. The output is in
