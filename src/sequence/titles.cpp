@@ -48,12 +48,12 @@ std::optional<std::string> Title(std::string line) {
 void CheckLength(Platform& platform, const std::string& title, std::size_t most,
                  const char* what) {
   if (title.size() <= most) return;
-  platform.RuntimeError(kRangeCheck, Titles::kFileName,
-                        std::string(what) + " \"" + title + "\" is " +
-                            std::to_string(title.size()) +
-                            " characters long, one a byte of code page 437, "
-                            "more than the " +
-                            std::to_string(most) + " it has room for");
+  platform.RuntimeError(
+      kRangeCheck, Titles::kFileName,
+      std::string(what) + " \"" + title + "\" is " +
+          std::to_string(title.size()) +
+          " characters long in code page 437, more than the " +
+          std::to_string(most) + " it has room for");
 }
 
 }  // namespace

@@ -153,8 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TempDir& dir) {
                      dir.Write("TITLES.TXT", std::string(30, 'a') + "\r\n");
                    },
-                   "Runtime error 201: TITLES.TXT: the banner's title is 30 "
-                   "characters long, more than the 28 it has room for",
+                   "Runtime error 201: TITLES.TXT: the banner's title \"" +
+                       std::string(30, 'a') +
+                       "\" is 30 characters long in code page 437, more "
+                       "than the 28 it has room for",
                    201},
         EarlyError{"TitlesAFolder",
                    [](TempDir& dir) {

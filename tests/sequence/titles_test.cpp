@@ -68,15 +68,15 @@ TEST(TitlesTest, ATitleLongerThanItsSceneDrawsIsARangeCheckError) {
   const std::pair<std::string, std::string> cases[] = {
       {banner + "\r\nok\r\n",
        "Runtime error 201: TITLES.TXT: the banner's title \"" + banner +
-           "\" is 29 characters long, one a byte of code page 437, more than "
+           "\" is 29 characters long in code page 437, more than "
            "the 28 it has room for"},
       {"ok\r\n" + cp437 + "\r\n",
        "Runtime error 201: TITLES.TXT: the closing greeting \"" + cp437 +
-           "\" is 27 characters long, one a byte of code page 437, more than "
+           "\" is 27 characters long in code page 437, more than "
            "the 24 it has room for"},
       {"ok\r\n" + utf8 + "\r\n",
        "Runtime error 201: TITLES.TXT: the closing greeting \"" + utf8 +
-           "\" is 30 characters long, one a byte of code page 437, more than "
+           "\" is 30 characters long in code page 437, more than "
            "the 24 it has room for"},
   };
   for (const auto& [file, message] : cases) {
