@@ -258,9 +258,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };
-    GreetingFolder folder(s.out);
+    const Greeting greeting(s.greeting);
+    GreetingFolder folder(s.out, greeting);
     const std::vector<Greeting::File> files =
-        Greeting(s.greeting).Build(report);
+        greeting.Build(folder.kept(), report);
     folder.Commit(files);
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
