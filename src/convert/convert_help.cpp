@@ -78,7 +78,7 @@ constexpr std::string_view kFontHelp =
     "The 256 characters of code page 437 in 8x16 cells; an outline font at\n"
     "the largest size whose letters fit. Characters the font lacks keep the\n"
     "built-in glyphs, and so do an outline font's shades, box drawing and\n"
-    "blocks.\n"
+    "blocks. A font whose letters and digits do not draw is refused.\n"
     "\n"
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
     "  --size N         the pixel size of an outline font, 4 to 64\n"
