@@ -31,7 +31,6 @@ std::vector<Greeting::Part> Greeting::Parts() const {
   const TextOptions letter{TextConverter::kLetterWidth, true,
                            TextConverter::kLetterLines};
   const TextOptions finale{TextConverter::kFinaleWidth, false, 0};
-  // The show's own titles are its built-in ones: TITLES.TXT only if given.
   return {
       {"TREEPIC.IMG",
        [&o](Report& r) {
@@ -64,6 +63,7 @@ std::vector<Greeting::Part> Greeting::Parts() const {
                return TextConverter(finale).Convert(*o.finale, r);
              }),
        Part::Own::kNeeded},
+      // The show's own titles are its built-in ones: TITLES.TXT only if given.
       {"TITLES.TXT",
        given(o.titles, [&o](Report& r) { return ConvertTitles(*o.titles, r); }),
        Part::Own::kNone},
