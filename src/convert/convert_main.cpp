@@ -273,8 +273,9 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.stop_check = [&s] { s.CheckStop(); };
     const Greeting greeting(s.greeting);
     RefuseInputAsOutput(greeting.Inputs(), greeting.Outputs(s.out));
-    GreetingFolder folder(s.out);
-    const std::vector<Greeting::File> files = greeting.Build(report);
+    GreetingFolder folder(s.out, greeting);
+    const std::vector<Greeting::File> files =
+        greeting.Build(folder.kept(), report);
     folder.Commit(files);
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;

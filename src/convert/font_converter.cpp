@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -38,19 +39,52 @@ FT_Error Checked(FT_Error error) {
   return error;
 }
 
+// The letters and digits: the glyphs the show's texts need.
+bool IsNeeded(int code) {
+  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+         (code >= 'a' && code <= 'z');
+}
+
 // Glyphs found so far, and which codes they cover.
 struct Filling {
   GlyphTable glyphs{};
   int found = 0;
+  std::bitset<256> from_font;
   void Clear(int code) {
     std::fill_n(glyphs.begin() + 16 * code, 16, std::uint8_t{0});
   }
   GlyphCell Cell(int code) {
     ++found;
+    from_font.set(code);
     Clear(code);
     return GlyphCell(glyphs.data() + 16 * code);
   }
+  bool Blank(int code) const {
+    return std::all_of(glyphs.begin() + 16 * code,
+                       glyphs.begin() + 16 * code + 16,
+                       [](std::uint8_t row) { return row == 0; });
+  }
+  // True when the font gave letters or digits and every one is blank, as a
+  // damaged font's come out.
+  bool NeededAllBlank() const {
+    bool given = false;
+    for (int code = 0; code < 256; ++code) {
+      if (!IsNeeded(code) || !from_font[code]) continue;
+      if (!Blank(code)) return false;
+      given = true;
+    }
+    return given;
+  }
 };
+
+[[noreturn]] void CannotDraw(const std::string& name, int code,
+                             FT_Error error) {
+  const char* why = FT_Error_String(error);
+  throw ConvertError(kExitDataErr,
+                     name + " is a damaged font: FreeType cannot draw its \"" +
+                         std::string(1, static_cast<char>(code)) + "\" (" +
+                         (why ? why : "error " + std::to_string(error)) + ")");
+}
 
 void FillFromPsf(const PsfFont& font, const std::string& name,
                  Filling& filling) {
@@ -179,6 +213,40 @@ int SelectStrike(FT_Face face) {
   return std::max(0, (16 - height) / 2) + ascent;
 }
 
+// How a face's glyphs go into the cells.
+struct Drawing {
+  int origin_y = 0;
+  bool outline = false;
+  bool unicode = false;
+};
+
+// Draws each glyph of the code page the face has; the code page's bytes of
+// the glyphs cut. A letter or digit that FreeType cannot load or render
+// stops it: the font is damaged.
+std::string DrawGlyphs(FT_Face face, const Drawing& drawing,
+                       const std::string& name, Filling& filling) {
+  const FT_Int32 flags = FT_LOAD_RENDER | (drawing.outline ? FT_LOAD_TARGET_MONO
+                                                           : FT_LOAD_DEFAULT);
+  std::string clipped;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t cp = Cp437Glyph(code);
+    if (cp == 0 || (drawing.outline && code >= kFirstCellGraphic &&
+                    code <= kLastCellGraphic))
+      continue;
+    const FT_UInt index = FT_Get_Char_Index(
+        face, drawing.unicode ? cp : static_cast<char32_t>(code));
+    if (index == 0) continue;
+    if (const FT_Error error = Checked(FT_Load_Glyph(face, index, flags))) {
+      if (IsNeeded(code)) CannotDraw(name, code, error);
+      continue;
+    }
+    if (Draw(face->glyph, drawing.origin_y, drawing.outline,
+             filling.Cell(code)))
+      clipped += static_cast<char>(code);
+  }
+  return clipped;
+}
+
 void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                       const std::string& name, const FontOptions& options,
                       Filling& filling, Report& report) {
@@ -214,22 +282,9 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
                                 " is a bitmap font: --size is for outline "
                                 "fonts and was not used");
   }
-  const FT_Int32 flags =
-      FT_LOAD_RENDER | (outline ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT);
-  std::string clipped;  // the code page's bytes of the glyphs cut
-  for (int code = 0; code < 256; ++code) {
-    const char32_t cp = Cp437Glyph(code);
-    if (cp == 0 ||
-        (outline && code >= kFirstCellGraphic && code <= kLastCellGraphic))
-      continue;
-    const FT_UInt index = FT_Get_Char_Index(
-        face.get(), unicode ? cp : static_cast<char32_t>(code));
-    if (index == 0 || Checked(FT_Load_Glyph(face.get(), index, flags)) != 0)
-      continue;
-    if (Draw(face->glyph, origin_y, outline, filling.Cell(code)))
-      clipped += static_cast<char>(code);
-  }
-  WarnOfClipped(name, clipped, report);
+  WarnOfClipped(
+      name, DrawGlyphs(face.get(), {origin_y, outline, unicode}, name, filling),
+      report);
 }
 
 }  // namespace
@@ -252,6 +307,10 @@ GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
   }
   if (filling.found == 0)
     throw ConvertError(kExitDataErr, name + " has no glyphs for code page 437");
+  if (filling.NeededAllBlank())
+    throw ConvertError(kExitDataErr, name +
+                                         " is a damaged font: its letters and "
+                                         "digits are all blank");
   for (int code = 0; code < 256; ++code)
     if (Cp437Glyph(code) == 0) filling.Clear(code);
   report.notes.push_back(name + ": " + std::to_string(filling.found) +

@@ -1,5 +1,6 @@
 #include "convert/greeting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,9 +14,6 @@ namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxOwnFile = std::size_t{1} << 20;
-constexpr const char* kFileNames[] = {"TREEPIC.IMG",  "EARTH3.IMG",
-                                      "medieval.fnt", "LETTER.TXT",
-                                      "FINALE.TXT",   "TITLES.TXT"};
 
 [[noreturn]] void CannotMake(const std::filesystem::path& folder,
                              const std::string& why) {
@@ -25,51 +23,66 @@ constexpr const char* kFileNames[] = {"TREEPIC.IMG",  "EARTH3.IMG",
 
 }  // namespace
 
-std::vector<Greeting::File> Greeting::Build(Report& report) const {
-  const auto converted = [this] {
-    if (options_.stop_check) options_.stop_check();
+std::vector<Greeting::Part> Greeting::Parts() const {
+  const GreetingOptions& o = options_;
+  const auto given = [](const auto& source, Conversion convert) {
+    return source ? std::move(convert) : Conversion();
   };
+  const TextOptions letter{TextConverter::kLetterWidth, true,
+                           TextConverter::kLetterLines};
+  const TextOptions finale{TextConverter::kFinaleWidth, false, 0};
+  return {
+      {"TREEPIC.IMG",
+       [&o](Report& r) {
+         return PictureConverter(o.picture_options).Convert(o.picture, r);
+       },
+       Part::Own::kNeeded},
+      {"EARTH3.IMG",
+       given(o.texture,
+             [&o](Report& r) {
+               return TextureConverter(o.picture_options.dither)
+                   .Convert(*o.texture, r);
+             }),
+       Part::Own::kNeeded},
+      {"medieval.fnt",
+       given(o.font,
+             [&o](Report& r) {
+               return FontFileBytes(
+                   FontConverter(o.font_options).Convert(*o.font, r));
+             }),
+       Part::Own::kOptional},
+      {"LETTER.TXT",
+       given(o.letter,
+             [&o, letter](Report& r) {
+               return TextConverter(letter).Convert(*o.letter, r);
+             }),
+       Part::Own::kNeeded},
+      {"FINALE.TXT",
+       given(o.finale,
+             [&o, finale](Report& r) {
+               return TextConverter(finale).Convert(*o.finale, r);
+             }),
+       Part::Own::kNeeded},
+      // The show's own titles are its built-in ones: TITLES.TXT only if given.
+      {"TITLES.TXT",
+       given(o.titles, [&o](Report& r) { return ConvertTitles(*o.titles, r); }),
+       Part::Own::kNone},
+  };
+}
+
+std::vector<Greeting::File> Greeting::Build(
+    const std::vector<std::string>& kept, Report& report) const {
   std::vector<File> files;
-  files.push_back({"TREEPIC.IMG", PictureConverter(options_.picture_options)
-                                      .Convert(options_.picture, report)});
-  converted();
-  if (options_.texture) {
-    files.push_back(
-        {"EARTH3.IMG", TextureConverter(options_.picture_options.dither)
-                           .Convert(*options_.texture, report)});
-  } else {
-    AddOwn("EARTH3.IMG", false, files, report);
+  for (const Part& part : Parts()) {
+    if (part.convert) {
+      files.push_back({part.name, part.convert(report)});
+    } else if (std::find(kept.begin(), kept.end(), part.name) != kept.end()) {
+      report.notes.push_back(part.name + ": kept as it was");
+    } else {
+      AddOwn(part, files, report);
+    }
+    if (options_.stop_check) options_.stop_check();
   }
-  converted();
-  if (options_.font) {
-    files.push_back(
-        {"medieval.fnt", FontFileBytes(FontConverter(options_.font_options)
-                                           .Convert(*options_.font, report))});
-  } else {
-    AddOwn("medieval.fnt", true, files, report);
-  }
-  converted();
-  if (options_.letter) {
-    TextOptions letter{TextConverter::kLetterWidth, true,
-                       TextConverter::kLetterLines};
-    files.push_back({"LETTER.TXT",
-                     TextConverter(letter).Convert(*options_.letter, report)});
-  } else {
-    AddOwn("LETTER.TXT", false, files, report);
-  }
-  converted();
-  if (options_.finale) {
-    TextOptions finale{TextConverter::kFinaleWidth, false, 0};
-    files.push_back({"FINALE.TXT",
-                     TextConverter(finale).Convert(*options_.finale, report)});
-  } else {
-    AddOwn("FINALE.TXT", false, files, report);
-  }
-  // The show's own titles are its built-in ones: TITLES.TXT only if given.
-  if (options_.titles) {
-    files.push_back({"TITLES.TXT", ConvertTitles(*options_.titles, report)});
-  }
-  converted();
   return files;
 }
 
@@ -84,35 +97,46 @@ std::vector<std::filesystem::path> Greeting::Inputs() const {
 
 std::vector<std::filesystem::path> Greeting::Outputs(
     const std::filesystem::path& folder) const {
+  // A file not given is kept, or filled from the show's own where it is
+  // missing: only a given one can replace a file that is already there.
   std::vector<std::filesystem::path> outputs = {folder};
-  for (const char* name : kFileNames) outputs.push_back(folder / name);
-  // The folder's own TITLES.TXT stays when no titles are given.
-  if (!options_.titles) outputs.pop_back();
+  for (const Part& part : Parts()) {
+    if (part.convert) outputs.push_back(folder / part.name);
+  }
   return outputs;
 }
 
-void Greeting::AddOwn(const std::string& name, bool optional,
-                      std::vector<File>& files, Report& report) const {
-  const std::filesystem::path path = options_.own_data / name;
+void Greeting::AddOwn(const Part& part, std::vector<File>& files,
+                      Report& report) const {
+  if (part.own == Part::Own::kNone) return;
+  const std::filesystem::path path = options_.own_data / part.name;
   std::error_code error;
-  if (optional && !std::filesystem::exists(path, error)) return;
+  if (part.own == Part::Own::kOptional && !std::filesystem::exists(path, error))
+    return;
   try {
-    files.push_back({name, ReadInputFile(path, kMaxOwnFile)});
+    files.push_back({part.name, ReadInputFile(path, kMaxOwnFile)});
   } catch (const ConvertError& failure) {
     throw ConvertError(kExitNoInput,
                        std::string(failure.what()) +
                            " (the show's own file; --data names their folder)");
   }
-  report.notes.push_back(name + ": the show's own");
+  report.notes.push_back(part.name + ": the show's own");
 }
 
-GreetingFolder::GreetingFolder(std::filesystem::path folder)
+GreetingFolder::GreetingFolder(std::filesystem::path folder,
+                               const Greeting& greeting)
     : stage_(std::move(folder)) {
   const OutputTarget::Kind kind = stage_.target().kind;
   if (kind == OutputTarget::Kind::kFolder) {
-    for (const char* name : kFileNames)
-      staged_.emplace_back(name,
-                           std::make_unique<StagedFile>(stage_.name() / name));
+    for (const Greeting::Part& part : greeting.Parts()) {
+      const std::filesystem::path path = stage_.name() / part.name;
+      std::error_code error;
+      if (!part.convert && std::filesystem::is_regular_file(path, error)) {
+        kept_.push_back(part.name);
+      } else {
+        staged_.emplace_back(part.name, std::make_unique<StagedFile>(path));
+      }
+    }
     return;
   }
   if (kind != OutputTarget::Kind::kNew)

@@ -34,8 +34,8 @@ struct GreetingOptions {
 };
 
 // A whole greeting folder: the five files the show reads (and TITLES.TXT
-// when titles are given), converted from
-// what is given and copied from the show's own for the rest.
+// when titles are given), converted from what is given and, for the rest,
+// kept where the folder holds them already, else copied from the show's own.
 class Greeting {
  public:
   struct File {
@@ -45,30 +45,47 @@ class Greeting {
 
   explicit Greeting(GreetingOptions options) : options_(std::move(options)) {}
 
-  std::vector<File> Build(Report& report) const;
-  // The files given to convert, and the names the greeting writes: the
-  // folder itself and the files in it.
+  using Conversion = std::function<std::vector<std::uint8_t>(Report&)>;
+  // One file: its name, its conversion when given, and what the show's own
+  // folder has for it.
+  struct Part {
+    std::string name;
+    Conversion convert;
+    enum class Own { kNeeded, kOptional, kNone } own;
+  };
+
+  // The greeting's files, in the order they are made.
+  std::vector<Part> Parts() const;
+  // The files to write: those given, converted, and the show's own for
+  // those neither given nor `kept` (a folder's, left as they are).
+  std::vector<File> Build(const std::vector<std::string>& kept,
+                          Report& report) const;
+  // The files given to convert, and the names the greeting may replace:
+  // the folder itself and the given files' names in it.
   std::vector<std::filesystem::path> Inputs() const;
   std::vector<std::filesystem::path> Outputs(
       const std::filesystem::path& folder) const;
 
  private:
-  void AddOwn(const std::string& name, bool optional, std::vector<File>& files,
-              Report& report) const;
+  void AddOwn(const Part& part, std::vector<File>& files, Report& report) const;
 
   GreetingOptions options_;
 };
 
 // Where a greeting goes, made ready before any file is converted, so that
 // a folder that cannot be written stops it before the work. A new folder
-// is staged (StagedTemporary) and appears whole at the commit; in a folder that
-// exists each of the files is staged beside its old one, and each is replaced
-// whole. Failures throw ConvertError(kExitCantCreat).
+// is staged (StagedTemporary) and appears whole at the commit. In a folder
+// that exists, the greeting's files the folder holds and the greeting does
+// not give are kept; each of the others is staged beside its old one, and
+// replaced whole. Failures throw ConvertError(kExitCantCreat).
 class GreetingFolder {
  public:
-  explicit GreetingFolder(std::filesystem::path folder);
+  GreetingFolder(std::filesystem::path folder, const Greeting& greeting);
   GreetingFolder(const GreetingFolder&) = delete;
   GreetingFolder& operator=(const GreetingFolder&) = delete;
+
+  // The greeting's files the folder holds that are left as they are.
+  const std::vector<std::string>& kept() const { return kept_; }
 
   void Commit(const std::vector<Greeting::File>& files);
 
@@ -79,6 +96,7 @@ class GreetingFolder {
   StagedTemporary stage_;
   // A folder that exists: the files it may get, by name.
   std::vector<std::pair<std::string, std::unique_ptr<StagedFile>>> staged_;
+  std::vector<std::string> kept_;
 };
 
 }  // namespace yule::convert

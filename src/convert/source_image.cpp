@@ -37,6 +37,8 @@ std::string Truncated(const std::string& name) {
 RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
                            const std::string& name, int min_width,
                            int min_height, long long max_pixels) {
+  // No decoder is handed nothing: an empty span has no data to point at.
+  if (bytes.empty()) throw ConvertError(kExitDataErr, name + " is empty");
   if (bytes.size() > INT_MAX)
     throw ConvertError(kExitDataErr, name + " is too large");
   const RgbImage image =

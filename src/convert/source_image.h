@@ -40,8 +40,8 @@ std::string Truncated(const std::string& name);
 
 // Decodes a PNG, JPEG, GIF (first frame), BMP, TGA or PNM file; transparent
 // pixels are laid over black. Throws ConvertError(kExitDataErr) when it is
-// no picture, is damaged or truncated, or is smaller than min_width x
-// min_height, or larger than max_pixels; std::bad_alloc when memory runs
+// empty, no picture, is damaged or truncated, or is smaller than min_width
+// x min_height, or larger than max_pixels; std::bad_alloc when memory runs
 // out.
 RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
                            const std::string& name, int min_width,

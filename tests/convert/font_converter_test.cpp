@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -237,6 +239,136 @@ TEST(FontConverterTest, OutlineFontFillsTheCellAndSizeOverrides) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->width, 435);
   EXPECT_EQ(sheet->height, 819);
+}
+
+std::uint32_t Be(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < n; ++i) value = value << 8 | b[at + i];
+  return value;
+}
+
+void PutBe32(std::vector<std::uint8_t>& b, std::size_t at,
+             std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = (value >> (24 - 8 * i)) & 0xFF;
+}
+
+// An sfnt font's table directory: each table's tag, offset and length.
+struct Table {
+  std::string tag;
+  std::size_t offset;
+  std::size_t length;
+  std::size_t record;  // where its record is in the directory
+};
+
+std::vector<Table> Tables(const std::vector<std::uint8_t>& font) {
+  std::vector<Table> tables;
+  for (std::size_t i = 0; i < Be(font, 4, 2); ++i) {
+    const std::size_t record = 12 + 16 * i;
+    tables.push_back(
+        {std::string(font.begin() + record, font.begin() + record + 4),
+         Be(font, record + 8, 4), Be(font, record + 12, 4), record});
+  }
+  return tables;
+}
+
+const Table& Find(const std::vector<Table>& tables, const std::string& tag) {
+  return *std::find_if(tables.begin(), tables.end(),
+                       [&](const Table& t) { return t.tag == tag; });
+}
+
+// The same font with its glyf table moved to the end of the file, as many
+// fonts have it; a file cut there keeps every other table.
+std::vector<std::uint8_t> GlyphsLast(const std::vector<std::uint8_t>& font) {
+  std::vector<Table> tables = Tables(font);
+  std::stable_partition(tables.begin(), tables.end(),
+                        [](const Table& t) { return t.tag != "glyf"; });
+  std::vector<std::uint8_t> out(font.begin(),
+                                font.begin() + 12 + 16 * tables.size());
+  for (const Table& t : tables) {
+    out.resize((out.size() + 3) / 4 * 4, 0);
+    PutBe32(out, t.record + 8, static_cast<std::uint32_t>(out.size()));
+    out.insert(out.end(), font.begin() + t.offset,
+               font.begin() + t.offset + t.length);
+  }
+  return out;
+}
+
+// The font with every other outline glyph's first contour ending at point
+// 65534, far past its data: FreeType cannot load those.
+std::vector<std::uint8_t> BadOutlines(std::vector<std::uint8_t> font) {
+  const std::vector<Table> tables = Tables(font);
+  const Table& loca = Find(tables, "loca");
+  const std::size_t glyf = Find(tables, "glyf").offset;
+  const bool long_loca = Be(font, Find(tables, "head").offset + 50, 2) != 0;
+  const int size = long_loca ? 4 : 2;
+  int outlines = 0;
+  for (std::size_t at = loca.offset; at + 2 * size <= loca.offset + loca.length;
+       at += size) {
+    const std::size_t glyph = glyf + Be(font, at, size) * (long_loca ? 1 : 2);
+    const std::size_t next =
+        glyf + Be(font, at + size, size) * (long_loca ? 1 : 2);
+    const auto contours = static_cast<std::int16_t>(Be(font, glyph, 2));
+    if (next < glyph + 12 || contours <= 0 || ++outlines % 2) continue;
+    font[glyph + 10] = 0xFF;
+    font[glyph + 11] = 0xFE;
+  }
+  return font;
+}
+
+// Cut short or damaged, the outline font is refused, naming the file; its
+// tables in another order, it converts as it is.
+TEST(FontConverterTest, TruncatedOrDamagedOutlineFontIsRefused) {
+  if (!std::filesystem::exists(kDejaVuMono))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  const std::vector<std::uint8_t> font = testing::FileBytes(kDejaVuMono);
+  const std::vector<std::uint8_t> last = GlyphsLast(font);
+  const std::size_t glyf = Find(Tables(last), "glyf").offset;
+  auto cut = [](const std::vector<std::uint8_t>& bytes, std::size_t size) {
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + size);
+  };
+  const std::string blank =
+      " is a damaged font: its letters and digits are "
+      "all blank";
+  const std::string no_font =
+      " is not a font (TrueType, OpenType, BDF, PCF or PSF)";
+  const struct {
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {cut(font, 100), no_font},
+      {cut(font, font.size() / 2), no_font},
+      {cut(last, glyf), blank},
+      {cut(last, glyf + 5000), blank},
+      {cut(last, last.size() - 1), blank},
+      {BadOutlines(font),
+       " is a damaged font: FreeType cannot draw its \"1\" ("},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("f.ttf", c.bytes);
+    const auto run =
+        testing::RunConvertWith({"font", (dir.path() / "f.ttf").string(),
+                                 (dir.path() / "f.fnt").string()});
+    EXPECT_EQ(run.code, 65) << c.bytes.size();
+    EXPECT_NE(run.err.find("yule-convert: " + (dir.path() / "f.ttf").string() +
+                           c.message),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"f.ttf"});
+  }
+
+  TempDir dir;
+  dir.Write("last.ttf", last);
+  ASSERT_EQ(testing::RunConvertWith(
+                {"font", kDejaVuMono, (dir.path() / "a.fnt").string()})
+                .code,
+            0);
+  const auto reordered =
+      testing::RunConvertWith({"font", (dir.path() / "last.ttf").string(),
+                               (dir.path() / "b.fnt").string()});
+  ASSERT_EQ(reordered.code, 0) << reordered.err;
+  EXPECT_EQ(testing::FileBytes(dir.path() / "b.fnt"),
+            testing::FileBytes(dir.path() / "a.fnt"));
 }
 
 // A size over the cell's says which glyphs it cuts, in one line; the

@@ -116,23 +116,75 @@ TEST(GreetingTest, GreetingOfFiveConvertedFilesPlaysToTheClosingText) {
       << render.out;
 }
 
-TEST(GreetingTest, ExistingFolderKeepsOtherFilesAndGetsTheFiveWhole) {
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+// Run again into its folder, a greeting changes the files its options name,
+// fills those missing from the show's own, and keeps the rest, and the
+// person's other files, byte for byte.
+TEST(GreetingTest, RunIntoItsFolderChangesWhatItNamesAndFillsWhatIsMissing) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
+  testing::WriteRgbPng(dir.path() / "new.png", 400, 300,
+                       [](int x, int y) { return Stripes(y, x); });
+  dir.Write("titles.txt", "Frohe Festtage!\nFrohe Weihnachten!\n");
+  dir.Write("finale.txt", "Auf Wiedersehen!\n");
+  auto path = [&](const char* name) { return (dir.path() / name).string(); };
   const std::filesystem::path folder = dir.path() / "g";
-  std::filesystem::create_directory(folder);
+  auto greeting = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), {"greeting", folder.string(), "--data",
+                                     testing::DataDir().string()});
+    return testing::RunConvertWith(options);
+  };
+  ASSERT_EQ(
+      greeting({"--picture", path("photo.png"), "--titles", path("titles.txt")})
+          .code,
+      0);
   dir.Write("g/notes.txt", "mine");
-  dir.Write("g/LETTER.TXT", "an older letter");
-  const auto run =
-      testing::RunConvertWith({"greeting", folder.string(), "--picture",
-                               (dir.path() / "photo.png").string(), "--data",
-                               testing::DataDir().string()});
-  ASSERT_EQ(run.code, 0) << run.err;
-  std::vector<std::string> expected = kShowFiles;
-  expected.push_back("notes.txt");
-  EXPECT_EQ(testing::Entries(folder), expected);
+  const std::vector<std::string> edited = {
+      "EARTH3.IMG", "medieval.fnt", "LETTER.TXT", "FINALE.TXT", "TITLES.TXT"};
+  for (const std::string& name : edited) dir.Write("g/" + name, "my " + name);
+
+  const auto again = greeting({"--picture", path("new.png")});
+  ASSERT_EQ(again.code, 0) << again.err;
+  for (const std::string& name : edited) {
+    EXPECT_EQ(testing::FileBytes(folder / name), Bytes("my " + name)) << name;
+    EXPECT_NE(again.out.find("\n" + name + ": kept as it was\n"),
+              std::string::npos)
+        << again.out;
+  }
+  EXPECT_EQ(again.out.find("the show's own"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("wrote " + folder.string() + ": TREEPIC.IMG\n"),
+            std::string::npos)
+      << again.out;
+  ASSERT_EQ(
+      testing::RunConvertWith({"picture", path("new.png"), path("new.img")})
+          .code,
+      0);
+  EXPECT_EQ(testing::FileBytes(folder / "TREEPIC.IMG"),
+            testing::FileBytes(dir.path() / "new.img"));
+
+  std::filesystem::remove(folder / "LETTER.TXT");
+  const auto filled =
+      greeting({"--picture", path("new.png"), "--finale", path("finale.txt")});
+  ASSERT_EQ(filled.code, 0) << filled.err;
+  EXPECT_NE(filled.out.find("LETTER.TXT: the show's own\n"), std::string::npos)
+      << filled.out;
   EXPECT_EQ(testing::FileBytes(folder / "LETTER.TXT"),
             testing::FileBytes(testing::DataDir() / "LETTER.TXT"));
+  EXPECT_EQ(testing::FileBytes(folder / "FINALE.TXT"),
+            Bytes("Auf Wiedersehen!\r\n"));
+  for (const char* name : {"EARTH3.IMG", "medieval.fnt", "TITLES.TXT"})
+    EXPECT_EQ(testing::FileBytes(folder / name),
+              Bytes(std::string("my ") + name))
+        << name;
+  std::vector<std::string> expected = kShowFiles;
+  expected.push_back("TITLES.TXT");
+  expected.push_back("notes.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(testing::Entries(folder), expected);
+  EXPECT_EQ(testing::FileBytes(folder / "notes.txt"), Bytes("mine"));
 }
 
 TEST(GreetingTest, AFileThatCannotBeReplacedStopsItBeforeAnyIsWritten) {

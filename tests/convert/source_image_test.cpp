@@ -263,6 +263,35 @@ TEST(SourceImageTest, TruncatedPicturesOfEveryFormatAreRefused) {
   }
 }
 
+// An empty file is refused by every verb that reads a picture, before any
+// decoder sees it.
+TEST(SourceImageTest, AnEmptyFileIsRefusedByEveryPictureVerb) {
+  testing::TempDir dir;
+  dir.Write("empty.png", "");
+  testing::WriteRgbPng(dir.path() / "photo.png", 640, 400, [](int x, int y) {
+    return testing::Rgb{static_cast<std::uint8_t>(x), 9,
+                        static_cast<std::uint8_t>(y)};
+  });
+  const std::string empty = (dir.path() / "empty.png").string();
+  const std::string photo = (dir.path() / "photo.png").string();
+  const std::string out = (dir.path() / "out").string();
+  const std::vector<std::string> cases[] = {
+      {"picture", empty, out},
+      {"texture", empty, out},
+      {"greeting", out, "--picture", empty},
+      {"greeting", out, "--picture", photo, "--texture", empty},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const auto run = testing::RunConvertWith(args);
+    EXPECT_EQ(run.code, kExitDataErr) << args[0];
+    EXPECT_NE(run.err.find("yule-convert: " + empty + " is empty\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(testing::Entries(dir.path()),
+              (std::vector<std::string>{"empty.png", "photo.png"}));
+  }
+}
+
 // The bytes of the first Huffman-table segment at or after `from`, with its
 // first table declaring 16 x 255 codes where a table has room for 256.
 Bytes WithOverfullHuffmanTable(Bytes jpeg, std::size_t from) {
