@@ -181,9 +181,9 @@ void StagedOutput::CommitFile() {
   }
   const std::string why = stage_.CommitFile();
   if (why.empty()) return;
-  Fail(stage_.name(), stage_.target().kind == Kind::kStream
-                          ? why
-                          : "cannot rename the finished output: " + why);
+  const bool said =
+      stage_.target().kind == Kind::kStream || stage_.name_taken();
+  Fail(stage_.name(), said ? why : "cannot rename the finished output: " + why);
 }
 
 void StagedOutput::CommitFolder() {

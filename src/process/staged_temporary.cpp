@@ -1,14 +1,18 @@
 #include "process/staged_temporary.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -28,8 +32,79 @@ mode_t CreationMode(mode_t requested) {
   return requested & ~mask;
 }
 
+// .yule-PID-XXXXXX: short, so that any name the folder takes leaves room
+// for it, and with the PID, so that a later run can tell one whose process
+// is gone.
 std::string Template(const fs::path& folder) {
-  return (folder / ".yule-XXXXXX").string();
+  return (folder / (".yule-" + std::to_string(::getpid()) + "-XXXXXX"))
+      .string();
+}
+
+// The process that made the temporary `name` (.yule-PID-XXXXXX), or 0 for
+// a name of any other pattern.
+pid_t TemporaryOwner(std::string_view name) {
+  constexpr std::string_view kPrefix = ".yule-";
+  constexpr std::size_t kMaxPidDigits = 7;  // pid_max is at most 2^22
+  if (!name.starts_with(kPrefix)) return 0;
+  name.remove_prefix(kPrefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash > kMaxPidDigits || name.size() != dash + 7) return 0;
+  pid_t pid = 0;
+  for (const char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  for (const char c : name.substr(dash + 1)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return 0;
+  }
+  return pid;
+}
+
+bool ProcessGone(pid_t pid) {
+  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the folder `name` in `parent` with the regular files in it; a
+// folder that holds anything else (a link, a folder) stays whole but for
+// its regular files.
+void RemoveFolderOfFiles(int parent, const char* name) {
+  const int fd =
+      ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (dir == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  for (const dirent* entry = ::readdir(dir); entry != nullptr;
+       entry = ::readdir(dir)) {
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode)) {
+      ::unlinkat(fd, entry->d_name, 0);
+    }
+  }
+  ::closedir(dir);
+  ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// What runs killed outright left in `folder`: temporaries of our own
+// pattern whose process is gone, regular files and folders of files; links
+// are never followed, and a live run's temporary stays.
+void RemoveStaleTemporaries(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  for (const dirent* entry = ::readdir(dir); entry != nullptr;
+       entry = ::readdir(dir)) {
+    if (!ProcessGone(TemporaryOwner(entry->d_name))) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+      continue;
+    }
+    if (S_ISREG(info.st_mode)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (S_ISDIR(info.st_mode)) RemoveFolderOfFiles(::dirfd(dir), entry->d_name);
+  }
+  ::closedir(dir);
 }
 
 fs::path FolderOf(const fs::path& path) {
@@ -53,22 +128,13 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-// Copies the file `from` into the FIFO or character device `stream`,
-// opened for writing without creating or truncating anything. False, with
-// why in *error, when it cannot be opened, is no longer such a stream, or a
-// write fails (a signal that cuts a write short is a failure).
-bool CopyIntoStream(const fs::path& from, const fs::path& stream,
-                    std::string* error) {
+// Copies the file `from` into the open `out` and closes it. False, with
+// why in *error, when a read, a write or the close fails (a signal that
+// cuts a write short is a failure).
+bool CopyInto(const fs::path& from, Descriptor& out, std::string* error) {
   Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  // No O_CREAT and no O_TRUNC: only what is there is written into.
-  Descriptor out(::open(stream.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (in.get() < 0 || out.get() < 0 || ::fstat(out.get(), &info) != 0) {
+  if (in.get() < 0) {
     *error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-    *error = "it is no longer a FIFO or a device; nothing was written";
     return false;
   }
   std::vector<char> buffer(std::size_t{1} << 16);
@@ -85,6 +151,60 @@ bool CopyIntoStream(const fs::path& from, const fs::path& stream,
     *error = std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+// Copies the file `from` into the FIFO or character device `stream`,
+// opened for writing without creating or truncating anything. False, with
+// why in *error, when it cannot be opened, is no longer such a stream, or
+// the copy fails.
+bool CopyIntoStream(const fs::path& from, const fs::path& stream,
+                    std::string* error) {
+  // No O_CREAT and no O_TRUNC: only what is there is written into.
+  Descriptor out(::open(stream.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (out.get() < 0 || ::fstat(out.get(), &info) != 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    *error = "it is no longer a FIFO or a device; nothing was written";
+    return false;
+  }
+  return CopyInto(from, out, error);
+}
+
+// Whether `now` is still the file `start` was, untouched.
+bool Unchanged(const struct stat& start, const struct stat& now) {
+  return start.st_dev == now.st_dev && start.st_ino == now.st_ino &&
+         start.st_size == now.st_size &&
+         start.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+         start.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// The file at `path` now, as lstat sees it; false when there is none.
+bool Look(const fs::path& path, struct stat* now) {
+  return ::lstat(path.c_str(), now) == 0 || errno != ENOENT;
+}
+
+// `name` with ".N" before its extension: show.1.gif, frames.1.
+fs::path Numbered(const fs::path& name, int n) {
+  fs::path numbered = name;
+  numbered.replace_filename(name.stem().string() + "." + std::to_string(n) +
+                            name.extension().string());
+  return numbered;
+}
+
+// Renames `from` to `to` unless something has that name; EEXIST then. Where
+// the file system cannot say so in one step, a link and an unlink do.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
   return true;
 }
 
@@ -114,13 +234,21 @@ std::string StagedTemporary::MakeFile() {
   const bool stream = target_.kind == OutputTarget::Kind::kStream;
   const fs::path folder =
       stream ? StagingFolderForStreams() : FolderOf(target_.path);
+  RemoveStaleTemporaries(folder);
   std::string name = Template(folder);
   const int fd = mkstemp(name.data());
   if (fd < 0) {
     const std::string why = std::strerror(errno);
     return stream ? "cannot stage it in " + folder.string() + ": " + why : why;
   }
-  fchmod(fd, CreationMode(0666));
+  if (target_.kind == OutputTarget::Kind::kFile) {
+    // The file it replaces keeps its group where we may give it, and its
+    // permissions.
+    [[maybe_unused]] const int ignored = fchown(fd, -1, target_.file.st_gid);
+    fchmod(fd, target_.file.st_mode & 0777);
+  } else {
+    fchmod(fd, CreationMode(0666));
+  }
   close(fd);
   temporary_ = name;
   removal_.Track(temporary_, RemovedOnStop::Kind::kFile);
@@ -129,6 +257,7 @@ std::string StagedTemporary::MakeFile() {
 
 std::string StagedTemporary::MakeFolder() {
   if (!target_.refusal.empty()) return target_.refusal;
+  RemoveStaleTemporaries(FolderOf(name_));
   std::string name = Template(FolderOf(name_));
   if (mkdtemp(name.data()) == nullptr) return std::strerror(errno);
   chmod(name.c_str(), CreationMode(0777));
@@ -139,20 +268,104 @@ std::string StagedTemporary::MakeFolder() {
 }
 
 std::string StagedTemporary::CommitFile() {
-  if (target_.kind == OutputTarget::Kind::kStream) {
-    std::string why;
-    if (!CopyIntoStream(temporary_, name_, &why)) return why;
-    unlink(temporary_.c_str());
-  } else if (std::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
+  std::string why;
+  switch (target_.kind) {
+    case OutputTarget::Kind::kStream:
+      if (!CopyIntoStream(temporary_, name_, &why)) return why;
+      unlink(temporary_.c_str());
+      break;
+    case OutputTarget::Kind::kNew:
+      return PutNew();
+    default:
+      return ReplaceFile();
+  }
+  Done();
+  return "";
+}
+
+std::string StagedTemporary::PutNew() {
+  if (!RenameNoReplace(temporary_, target_.path)) {
+    if (errno != EEXIST) return std::strerror(errno);
+    return KeepBeside("a file of that name appeared during the render");
+  }
+  Done();
+  return "";
+}
+
+std::string StagedTemporary::ReplaceFile() {
+  struct stat now {};
+  // Gone meanwhile: the name is free again.
+  if (!Look(target_.path, &now)) return PutNew();
+  if (!Unchanged(target_.file, now)) {
+    return KeepBeside("it changed during the render");
+  }
+  if (target_.file.st_nlink > 1) return WriteIntoLinkedFile();
+  if (std::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
     return std::strerror(errno);
   }
   Done();
   return "";
 }
 
+// Renaming would cut the file from its other names: its bytes are written
+// over in place, as cp does, so that every name sees the new output.
+std::string StagedTemporary::WriteIntoLinkedFile() {
+  Descriptor out(::open(target_.path.c_str(),
+                        O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat now {};
+  if (out.get() < 0 || ::fstat(out.get(), &now) != 0) {
+    if (errno != ENOENT && errno != ELOOP) return std::strerror(errno);
+    return KeepBeside("it changed during the render");
+  }
+  if (!Unchanged(target_.file, now)) {
+    return KeepBeside("it changed during the render");
+  }
+  std::string why;
+  if (::ftruncate(out.get(), 0) != 0) return std::strerror(errno);
+  if (!CopyInto(temporary_, out, &why)) return why;
+  unlink(temporary_.c_str());
+  Done();
+  return "";
+}
+
+std::string StagedTemporary::KeepBeside(const std::string& why) {
+  name_taken_ = true;
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path place = Numbered(target_.path, n);
+    if (RenameNoReplace(temporary_, place)) {
+      Done();
+      return why + "; it is kept as it was, and the new output is in " +
+             place.string();
+    }
+    if (errno != EEXIST) {
+      return why +
+             "; it is kept as it was, and the new output could not be "
+             "kept: " +
+             place.string() + ": " + std::strerror(errno);
+    }
+  }
+  return why +
+         "; it is kept as it was, and no free NAME.N beside it took "
+         "the new output";
+}
 bool StagedTemporary::CommitFolder() { return MoveTo(name_); }
 
 std::string StagedTemporary::SwapFolderIn(fs::path* old) {
+  // One step, so that the name never stands empty; the old folder is then
+  // at the temporary's name.
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name_.c_str(),
+                  RENAME_EXCHANGE) == 0) {
+    Done();
+    *old = temporary_;
+    return "";
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return std::string("cannot replace: ") + std::strerror(errno);
+  }
+  return SwapFolderInTwoSteps(old);
+}
+
+std::string StagedTemporary::SwapFolderInTwoSteps(fs::path* old) {
   // Out of the way first: rename cannot replace a folder that has files.
   std::string aside = Template(FolderOf(name_));
   if (mkdtemp(aside.data()) == nullptr) return std::strerror(errno);

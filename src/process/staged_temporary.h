@@ -11,13 +11,21 @@ namespace yule {
 
 // The temporary an output is written into, so that the output's name holds
 // either what it held or all of the new output. The temporary has a short
-// hidden name (.yule-XXXXXX, so any name the folder takes leaves room for
-// it) beside the file the name stands for, through any links, so that a
+// hidden name (.yule-PID-XXXXXX, so any name the folder takes leaves room
+// for it) beside the file the name stands for, through any links, so that a
 // link stays and the file it names is replaced; for a FIFO or a character
 // device, which is written into in place and never replaced, it is made in
 // the system's temporary folder. A folder's temporary is made beside the
 // folder. Until it is put in place or kept elsewhere, the temporary is
-// removed when this goes, and by a second stop signal.
+// removed when this goes, and by a second stop signal; what a process
+// killed outright left is removed by the next one that stages there.
+//
+// Nothing the program did not mean to replace is replaced: a file that
+// appears at a new name, or changes, during the work stays, and the new
+// output goes beside it, to the first free NAME.1.EXT, NAME.2.EXT, ...
+// A file replaced keeps its permissions and, where allowed, its group; one
+// with other hard links is written over in place, so that all of them see
+// the new output.
 //
 // Each step that can fail says why in words that follow "NAME: ", for the
 // program to report as its own error; the name is name().
@@ -33,6 +41,9 @@ class StagedTemporary {
   const OutputTarget& target() const { return target_; }
   // Empty until made; still the temporary's name once it is in place.
   const std::filesystem::path& temporary() const { return temporary_; }
+  // True once CommitFile found the name's file changed, or one appeared,
+  // and kept the output beside it: its why then says where.
+  bool name_taken() const { return name_taken_; }
 
   // Make the temporary file or folder, with the mode a new one gets. Empty,
   // or why not: first the name's refusal, if it has one.
@@ -40,13 +51,15 @@ class StagedTemporary {
   std::string MakeFolder();
 
   // The finished file in place: renamed onto the file the name stands for,
-  // or copied into the stream and removed. Empty, or why not.
+  // or copied into it (a stream, a file with other links) and removed.
+  // Empty, or why not; see name_taken().
   std::string CommitFile();
   // The finished folder renamed onto the name, where only an empty folder
   // may have appeared meanwhile. False, with errno, on failure.
   bool CommitFolder();
   // The finished folder in place of the folder the name holds now, which is
-  // moved aside beside it, to *old, for the caller to empty. Empty, or why
+  // moved aside beside it, to *old, for the caller to empty: exchanged in
+  // one step, or in two renames where the file system cannot. Empty, or why
   // not, when the folder there is back as it was.
   std::string SwapFolderIn(std::filesystem::path* old);
   // The finished folder kept elsewhere, renamed to `place`. False, with
@@ -54,6 +67,12 @@ class StagedTemporary {
   bool MoveTo(const std::filesystem::path& place);
 
  private:
+  std::string PutNew();
+  std::string ReplaceFile();
+  std::string WriteIntoLinkedFile();
+  // The output to the first free NAME.N.EXT, after `why`.
+  std::string KeepBeside(const std::string& why);
+  std::string SwapFolderInTwoSteps(std::filesystem::path* old);
   // The temporary is gone from its place: no longer removed.
   void Done();
 
@@ -62,6 +81,7 @@ class StagedTemporary {
   std::filesystem::path temporary_;
   bool folder_ = false;
   bool done_ = false;
+  bool name_taken_ = false;
   // A second stop signal removes the temporary too.
   RemovedOnStop removal_;
 };

@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "cli/data_folder.h"
 #include "hosts/render/key_script.h"
@@ -71,6 +72,13 @@ void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (choice.format == nullptr) {
     throw UsageError{"\"" + arg + "\": the output must end in " +
                      AcceptedOutputNames()};
+  }
+  std::error_code ec;
+  if (!choice.format->folder() && fs::is_directory(choice.path, ec)) {
+    throw UsageError{"\"" + arg + "\": it is a folder, and a " +
+                     std::string(choice.format->noun) +
+                     " output is a file; give \"" + arg +
+                     "/\" for PNG frames in it"};
   }
   options->output = choice.path;
   options->format = choice.format;

@@ -314,6 +314,23 @@ TEST_F(RenderMainTest, ARangePastTheShowIsAnError) {
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
+// A folder at a name whose extension asks for a file is refused, not
+// filled with frames; the same folder with a slash takes frames.
+TEST_F(RenderMainTest, AFolderNamedLikeAFileIsRefused) {
+  for (const std::string name : {"old.gif", "old.HTML"}) {
+    std::filesystem::create_directory(out_.path() / name);
+    const auto result =
+        RunRender(data_.path(), {"--keys", "1:Alt-X", Out(name)});
+    EXPECT_EQ(result.code, kExitUsage) << name;
+    EXPECT_EQ(result.err,
+              "yule-render: \"" + Out(name) + "\": it is a folder, and a " +
+                  (name == "old.gif" ? "GIF" : "page") +
+                  " output is a file; give \"" + Out(name) +
+                  "/\" for PNG frames in it (yule-render --help tells more)\n");
+    EXPECT_TRUE(FolderEntries(Out(name)).empty()) << name;
+  }
+}
+
 TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
   std::filesystem::create_directory(out_.path() / "mine");
   out_.Write("mine/notes.txt", "keep");
