@@ -179,11 +179,7 @@ void StagedOutput::CommitFile() {
   if (fs::file_size(stage_.temporary(), ec) == 0) {
     Fail(stage_.name(), "the finished output is empty");
   }
-  const std::string why = stage_.CommitFile();
-  if (why.empty()) return;
-  const bool said =
-      stage_.target().kind == Kind::kStream || stage_.name_taken();
-  Fail(stage_.name(), said ? why : "cannot rename the finished output: " + why);
+  Check(stage_.CommitFile());
 }
 
 void StagedOutput::CommitFolder() {

@@ -285,8 +285,11 @@ std::string StagedTemporary::CommitFile() {
 
 std::string StagedTemporary::PutNew() {
   if (!RenameNoReplace(temporary_, target_.path)) {
-    if (errno != EEXIST) return std::strerror(errno);
-    return KeepBeside("a file of that name appeared during the render");
+    if (errno != EEXIST) {
+      return std::string("cannot rename the finished output: ") +
+             std::strerror(errno);
+    }
+    return KeepBeside("a file of that name appeared meanwhile");
   }
   Done();
   return "";
@@ -297,11 +300,12 @@ std::string StagedTemporary::ReplaceFile() {
   // Gone meanwhile: the name is free again.
   if (!Look(target_.path, &now)) return PutNew();
   if (!Unchanged(target_.file, now)) {
-    return KeepBeside("it changed during the render");
+    return KeepBeside("it changed meanwhile");
   }
   if (target_.file.st_nlink > 1) return WriteIntoLinkedFile();
   if (std::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
-    return std::strerror(errno);
+    return std::string("cannot rename the finished output: ") +
+           std::strerror(errno);
   }
   Done();
   return "";
@@ -315,21 +319,22 @@ std::string StagedTemporary::WriteIntoLinkedFile() {
   struct stat now {};
   if (out.get() < 0 || ::fstat(out.get(), &now) != 0) {
     if (errno != ENOENT && errno != ELOOP) return std::strerror(errno);
-    return KeepBeside("it changed during the render");
+    return KeepBeside("it changed meanwhile");
   }
   if (!Unchanged(target_.file, now)) {
-    return KeepBeside("it changed during the render");
+    return KeepBeside("it changed meanwhile");
   }
   std::string why;
-  if (::ftruncate(out.get(), 0) != 0) return std::strerror(errno);
-  if (!CopyInto(temporary_, out, &why)) return why;
+  if (::ftruncate(out.get(), 0) != 0 || !CopyInto(temporary_, out, &why)) {
+    return "cannot write it in place: " +
+           (why.empty() ? std::strerror(errno) : why);
+  }
   unlink(temporary_.c_str());
   Done();
   return "";
 }
 
 std::string StagedTemporary::KeepBeside(const std::string& why) {
-  name_taken_ = true;
   for (int n = 1; n < 1000; ++n) {
     const fs::path place = Numbered(target_.path, n);
     if (RenameNoReplace(temporary_, place)) {
@@ -348,6 +353,7 @@ std::string StagedTemporary::KeepBeside(const std::string& why) {
          "; it is kept as it was, and no free NAME.N beside it took "
          "the new output";
 }
+
 bool StagedTemporary::CommitFolder() { return MoveTo(name_); }
 
 std::string StagedTemporary::SwapFolderIn(fs::path* old) {

@@ -41,9 +41,6 @@ class StagedTemporary {
   const OutputTarget& target() const { return target_; }
   // Empty until made; still the temporary's name once it is in place.
   const std::filesystem::path& temporary() const { return temporary_; }
-  // True once CommitFile found the name's file changed, or one appeared,
-  // and kept the output beside it: its why then says where.
-  bool name_taken() const { return name_taken_; }
 
   // Make the temporary file or folder, with the mode a new one gets. Empty,
   // or why not: first the name's refusal, if it has one.
@@ -52,7 +49,8 @@ class StagedTemporary {
 
   // The finished file in place: renamed onto the file the name stands for,
   // or copied into it (a stream, a file with other links) and removed.
-  // Empty, or why not; see name_taken().
+  // Empty, or why not; when the name's file changed or one appeared
+  // meanwhile, why, with the name the output went to instead.
   std::string CommitFile();
   // The finished folder renamed onto the name, where only an empty folder
   // may have appeared meanwhile. False, with errno, on failure.
@@ -81,7 +79,6 @@ class StagedTemporary {
   std::filesystem::path temporary_;
   bool folder_ = false;
   bool done_ = false;
-  bool name_taken_ = false;
   // A second stop signal removes the temporary too.
   RemovedOnStop removal_;
 };

@@ -371,10 +371,10 @@ TEST(StagedOutputTest, AFileThatChangesDuringTheRenderIsKept) {
     std::string why;
   } cases[] = {
       {"a file made at a new name", nullptr,
-       "a file of that name appeared during the render"},
-      {"a file written again", "old", "it changed during the render"},
+       "a file of that name appeared meanwhile"},
+      {"a file written again", "old", "it changed meanwhile"},
       {"a file replaced by another of the same size", "min",
-       "it changed during the render"},
+       "it changed meanwhile"},
   };
   for (const auto& c : cases) {
     TempDir dir;
