@@ -1,23 +1,20 @@
 #include "process/staged_temporary.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "process/descriptor.h"
+#include "process/stale_temporaries.h"
 
 namespace yule {
 namespace {
@@ -30,81 +27,6 @@ mode_t CreationMode(mode_t requested) {
   const mode_t mask = umask(0);
   umask(mask);
   return requested & ~mask;
-}
-
-// .yule-PID-XXXXXX: short, so that any name the folder takes leaves room
-// for it, and with the PID, so that a later run can tell one whose process
-// is gone.
-std::string Template(const fs::path& folder) {
-  return (folder / (".yule-" + std::to_string(::getpid()) + "-XXXXXX"))
-      .string();
-}
-
-// The process that made the temporary `name` (.yule-PID-XXXXXX), or 0 for
-// a name of any other pattern.
-pid_t TemporaryOwner(std::string_view name) {
-  constexpr std::string_view kPrefix = ".yule-";
-  constexpr std::size_t kMaxPidDigits = 7;  // pid_max is at most 2^22
-  if (!name.starts_with(kPrefix)) return 0;
-  name.remove_prefix(kPrefix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == 0 || dash > kMaxPidDigits || name.size() != dash + 7) return 0;
-  pid_t pid = 0;
-  for (const char c : name.substr(0, dash)) {
-    if (c < '0' || c > '9') return 0;
-    pid = pid * 10 + (c - '0');
-  }
-  for (const char c : name.substr(dash + 1)) {
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return 0;
-  }
-  return pid;
-}
-
-bool ProcessGone(pid_t pid) {
-  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-// Removes the folder `name` in `parent` with the regular files in it; a
-// folder that holds anything else (a link, a folder) stays whole but for
-// its regular files.
-void RemoveFolderOfFiles(int parent, const char* name) {
-  const int fd =
-      ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-  if (dir == nullptr) {
-    if (fd >= 0) ::close(fd);
-    return;
-  }
-  for (const dirent* entry = ::readdir(dir); entry != nullptr;
-       entry = ::readdir(dir)) {
-    struct stat info {};
-    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode)) {
-      ::unlinkat(fd, entry->d_name, 0);
-    }
-  }
-  ::closedir(dir);
-  ::unlinkat(parent, name, AT_REMOVEDIR);
-}
-
-// What runs killed outright left in `folder`: temporaries of our own
-// pattern whose process is gone, regular files and folders of files; links
-// are never followed, and a live run's temporary stays.
-void RemoveStaleTemporaries(const fs::path& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  for (const dirent* entry = ::readdir(dir); entry != nullptr;
-       entry = ::readdir(dir)) {
-    if (!ProcessGone(TemporaryOwner(entry->d_name))) continue;
-    struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) !=
-        0) {
-      continue;
-    }
-    if (S_ISREG(info.st_mode)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    if (S_ISDIR(info.st_mode)) RemoveFolderOfFiles(::dirfd(dir), entry->d_name);
-  }
-  ::closedir(dir);
 }
 
 fs::path FolderOf(const fs::path& path) {
@@ -235,7 +157,7 @@ std::string StagedTemporary::MakeFile() {
   const fs::path folder =
       stream ? StagingFolderForStreams() : FolderOf(target_.path);
   RemoveStaleTemporaries(folder);
-  std::string name = Template(folder);
+  std::string name = TemporaryTemplate(folder);
   const int fd = mkstemp(name.data());
   if (fd < 0) {
     const std::string why = std::strerror(errno);
@@ -258,7 +180,7 @@ std::string StagedTemporary::MakeFile() {
 std::string StagedTemporary::MakeFolder() {
   if (!target_.refusal.empty()) return target_.refusal;
   RemoveStaleTemporaries(FolderOf(name_));
-  std::string name = Template(FolderOf(name_));
+  std::string name = TemporaryTemplate(FolderOf(name_));
   if (mkdtemp(name.data()) == nullptr) return std::strerror(errno);
   chmod(name.c_str(), CreationMode(0777));
   temporary_ = name;
@@ -373,7 +295,7 @@ std::string StagedTemporary::SwapFolderIn(fs::path* old) {
 
 std::string StagedTemporary::SwapFolderInTwoSteps(fs::path* old) {
   // Out of the way first: rename cannot replace a folder that has files.
-  std::string aside = Template(FolderOf(name_));
+  std::string aside = TemporaryTemplate(FolderOf(name_));
   if (mkdtemp(aside.data()) == nullptr) return std::strerror(errno);
   if (std::rename(name_.c_str(), aside.c_str()) != 0) {
     const std::string why = std::strerror(errno);
