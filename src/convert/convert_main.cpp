@@ -96,6 +96,11 @@ bool Say(std::ostream& out, std::ostream& err, const Report& report) {
   return notes.empty() || WriteAndFlush(out, notes, "yule-convert", err);
 }
 
+// A warning, if there is one, for the report.
+void Warn(const std::string& warning, Report& report) {
+  if (!warning.empty()) report.warnings.push_back(warning);
+}
+
 using Conversion = std::function<std::vector<std::uint8_t>()>;
 
 // The output is staged first, so that one that cannot be written stops the
@@ -106,6 +111,7 @@ void ConvertInto(const Settings& s, const fs::path& path,
   const std::vector<std::uint8_t> bytes = convert();
   s.CheckStop();
   out.Commit(bytes);
+  Warn(out.Warning(), report);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
 }
@@ -196,6 +202,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     if (!sheet) return;
     s.CheckStop();
     WriteGlyphSheet(glyphs, *sheet);
+    Warn(sheet->Warning(), report);
     report.notes.push_back("wrote " + s.sheet.string());
   };
 }
@@ -265,6 +272,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
     report.notes.push_back("wrote " + s.out.string() + ":" + names);
+    for (const std::string& warning : folder.Warnings()) Warn(warning, report);
   };
 }
 

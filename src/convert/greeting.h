@@ -66,6 +66,8 @@ class GreetingFolder {
   GreetingFolder& operator=(const GreetingFolder&) = delete;
 
   void Commit(const std::vector<Greeting::File>& files);
+  // Once committed, the files' warnings (StagedFile::Warning).
+  std::vector<std::string> Warnings() const;
 
  private:
   void CommitNew(const std::vector<Greeting::File>& files);

@@ -173,6 +173,11 @@ void StagedOutput::Commit() {
   }
 }
 
+std::string StagedOutput::Note() const {
+  if (stage_.note().empty()) return "";
+  return stage_.name().string() + ": " + stage_.note();
+}
+
 void StagedOutput::CommitFile() {
   std::error_code ec;
   // An encoder that ends well but writes nothing has failed all the same.

@@ -50,13 +50,22 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
-// Copies the file `from` into the open `out` and closes it. False, with
-// why in *error, when a read, a write or the close fails (a signal that
-// cuts a write short is a failure).
-bool CopyInto(const fs::path& from, Descriptor& out, std::string* error) {
+// Copies the file `from` into the FIFO or character device `stream`,
+// opened for writing without creating or truncating anything. False, with
+// why in *error, when it cannot be opened, is no longer such a stream, or a
+// write fails (a signal that cuts a write short is a failure).
+bool CopyIntoStream(const fs::path& from, const fs::path& stream,
+                    std::string* error) {
   Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) {
+  // No O_CREAT and no O_TRUNC: only what is there is written into.
+  Descriptor out(::open(stream.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (in.get() < 0 || out.get() < 0 || ::fstat(out.get(), &info) != 0) {
     *error = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+    *error = "it is no longer a FIFO or a device; nothing was written";
     return false;
   }
   std::vector<char> buffer(std::size_t{1} << 16);
@@ -74,26 +83,6 @@ bool CopyInto(const fs::path& from, Descriptor& out, std::string* error) {
     return false;
   }
   return true;
-}
-
-// Copies the file `from` into the FIFO or character device `stream`,
-// opened for writing without creating or truncating anything. False, with
-// why in *error, when it cannot be opened, is no longer such a stream, or
-// the copy fails.
-bool CopyIntoStream(const fs::path& from, const fs::path& stream,
-                    std::string* error) {
-  // No O_CREAT and no O_TRUNC: only what is there is written into.
-  Descriptor out(::open(stream.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (out.get() < 0 || ::fstat(out.get(), &info) != 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-    *error = "it is no longer a FIFO or a device; nothing was written";
-    return false;
-  }
-  return CopyInto(from, out, error);
 }
 
 // Whether `now` is still the file `start` was, untouched.
@@ -224,34 +213,16 @@ std::string StagedTemporary::ReplaceFile() {
   if (!Unchanged(target_.file, now)) {
     return KeepBeside("it changed meanwhile");
   }
-  if (target_.file.st_nlink > 1) return WriteIntoLinkedFile();
   if (std::rename(temporary_.c_str(), target_.path.c_str()) != 0) {
     return std::string("cannot rename the finished output: ") +
            std::strerror(errno);
   }
-  Done();
-  return "";
-}
-
-// Renaming would cut the file from its other names: its bytes are written
-// over in place, as cp does, so that every name sees the new output.
-std::string StagedTemporary::WriteIntoLinkedFile() {
-  Descriptor out(::open(target_.path.c_str(),
-                        O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat now {};
-  if (out.get() < 0 || ::fstat(out.get(), &now) != 0) {
-    if (errno != ENOENT && errno != ELOOP) return std::strerror(errno);
-    return KeepBeside("it changed meanwhile");
+  // Written over in place, a file would be lost to a write that fails
+  // midway; renamed, the name parts from its other links.
+  if (now.st_nlink > 1) {
+    note_ = "it had " + std::to_string(now.st_nlink) +
+            " hard links; the others keep the earlier output";
   }
-  if (!Unchanged(target_.file, now)) {
-    return KeepBeside("it changed meanwhile");
-  }
-  std::string why;
-  if (::ftruncate(out.get(), 0) != 0 || !CopyInto(temporary_, out, &why)) {
-    return "cannot write it in place: " +
-           (why.empty() ? std::strerror(errno) : why);
-  }
-  unlink(temporary_.c_str());
   Done();
   return "";
 }

@@ -23,9 +23,10 @@ namespace yule {
 // Nothing the program did not mean to replace is replaced: a file that
 // appears at a new name, or changes, during the work stays, and the new
 // output goes beside it, to the first free NAME.1.EXT, NAME.2.EXT, ...
-// A file replaced keeps its permissions and, where allowed, its group; one
-// with other hard links is written over in place, so that all of them see
-// the new output.
+// A file replaced keeps its permissions and, where allowed, its group. One
+// with other hard links is replaced like any other, never written over in
+// place, where a write that fails midway would cut it short: the name gets
+// the new output, the other links keep the earlier one, and note() says so.
 //
 // Each step that can fail says why in words that follow "NAME: ", for the
 // program to report as its own error; the name is name().
@@ -48,7 +49,7 @@ class StagedTemporary {
   std::string MakeFolder();
 
   // The finished file in place: renamed onto the file the name stands for,
-  // or copied into it (a stream, a file with other links) and removed.
+  // or copied into the stream and removed.
   // Empty, or why not; when the name's file changed or one appeared
   // meanwhile, why, with the name the output went to instead.
   std::string CommitFile();
@@ -64,10 +65,14 @@ class StagedTemporary {
   // errno, on failure.
   bool MoveTo(const std::filesystem::path& place);
 
+  // Once the output is in place, what its user should still hear, in words
+  // that follow "NAME: ": that the name's other hard links keep the earlier
+  // output. Empty otherwise.
+  const std::string& note() const { return note_; }
+
  private:
   std::string PutNew();
   std::string ReplaceFile();
-  std::string WriteIntoLinkedFile();
   // The output to the first free NAME.N.EXT, after `why`.
   std::string KeepBeside(const std::string& why);
   std::string SwapFolderInTwoSteps(std::filesystem::path* old);
@@ -77,6 +82,7 @@ class StagedTemporary {
   std::filesystem::path name_;
   OutputTarget target_;
   std::filesystem::path temporary_;
+  std::string note_;
   bool folder_ = false;
   bool done_ = false;
   // A second stop signal removes the temporary too.

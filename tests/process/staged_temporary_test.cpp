@@ -1,11 +1,13 @@
 #include "process/staged_temporary.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,14 +113,10 @@ TEST(StagedTemporaryTest, TheNextRunRemovesWhatAKilledOneLeft) {
   EXPECT_EQ(ReadFileBytes(elsewhere.path() / "target"), "keep");
 }
 
-// A file at the name is written through a link's target, keeps its mode
-// and group, and one with other hard links is written over in place.
-TEST(StagedTemporaryTest, AReplacedFileKeepsItsModeGroupAndLinks) {
+// A file at the name keeps its mode and its group.
+TEST(StagedTemporaryTest, AReplacedFileKeepsItsModeAndGroup) {
   TempDir dir;
   dir.Write("show.gif", "old");
-  dir.Write("linked.gif", "old");
-  fs::create_hard_link(dir.path() / "linked.gif",
-                       dir.path() / "other-name.gif");
   fs::permissions(dir.path() / "show.gif",
                   fs::perms::owner_read | fs::perms::owner_write);
   // A group of someone else's where allowed (as root); else our own.
@@ -126,21 +124,51 @@ TEST(StagedTemporaryTest, AReplacedFileKeepsItsModeGroupAndLinks) {
       chown((dir.path() / "show.gif").c_str(), -1, getgid() + 1) == 0
           ? getgid() + 1
           : getgid();
-  for (const char* name : {"show.gif", "linked.gif"}) {
-    StagedTemporary stage(dir.path() / name);
-    ASSERT_EQ(stage.MakeFile(), "") << name;
-    dir.Write(stage.temporary().filename().string(), "GIF89a");
-    EXPECT_EQ(stage.CommitFile(), "") << name;
-  }
+  StagedTemporary stage(dir.path() / "show.gif");
+  ASSERT_EQ(stage.MakeFile(), "");
+  dir.Write(stage.temporary().filename().string(), "GIF89a");
+  EXPECT_EQ(stage.CommitFile(), "");
+  EXPECT_EQ(stage.note(), "");
   struct stat info {};
   ASSERT_EQ(stat((dir.path() / "show.gif").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_EQ(info.st_gid, group);
   EXPECT_EQ(ReadFileBytes(dir.path() / "show.gif"), "GIF89a");
-  EXPECT_EQ(ReadFileBytes(dir.path() / "other-name.gif"), "GIF89a");
-  EXPECT_TRUE(
-      fs::equivalent(dir.path() / "linked.gif", dir.path() / "other-name.gif"));
-  EXPECT_EQ(FolderEntries(dir.path()).size(), 3u);
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"show.gif"});
+}
+
+// A file with other hard links is never written over in place, where a
+// write that fails midway would cut it short: the commit writes nothing, so
+// one that could write no more than a few bytes still succeeds. The name
+// gets the new output, the other link keeps the earlier one, and the note
+// says so.
+TEST(StagedTemporaryTest, AFileWithOtherLinksIsReplacedAndNeverCutShort) {
+  TempDir dir;
+  dir.Write("linked.gif", "the earlier output");
+  fs::create_hard_link(dir.path() / "linked.gif",
+                       dir.path() / "other-name.gif");
+  const pid_t child = fork();
+  if (child == 0) {
+    StagedTemporary stage(dir.path() / "linked.gif");
+    if (!stage.MakeFile().empty()) _exit(2);
+    dir.Write(stage.temporary().filename().string(), "GIF89a, all of it");
+    // From here on a write past 4 bytes fails with EFBIG.
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    if (!stage.CommitFile().empty()) _exit(4);
+    _exit(stage.note() ==
+                  "it had 2 hard links; the others keep the earlier output"
+              ? 0
+              : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(dir.path() / "linked.gif"), "GIF89a, all of it");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "other-name.gif"), "the earlier output");
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (std::vector<std::string>{"linked.gif", "other-name.gif"}));
 }
 
 // A frame folder is exchanged with the finished one in one step: the old

@@ -264,8 +264,13 @@ int Render(const RenderOptions& options, const DataFolder& data,
     LoadWhatItNeeds(*options.format);
     StagedOutput staged(options.output, options.format->folder());
     try {
-      if (player) return WritePage(staged, options, player, err);
-      return RenderInto(staged, options, data, closing, err, summary);
+      const int code =
+          player ? WritePage(staged, options, player, err)
+                 : RenderInto(staged, options, data, closing, err, summary);
+      if (const std::string note = staged.Note(); !note.empty()) {
+        PrintLine(err, "yule-render", "warning: " + note);
+      }
+      return code;
     } catch (RenderError& error) {
       error.message = staged.NameOutput(std::move(error.message));
       throw;

@@ -331,6 +331,23 @@ TEST_F(RenderMainTest, AFolderNamedLikeAFileIsRefused) {
   }
 }
 
+// An output with another hard link is replaced as any file is, never cut
+// short by a write in place; the split is said in one line, and the render
+// succeeds.
+TEST_F(RenderMainTest, AnOutputWithAnotherLinkIsReplacedAndTheSplitSaid) {
+  out_.Write("show.gif", "the earlier output");
+  std::filesystem::create_hard_link(Out("show.gif"), Out("kept.gif"));
+  const auto result =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.gif")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_TRUE(result.err.starts_with(
+      "yule-render: warning: " + Out("show.gif") +
+      ": it had 2 hard links; the others keep the earlier output\n"))
+      << result.err;
+  EXPECT_TRUE(ReadGif(Out("show.gif")).has_value());
+  EXPECT_EQ(ReadFileBytes(Out("kept.gif")), "the earlier output");
+}
+
 TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
   std::filesystem::create_directory(out_.path() / "mine");
   out_.Write("mine/notes.txt", "keep");
