@@ -84,6 +84,11 @@ fs::path DefaultOwnData() {
   return places.installed.value_or("share/yule");
 }
 
+// A warning, if there is one, for the report.
+void Warn(const std::string& warning, Report& report) {
+  if (!warning.empty()) report.warnings.push_back(warning);
+}
+
 // The report: false when its notes could not be written.
 bool Say(std::ostream& out, std::ostream& err, const Report& report) {
   for (const std::string& warning : report.warnings) {
@@ -94,11 +99,6 @@ bool Say(std::ostream& out, std::ostream& err, const Report& report) {
     notes += EscapeForTerminal(note) + "\n";
   }
   return notes.empty() || WriteAndFlush(out, notes, "yule-convert", err);
-}
-
-// A warning, if there is one, for the report.
-void Warn(const std::string& warning, Report& report) {
-  if (!warning.empty()) report.warnings.push_back(warning);
 }
 
 using Conversion = std::function<std::vector<std::uint8_t>()>;
