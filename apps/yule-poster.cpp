@@ -7,9 +7,37 @@
 #include "cli/data_folder.h"
 #include "hosts/render/show_poster.h"
 #include "outputs/frame_sink.h"
+#include "outputs/staged_output.h"
 #include "png/rgb_png.h"
 #include "process/same_file.h"
 #include "process/terminal_text.h"
+
+namespace {
+
+// The poster of the show in `data_dir`, written into `out` and put in
+// place. The exit code, once a failure of the show is said; a failure of
+// the output throws RenderError.
+int WritePoster(const char* data_dir, yule::StagedOutput& out) {
+  yule::RgbPicture poster;
+  try {
+    poster = yule::MakeShowPoster(data_dir);
+  } catch (const yule::RenderError& error) {
+    yule::PrintLine(std::cerr, "yule-poster", error.message);
+    return 1;
+  }
+  std::string error;
+  if (!yule::WriteRgbPng(out.temporary(), poster.width, poster.height,
+                         poster.rgb, &error)) {
+    throw yule::RenderError{out.NameOutput(error)};
+  }
+  out.Commit();
+  if (const std::string note = out.Note(); !note.empty()) {
+    yule::PrintLine(std::cerr, "yule-poster", "warning: " + note);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,16 +51,12 @@ int main(int argc, char** argv) {
     return 64;
   }
   try {
-    const yule::RgbPicture poster = yule::MakeShowPoster(argv[1]);
-    std::string error;
-    if (!yule::WriteRgbPng(argv[2], poster.width, poster.height, poster.rgb,
-                           &error)) {
-      yule::PrintLine(std::cerr, "yule-poster", error);
-      return 1;
-    }
+    // Staged before the show is played, so that a name that cannot be
+    // written stops it first.
+    yule::StagedOutput out(argv[2], /*directory=*/false);
+    return WritePoster(argv[1], out);
   } catch (const yule::RenderError& error) {
     yule::PrintLine(std::cerr, "yule-poster", error.message);
-    return 1;
+    return 73;  // the output cannot be written
   }
-  return 0;
 }

@@ -85,6 +85,11 @@ fs::path DefaultOwnData() {
   return places.installed.value_or("share/yule");
 }
 
+// A warning, if there is one, for the report.
+void Warn(const std::string& warning, Report& report) {
+  if (!warning.empty()) report.warnings.push_back(warning);
+}
+
 // The report: false when its notes could not be written.
 bool Say(std::ostream& out, std::ostream& err, const Report& report) {
   for (const std::string& warning : report.warnings) {
@@ -118,6 +123,7 @@ void ConvertInto(const Settings& s, const fs::path& path,
   const std::vector<std::uint8_t> bytes = convert();
   s.CheckStop();
   out.Commit(bytes);
+  Warn(out.Warning(), report);
   report.notes.push_back("wrote " + path.string() + " (" +
                          std::to_string(bytes.size()) + " bytes)");
 }
@@ -209,6 +215,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     if (!sheet) return;
     s.CheckStop();
     WriteGlyphSheet(glyphs, *sheet);
+    Warn(sheet->Warning(), report);
     report.notes.push_back("wrote " + s.sheet.string());
   };
 }
@@ -280,6 +287,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     std::string names;
     for (const Greeting::File& file : files) names += " " + file.name;
     report.notes.push_back("wrote " + s.out.string() + ":" + names);
+    for (const std::string& warning : folder.Warnings()) Warn(warning, report);
   };
 }
 

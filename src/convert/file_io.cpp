@@ -78,6 +78,11 @@ void StagedFile::CommitWith(const PathWriter& write) {
   if (const std::string why = stage_.CommitFile(); !why.empty()) Fail(why);
 }
 
+std::string StagedFile::Warning() const {
+  if (stage_.note().empty()) return "";
+  return stage_.name().string() + ": " + stage_.note();
+}
+
 void StagedFile::Fail(const std::string& why) const {
   throw ConvertError(kExitCantCreat,
                      "cannot write " + stage_.name().string() + ": " + why);

@@ -44,6 +44,9 @@ class StagedFile {
   const std::filesystem::path& temporary() const { return stage_.temporary(); }
   void Commit(std::span<const std::uint8_t> bytes);
   void CommitWith(const PathWriter& write);
+  // Once committed, a warning for the user ("NAME: why"): other hard links
+  // keep the earlier output. Empty otherwise.
+  std::string Warning() const;
 
  private:
   [[noreturn]] void Fail(const std::string& why) const;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "convert/file_io.h"
 #include "convert/text_converter.h"
@@ -155,6 +156,15 @@ void GreetingFolder::Commit(const std::vector<Greeting::File>& files) {
       if (name == file.name) staged->Commit(file.bytes);
     }
   }
+}
+
+std::vector<std::string> GreetingFolder::Warnings() const {
+  std::vector<std::string> warnings;
+  for (const auto& [name, staged] : staged_) {
+    if (std::string warning = staged->Warning(); !warning.empty())
+      warnings.push_back(std::move(warning));
+  }
+  return warnings;
 }
 
 void GreetingFolder::CommitNew(const std::vector<Greeting::File>& files) {

@@ -88,6 +88,8 @@ class GreetingFolder {
   const std::vector<std::string>& kept() const { return kept_; }
 
   void Commit(const std::vector<Greeting::File>& files);
+  // Once committed, the files' warnings (StagedFile::Warning).
+  std::vector<std::string> Warnings() const;
 
  private:
   void CommitNew(const std::vector<Greeting::File>& files);

@@ -173,17 +173,18 @@ void StagedOutput::Commit() {
   }
 }
 
+std::string StagedOutput::Note() const {
+  if (stage_.note().empty()) return "";
+  return stage_.name().string() + ": " + stage_.note();
+}
+
 void StagedOutput::CommitFile() {
   std::error_code ec;
   // An encoder that ends well but writes nothing has failed all the same.
   if (fs::file_size(stage_.temporary(), ec) == 0) {
     Fail(stage_.name(), "the finished output is empty");
   }
-  const std::string why = stage_.CommitFile();
-  if (why.empty()) return;
-  Fail(stage_.name(), stage_.target().kind == Kind::kStream
-                          ? why
-                          : "cannot rename the finished output: " + why);
+  Check(stage_.CommitFile());
 }
 
 void StagedOutput::CommitFolder() {

@@ -29,6 +29,9 @@ class StagedOutput {
 
   const std::filesystem::path& temporary() const { return stage_.temporary(); }
   void Commit();
+  // Once committed, what the user should still hear ("NAME: why"), such as
+  // that other hard links keep the earlier output; or empty.
+  std::string Note() const;
   // `message` with the temporary's name replaced by the output's, so that
   // errors name what the user asked for.
   std::string NameOutput(std::string message) const;

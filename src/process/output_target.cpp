@@ -21,7 +21,7 @@ OutputTarget Refused(std::string why) {
 // What `info` (the name's own file, through any links) is written as.
 OutputTarget Classify(const fs::path& name, const struct stat& info,
                       bool linked) {
-  OutputTarget target{OutputTarget::Kind::kFile, name, ""};
+  OutputTarget target{OutputTarget::Kind::kFile, name, info, ""};
   if (S_ISREG(info.st_mode)) {
     if (!linked) return target;
     // Replacing the link itself would cut it from the file it names.
@@ -65,7 +65,7 @@ OutputTarget InspectOutput(const fs::path& name) {
   struct stat info {};
   if (::lstat(name.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(std::strerror(errno));
-    return RefusedInDev(OutputTarget{OutputTarget::Kind::kNew, name, ""});
+    return RefusedInDev(OutputTarget{OutputTarget::Kind::kNew, name, {}, ""});
   }
   const bool linked = S_ISLNK(info.st_mode);
   if (linked && ::stat(name.c_str(), &info) != 0) {

@@ -1,6 +1,8 @@
 #ifndef YULE_PROCESS_OUTPUT_TARGET_H_
 #define YULE_PROCESS_OUTPUT_TARGET_H_
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,9 @@ struct OutputTarget {
   Kind kind = Kind::kNew;
   // kFile: the regular file itself, through any links; otherwise the name.
   std::filesystem::path path;
+  // kFile: the file as it was then, to tell at the commit whether anything
+  // changed it meanwhile, and to give the new file its mode and group.
+  struct stat file {};
   // Not empty when the name cannot be written: why, to follow "NAME: ";
   // the kind is then kNew.
   std::string refusal;

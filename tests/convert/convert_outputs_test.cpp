@@ -91,6 +91,20 @@ TEST_F(ConvertOutputsTest, ALinkToAFileReplacesTheFileAndStays) {
             std::vector<std::string>{"L.TXT"});
 }
 
+// A file with another hard link is replaced as any file is; the other
+// link keeps the earlier output, and a warning says so.
+TEST_F(ConvertOutputsTest, AFileWithAnotherLinkIsReplacedAndTheSplitSaid) {
+  dir_.Write("L.TXT", "old");
+  fs::create_hard_link(dir_.path() / "L.TXT", dir_.path() / "kept.txt");
+  const auto run = RunConvertWith({"letter", Path("in.txt"), Path("L.TXT")});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "yule-convert: warning: " + Path("L.TXT") +
+                         ": it had 2 hard links; the others keep the "
+                         "earlier output\n");
+  EXPECT_EQ(Text(FileBytes(dir_.path() / "L.TXT")), letter_);
+  EXPECT_EQ(Text(FileBytes(dir_.path() / "kept.txt")), "old");
+}
+
 // Names of every length a folder takes work, for files and greetings.
 TEST_F(ConvertOutputsTest, NamesOfTheLongestLegalLengthWork) {
   for (const std::size_t length : {240u, 250u, 255u}) {

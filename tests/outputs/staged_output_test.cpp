@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -32,8 +33,10 @@ TEST(StagedOutputTest, AFileAppearsOnlyAtTheCommit) {
   const fs::path final_path = dir.path() / "show.gif";
   StagedOutput output(final_path, false);
   EXPECT_EQ(output.temporary().parent_path(), dir.path());
-  EXPECT_TRUE(output.temporary().filename().string().starts_with(".yule-"));
-  EXPECT_EQ(output.temporary().filename().string().size(), 12u);
+  const std::string pid = std::to_string(getpid());
+  EXPECT_TRUE(
+      output.temporary().filename().string().starts_with(".yule-" + pid + "-"));
+  EXPECT_EQ(output.temporary().filename().string().size(), 13 + pid.size());
   std::ofstream(output.temporary()) << "GIF89a";
   EXPECT_FALSE(fs::exists(final_path));
   output.Commit();
@@ -354,6 +357,48 @@ TEST(StagedOutputTest, AFolderThatGainsFilesIsKeptAndTheFramesGoBeside) {
     EXPECT_EQ(EntryCount(frames), c.existed ? 2 : 1) << c.name;
     EXPECT_EQ(ReadFileBytes(dir.path() / "frames.2" / "000002.png"), "new");
     EXPECT_EQ(EntryCount(dir.path() / "frames.1"), 0) << c.name;
+    EXPECT_EQ(EntryCount(dir.path()), 3) << c.name;
+  }
+}
+
+// A file that appears at a new output's name, or that changes at an old
+// one, while the render runs is kept as it is; the new output goes to the
+// first free NAME.N.EXT beside it.
+TEST(StagedOutputTest, AFileThatChangesDuringTheRenderIsKept) {
+  const struct {
+    std::string name;
+    const char* before;  // nullptr: no file at the start
+    std::string why;
+  } cases[] = {
+      {"a file made at a new name", nullptr,
+       "a file of that name appeared meanwhile"},
+      {"a file written again", "old", "it changed meanwhile"},
+      {"a file replaced by another of the same size", "min",
+       "it changed meanwhile"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path show = dir.path() / "show.gif";
+    if (c.before != nullptr) dir.Write("show.gif", c.before);
+    dir.Write("show.1.gif", "taken: never replaced");
+    StagedOutput output(show, false);
+    std::ofstream(output.temporary()) << "GIF89a";
+    fs::remove(show);
+    dir.Write("show.gif", "mine");
+    try {
+      output.Commit();
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const RenderError& error) {
+      EXPECT_EQ(error.message,
+                show.string() + ": " + c.why +
+                    "; it is kept as it was, and the new output is in " +
+                    (dir.path() / "show.2.gif").string())
+          << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(show), "mine") << c.name;
+    EXPECT_EQ(ReadFileBytes(dir.path() / "show.1.gif"),
+              "taken: never replaced");
+    EXPECT_EQ(ReadFileBytes(dir.path() / "show.2.gif"), "GIF89a") << c.name;
     EXPECT_EQ(EntryCount(dir.path()), 3) << c.name;
   }
 }

@@ -12,6 +12,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "cli/data_folder.h"
 #include "hosts/render/key_script.h"
@@ -77,6 +78,13 @@ void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (choice.format == nullptr) {
     throw UsageError{"\"" + arg + "\": the output must end in " +
                      AcceptedOutputNames()};
+  }
+  std::error_code ec;
+  if (!choice.format->folder() && fs::is_directory(choice.path, ec)) {
+    throw UsageError{"\"" + arg + "\": it is a folder, and a " +
+                     std::string(choice.format->noun) +
+                     " output is a file; give \"" + arg +
+                     "/\" for PNG frames in it"};
   }
   options->output = choice.path;
   options->format = choice.format;
@@ -261,8 +269,13 @@ int Render(const RenderOptions& options, const DataFolder& data,
     LoadWhatItNeeds(*options.format);
     StagedOutput staged(options.output, options.format->folder());
     try {
-      if (player) return WritePage(staged, options, player, err);
-      return RenderInto(staged, options, data, closing, err, summary);
+      const int code =
+          player ? WritePage(staged, options, player, err)
+                 : RenderInto(staged, options, data, closing, err, summary);
+      if (const std::string note = staged.Note(); !note.empty()) {
+        PrintLine(err, "yule-render", "warning: " + note);
+      }
+      return code;
     } catch (RenderError& error) {
       error.message = staged.NameOutput(std::move(error.message));
       throw;

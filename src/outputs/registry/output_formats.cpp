@@ -120,15 +120,21 @@ std::string ListWithOr(const std::vector<std::string_view>& words) {
 std::span<const OutputFormat> OutputFormats() { return kFormats; }
 
 OutputChoice ChooseOutputFormat(const std::string& name) {
-  std::error_code ec;
-  const bool folder = name.ends_with('/') || fs::is_directory(name, ec);
-  std::string path = name;
-  while (folder && path.size() > 1 && path.back() == '/') path.pop_back();
-  const std::string extension = folder ? "" : LowerExtension(name);
-  for (const OutputFormat& format : kFormats) {
-    if (format.folder() ? folder : Extension(format) == extension) {
-      return {&format, path};
+  const std::string extension = LowerExtension(name);
+  if (!name.ends_with('/')) {
+    for (const OutputFormat& format : kFormats) {
+      if (!format.folder() && Extension(format) == extension) {
+        return {&format, name};
+      }
     }
+  }
+  std::error_code ec;
+  if (!name.ends_with('/') && !fs::is_directory(name, ec))
+    return {nullptr, name};
+  std::string path = name;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  for (const OutputFormat& format : kFormats) {
+    if (format.folder()) return {&format, path};
   }
   return {nullptr, path};
 }

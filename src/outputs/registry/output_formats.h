@@ -53,9 +53,11 @@ struct OutputFormat {
 // Every format, in the order --help lists them.
 std::span<const OutputFormat> OutputFormats();
 
-// The format an output name asks for, and the path to write: a folder for a
-// name that ends in '/' or names one (without its trailing slashes), else
-// the format of its extension. A null format when none answers.
+// The format an output name asks for, and the path to write: the format of
+// its extension, else a folder for a name that ends in '/' or names one
+// (without its trailing slashes); a folder named like a file (out.gif)
+// still asks for the file, for the caller to refuse. A null format when
+// none answers.
 struct OutputChoice {
   const OutputFormat* format = nullptr;
   std::filesystem::path path;

@@ -357,6 +357,40 @@ TEST_F(RenderMainTest, ARangePastTheShowIsAnError) {
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
+// A folder at a name whose extension asks for a file is refused, not
+// filled with frames; the same folder with a slash takes frames.
+TEST_F(RenderMainTest, AFolderNamedLikeAFileIsRefused) {
+  for (const std::string name : {"old.gif", "old.HTML"}) {
+    std::filesystem::create_directory(out_.path() / name);
+    const auto result =
+        RunRender(data_.path(), {"--keys", "1:Alt-X", Out(name)});
+    EXPECT_EQ(result.code, kExitUsage) << name;
+    EXPECT_EQ(result.err,
+              "yule-render: \"" + Out(name) + "\": it is a folder, and a " +
+                  (name == "old.gif" ? "GIF" : "page") +
+                  " output is a file; give \"" + Out(name) +
+                  "/\" for PNG frames in it (yule-render --help tells more)\n");
+    EXPECT_TRUE(FolderEntries(Out(name)).empty()) << name;
+  }
+}
+
+// An output with another hard link is replaced as any file is, never cut
+// short by a write in place; the split is said in one line, and the render
+// succeeds.
+TEST_F(RenderMainTest, AnOutputWithAnotherLinkIsReplacedAndTheSplitSaid) {
+  out_.Write("show.gif", "the earlier output");
+  std::filesystem::create_hard_link(Out("show.gif"), Out("kept.gif"));
+  const auto result =
+      RunRender(data_.path(), {"--keys", "1:Alt-X", Out("show.gif")});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_TRUE(result.err.starts_with(
+      "yule-render: warning: " + Out("show.gif") +
+      ": it had 2 hard links; the others keep the earlier output\n"))
+      << result.err;
+  EXPECT_TRUE(ReadGif(Out("show.gif")).has_value());
+  EXPECT_EQ(ReadFileBytes(Out("kept.gif")), "the earlier output");
+}
+
 TEST_F(RenderMainTest, AFolderWithOtherFilesIsNotTouched) {
   std::filesystem::create_directory(out_.path() / "mine");
   out_.Write("mine/notes.txt", "keep");

@@ -268,6 +268,44 @@ TEST_F(RenderProcessTest, ASignalIgnoredAtTheStartLeavesTheRenderRunning) {
   }
 }
 
+// A render killed outright leaves its temporary; the next render into the
+// same folder removes it.
+TEST_F(RenderProcessTest, TheNextRenderRemovesWhatAKilledOneLeft) {
+  fs::create_directory(Path("out"));
+  for (const char* output : {"out/show.gif", "out/frames/"}) {
+    RenderChild killed(dir_.path(), {output}, Stdout::kFile);
+    ASSERT_TRUE(StagedOutputUnderWay(Path("out"))) << output;
+    kill(killed.pid(), SIGKILL);
+    EXPECT_EQ(killed.Wait(milliseconds(60000)), 128 + SIGKILL) << output;
+    EXPECT_EQ(FolderEntries(Path("out")).size(), 1u) << output;
+  }
+  RenderChild next(dir_.path(), {"--keys", "1:Alt-X", "out/next.gif"},
+                   Stdout::kFile);
+  EXPECT_EQ(next.Wait(milliseconds(60000)), 0) << next.err();
+  EXPECT_EQ(FolderEntries(Path("out")), std::vector<std::string>{"next.gif"});
+}
+
+// A file made at the output's name while the render is stopped midway is
+// kept; the render's GIF goes beside it, and the render says so and fails.
+TEST_F(RenderProcessTest, AFileMadeAtTheNameMidRenderIsKept) {
+  fs::create_directory(Path("out"));
+  RenderChild render(dir_.path(), {"out/show.gif"}, Stdout::kFile);
+  ASSERT_TRUE(StagedOutputUnderWay(Path("out")));
+  ASSERT_TRUE(render.Stop());
+  dir_.Write("out/show.gif", "mine");
+  render.Continue();
+  // The whole show: under the sanitizers on a loaded machine, minutes.
+  EXPECT_EQ(render.Wait(milliseconds(300000)), 1);
+  EXPECT_EQ(render.err(),
+            "yule-render: out/show.gif: a file of that name appeared "
+            "meanwhile; it is kept as it was, and the new output is in "
+            "out/show.1.gif\n");
+  EXPECT_EQ(ReadFileBytes(Path("out/show.gif")), "mine");
+  EXPECT_TRUE(ReadGif(Path("out/show.1.gif")).has_value());
+  EXPECT_EQ(FolderEntries(Path("out")),
+            (std::vector<std::string>{"show.1.gif", "show.gif"}));
+}
+
 // Ctrl-C at the terminal, to the whole process group, while the video is
 // being encoded: the render ends as every other does, and leaves nothing.
 TEST_F(RenderProcessTest, CtrlCDuringAVideoEndsWith130AndLeavesNothing) {

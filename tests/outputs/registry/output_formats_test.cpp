@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ TEST(OutputFormatsTest, MessagesNameTheFormatsThatFit) {
 TEST(OutputFormatsTest, AFolderIsChosenByItsSlashOrBecauseItIsOne) {
   testing::TempDir dir;
   const std::string folder = dir.path().string();
+  std::filesystem::create_directory(dir.path() / "old.gif");
+  std::filesystem::create_directory(dir.path() / "frames.d");
   struct Case {
     std::string name;
     std::string_view pattern;
@@ -45,6 +48,10 @@ TEST(OutputFormatsTest, AFolderIsChosenByItsSlashOrBecauseItIsOne) {
            {folder + "/x.html", "*.html", folder + "/x.html"},
            {"show.png", "none", "show.png"},
            {"webm", "none", "webm"},
+           // A folder named like a file asks for the file, to be refused.
+           {folder + "/old.gif", "*.gif", folder + "/old.gif"},
+           {folder + "/old.gif/", "DIR/", folder + "/old.gif"},
+           {folder + "/frames.d", "DIR/", folder + "/frames.d"},
        }) {
     const OutputChoice choice = ChooseOutputFormat(c.name);
     EXPECT_EQ(choice.path, c.path) << c.name;
