@@ -47,7 +47,9 @@ TEST(TitlesConverterTest, TwoTitlesInCodePage437OrOneLineWhy) {
       {"ok\n25 \xE2\x82\xAC for the Christmas!\n", 65,
        "the closing greeting \"25 EUR for the Christmas!\" is 25 characters "
        "long in code page 437; it has room for 24"},
+      {"a\nb\n\n  \n", 0, "a\r\nb\r\n"},
       {"a\nb\nc\n", 65, "more than two lines"},
+      {"a\nb\n\nc\n", 65, "more than two lines"},
   };
   for (const TitlesCase& c : cases) {
     TempDir dir;
