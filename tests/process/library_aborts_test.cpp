@@ -43,9 +43,12 @@ TEST(AbortsAsOutOfMemoryDeathTest, AFaultWithoutRoomEndsAsOutOfMemory) {
       ::testing::ExitedWithCode(kCode), "^lib: out of memory\n$");
 }
 
+// The action from before the guard meets a fault with room left: here the
+// default one (a sanitizer's handler would end the process otherwise).
 TEST(AbortsAsOutOfMemoryDeathTest, AFaultWithRoomLeftStaysAFault) {
   EXPECT_EXIT(
       {
+        signal(SIGSEGV, SIG_DFL);
         const AbortsAsOutOfMemory guard("lib: out of memory\n", kCode,
                                         /*faults_when_full=*/true);
         raise(SIGSEGV);
@@ -56,6 +59,7 @@ TEST(AbortsAsOutOfMemoryDeathTest, AFaultWithRoomLeftStaysAFault) {
 TEST(AbortsAsOutOfMemoryDeathTest, AFaultIsLeftAloneUnlessAsked) {
   EXPECT_EXIT(
       {
+        signal(SIGSEGV, SIG_DFL);
         const AbortsAsOutOfMemory guard("lib: out of memory\n", kCode);
         LeaveNoRoom();
         raise(SIGSEGV);
