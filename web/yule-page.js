@@ -5,9 +5,10 @@
 // text. Nothing is fetched from outside this folder.
 
 (function () {
-  // TITLES.TXT is optional: without it the show keeps its own titles.
+  // FINALE.FNT and TITLES.TXT are optional: without them the closing text
+  // is drawn with the ROM font and the show keeps its own titles.
   const kDataFiles = ['TREEPIC.IMG', 'EARTH3.IMG', 'medieval.fnt',
-                      'LETTER.TXT', 'FINALE.TXT', 'TITLES.TXT'];
+                      'LETTER.TXT', 'FINALE.TXT', 'FINALE.FNT', 'TITLES.TXT'];
   const kMaxFileBytes = 16 << 20;
   // A second click within this long makes a double click, not two taps.
   const kTapDelayMs = 250;

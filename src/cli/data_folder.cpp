@@ -20,7 +20,7 @@ struct RequiredFile {
   std::string_view stops;  // what stops on it, with its scene name
 };
 
-// The show's required files in the order it reads them; the font is
+// The show's required files in the order it reads them; the fonts are
 // optional (the ROM font stands in).
 constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
     {"TREEPIC.IMG", "the zoom into the tree (scene tree)"},
@@ -29,10 +29,10 @@ constexpr std::array<RequiredFile, 4> kRequiredFiles = {{
     {"FINALE.TXT", "the closing text (scene end)"},
 }};
 
-// Every file the show reads, the optional font and titles included.
-constexpr std::array<std::string_view, 6> kShowFiles = {
-    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
-    "LETTER.TXT",  "FINALE.TXT", "TITLES.TXT"};
+// Every file the show reads, the optional fonts and titles included.
+constexpr std::array<std::string_view, 7> kShowFiles = {
+    "TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt", "LETTER.TXT",
+    "FINALE.TXT",  "FINALE.FNT", "TITLES.TXT"};
 
 bool IsFolder(const fs::path& path) {
   std::error_code ec;

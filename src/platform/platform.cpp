@@ -44,6 +44,7 @@ Platform::Platform(FrontEnd& front_end, PlatformOptions options)
       options_(std::move(options)),
       console_(*options_.out, *options_.err, options_.out_is_terminal),
       files_(options_.files != nullptr ? options_.files : &no_files_),
+      text_font_(kRomFontTable),
       shown_(std::make_unique<Picture>()) {
   heap_.set_allocation_budget(options_.heap_budget);
 }
@@ -71,6 +72,8 @@ void Platform::RestoreTextMode() {
   graphics_ = false;
   // The refresh at this instant, if any, has shown the graphics mode.
   text_since_ = next_refresh_;
+  // The mode set loads the ROM table again.
+  text_font_ = kRomFontTable;
   console_.screen().Clear();
   front_end_.ModeChanged(false);
 }
@@ -78,7 +81,7 @@ void Platform::RestoreTextMode() {
 void Platform::PresentTextScreen() {
   try {
     auto pixels = std::make_unique<TextPicture>();
-    console_.screen().Draw(kRomFontTable, *pixels);
+    console_.screen().Draw(text_font_, *pixels);
     const std::int64_t refresh = text_since_.value_or(next_refresh_);
     front_end_.PresentText(TextFrame{refresh,
                                      MachineTiming::RefreshInstant(refresh),

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/memory_source.h"
 #include "platform/random.h"
+#include "platform/text_screen.h"
 #include "platform/types.h"
 
 namespace yule {
@@ -66,8 +67,13 @@ class Platform {
   void SetGraphicsMode();
   // Back to the text mode of the start; the text screen is cleared.
   void RestoreTextMode();
-  // Hands the host the text screen as the program leaves it; none when
-  // there is no memory for it.
+  // Int 10h function 1110h: the text mode draws with `glyphs` instead of the
+  // ROM table until the next mode set. Costs no time.
+  void LoadTextFont(const TextScreen::CharacterTable& glyphs) {
+    text_font_ = glyphs;
+  }
+  // Hands the host the text screen as the program leaves it, drawn with the
+  // character table loaded; none when there is no memory for it.
   void PresentTextScreen();
   bool graphics_mode() const { return graphics_; }
   bool InRetrace();
@@ -185,6 +191,8 @@ class Platform {
   bool graphics_ = false;
   // What the card holds now.
   Picture picture_{};
+  // The text mode's character table: the ROM's, or the one loaded last.
+  TextScreen::CharacterTable text_font_;
   // The first refresh instant that shows the text mode.
   std::optional<std::int64_t> text_since_;
   std::uint8_t dac_index_ = 0;

@@ -48,8 +48,7 @@ void TextScreen::LineFeed() {
   std::fill(cells_.end() - kColumns, cells_.end(), Cell{});
 }
 
-void TextScreen::Draw(const std::array<std::uint8_t, 4096>& font,
-                      TextPicture& out) const {
+void TextScreen::Draw(const CharacterTable& font, TextPicture& out) const {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       DrawCell(font, column, row, out);
@@ -57,8 +56,8 @@ void TextScreen::Draw(const std::array<std::uint8_t, 4096>& font,
   }
 }
 
-void TextScreen::DrawCell(const std::array<std::uint8_t, 4096>& font,
-                          int column, int row, TextPicture& out) const {
+void TextScreen::DrawCell(const CharacterTable& font, int column, int row,
+                          TextPicture& out) const {
   const Cell& at = cell(column, row);
   const std::uint8_t fore = at.attribute & 0x0F;
   const std::uint8_t back = at.attribute >> 4 & 0x07;

@@ -21,6 +21,10 @@ class TextScreen {
   // VGA attribute 07h: light grey on black.
   static constexpr std::uint8_t kLightGrey = 0x07;
 
+  // A character table: 256 glyphs of 16 rows, one byte a row, bit 7
+  // leftmost (the ROM table's layout, and what a font load hands the card).
+  using CharacterTable = std::array<std::uint8_t, 256 * kCellHeight>;
+
   struct Cell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = kLightGrey;
@@ -42,10 +46,10 @@ class TextScreen {
   int cursor_column() const { return column_; }
   int cursor_row() const { return row_; }
 
-  // The page through the 8x16 character table (4096 bytes, bit 7 leftmost)
-  // as the card draws it: the ninth column of a cell repeats the eighth for
-  // the line-drawing characters C0h-DFh and is background for the others.
-  void Draw(const std::array<std::uint8_t, 4096>& font, TextPicture& out) const;
+  // The page through the character table as the card draws it: the ninth
+  // column of a cell repeats the eighth for the line-drawing characters
+  // C0h-DFh and is background for the others.
+  void Draw(const CharacterTable& font, TextPicture& out) const;
 
   // The mode set's colours of the 16 attributes.
   static const TextPalette& Palette();
@@ -53,7 +57,7 @@ class TextScreen {
  private:
   void Put(std::uint8_t character);
   void LineFeed();
-  void DrawCell(const std::array<std::uint8_t, 4096>& font, int column, int row,
+  void DrawCell(const CharacterTable& font, int column, int row,
                 TextPicture& out) const;
 
   std::array<Cell, kColumns * kRows> cells_;

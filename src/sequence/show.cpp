@@ -4,6 +4,7 @@
 
 #include "names/scene_names.h"
 #include "platform/keyboard.h"
+#include "sequence/finale_font.h"
 #include "sequence/titles.h"
 
 namespace yule {
@@ -138,6 +139,7 @@ void Show::PollQuitKey() {
 }
 
 void Show::ShowFinale() {
+  LoadFinaleFont(platform_);
   std::unique_ptr<DosFile> file = platform_.OpenOrHalt("FINALE.TXT");
   platform_.console().Clear();
   TextReader reader(*file);

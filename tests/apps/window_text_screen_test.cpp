@@ -104,6 +104,26 @@ TEST_F(WindowTextScreenTest, TheClosingTextStaysUntilAKey) {
   EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
 }
 
+TEST_F(WindowTextScreenTest, FinaleFntDrawsTheClosingText) {
+  dir_.Write("FINALE.TXT", "Bye\r\n");
+  // Solid cells for the three letters, blank glyphs for the rest.
+  std::string font(4096, '\0');
+  for (char c : {'B', 'y', 'e'}) font.replace(c * 16, 16, 16, '\xFF');
+  dir_.Write("FINALE.FNT", font);
+  YuleProcess yule(dir_.path(), false, {});
+  const std::string window = yule.FindWindow(milliseconds(10000));
+  ASSERT_FALSE(window.empty()) << yule.err();
+  SendKeys(window, "alt+x");
+  ExpectTextScreen(yule, window, "Bye");
+  // The top row of the first cell, blank in the ROM font's "B", is lit.
+  std::optional<Grab> grab = GrabWindow(window);
+  ASSERT_TRUE(grab.has_value());
+  ASSERT_EQ(grab->width, 960);
+  EXPECT_EQ(grab->rgb.substr(3 * (1 * 960 + 2), 3), "\xAA\xAA\xAA");
+  SendKeys(window, "space");
+  EXPECT_EQ(yule.Wait(milliseconds(10000)), 0) << yule.err();
+}
+
 TEST_F(WindowTextScreenTest, ARuntimeErrorStaysUntilAClickAndKeepsItsCode) {
   // A tree picture that ends too soon: run-time error 100 at the start.
   dir_.Write("TREEPIC.IMG", std::string(1000, '\0'));

@@ -65,17 +65,19 @@ TEST_F(DataFolderTest, ACurrentFolderPassedOverIsNamedWithWhatItHolds) {
   Put("here/LETTER.TXT");
   Put("here/medieval.fnt");
   Put("here/TITLES.TXT");
+  Put("here/FINALE.FNT");
   Put("here/notes.txt");
   Make("share/yule");
   const DataPlaces places = Places();
   const DataFolder data = FindDataFolder(places);
   EXPECT_EQ(data.folder, *places.installed);
-  EXPECT_EQ(data.passed_over, (std::vector<std::string>{
-                                  "medieval.fnt", "LETTER.TXT", "TITLES.TXT"}));
+  EXPECT_EQ(data.passed_over,
+            (std::vector<std::string>{"medieval.fnt", "LETTER.TXT",
+                                      "FINALE.FNT", "TITLES.TXT"}));
   const std::string warning =
       "the current folder " + places.current.string() +
-      " holds medieval.fnt, LETTER.TXT and TITLES.TXT but not TREEPIC.IMG, "
-      "so " +
+      " holds medieval.fnt, LETTER.TXT, FINALE.FNT and TITLES.TXT but not "
+      "TREEPIC.IMG, so " +
       places.installed->string() +
       " plays instead; --data . plays the current folder once it holds "
       "TREEPIC.IMG too (yule-convert greeting makes all five)";

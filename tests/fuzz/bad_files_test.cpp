@@ -192,8 +192,8 @@ TEST_P(BadFilesTest, AMissingFileIsFileNotFoundButTheFontFallsBack) {
 
 // A data file's name taken by something that is not a regular file. The
 // show opens only regular files: anything else is "access denied", a name
-// that leads nowhere "file not found"; the font alone falls back to the
-// ROM font.
+// that leads nowhere "file not found"; the letter's font falls back to the
+// ROM font, and so does the closing text's for a name that leads nowhere.
 TEST(OddPathsTest, EachKindOfOddPathEndsWithItsCodeAndFirstLine) {
   struct Kind {
     std::string name;
@@ -229,7 +229,7 @@ TEST(OddPathsTest, EachKindOfOddPathEndsWithItsCodeAndFirstLine) {
        kAccessDenied, "access denied"},
   };
   const std::string files[] = {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
-                               "LETTER.TXT", "FINALE.TXT"};
+                               "LETTER.TXT",  "FINALE.TXT", "FINALE.FNT"};
   for (const std::string& file : files) {
     for (const Kind& kind : kinds) {
       TempDir dir;
@@ -243,7 +243,8 @@ TEST(OddPathsTest, EachKindOfOddPathEndsWithItsCodeAndFirstLine) {
               machine.front_end.ScheduleKey(at + kSecond, BiosKey::Plain(27));
             }
           });
-      const bool font = file == "medieval.fnt";
+      const bool font = file == "medieval.fnt" ||
+                        (file == "FINALE.FNT" && kind.code == kFileNotFound);
       const std::string first_line =
           font ? ""
                : "Runtime error " + std::to_string(kind.code) + ": " + file +

@@ -5,7 +5,7 @@
 // YULE_DATA (the data folder).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -374,25 +374,51 @@ test('a page file of an incomplete folder stops as the render does', kTimeout, a
   await page.close();
 });
 
+// A text-mode font drawn from a pattern, unlike the ROM font in every glyph.
+function patternFont() {
+  const font = new Uint8Array(4096);
+  for (let i = 0; i < font.length; ++i) {
+    font[i] = ((i >> 4) * 5 + (i & 15) * 37 ^ 0xA5) & 0xFF;
+  }
+  return font;
+}
+
+// The render's text screen for the shipped files with these two of yours.
+function renderedTextScreen(finale, font) {
+  const folder = join(work, 'font-greeting');
+  mkdirSync(folder);
+  for (const name of kDataFiles) copyFileSync(join(dataDir, name), join(folder, name));
+  writeFileSync(join(folder, 'FINALE.TXT'), Buffer.from(finale));
+  writeFileSync(join(folder, 'FINALE.FNT'), font);
+  execFileSync(renderProgram, ['--quiet', '--keys', 'tree+1:Esc', '--data', folder,
+                               join(folder, 'frames') + '/']);
+  return join(folder, 'frames', 'finale.png');
+}
+
 test('files dropped onto the page make a personal greeting', kTimeout, async () => {
   const {page} = await openPage();
   await waitForState(page, 'ready');
   // Code page 437: a double frame corner, e acute, and a block.
   const finale = [0xC9, 0xCD, 0xBB, 0x0D, 0x0A, 0x48, 0x82, 0x6C, 0x6C, 0x6F,
                   0x20, 0xDB, 0x0D, 0x0A, 0x1A, 0x58];
-  await page.evaluate(bytes => {
+  const font = patternFont();
+  await page.evaluate(([bytes, glyphs]) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([new Uint8Array(bytes)], 'finale.txt'));
+    transfer.items.add(new File([new Uint8Array(glyphs)], 'finale.fnt'));
     transfer.items.add(new File(['x'], 'notes.doc'));
     document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer,
                                                   bubbles: true, cancelable: true}));
-  }, finale);
+  }, [finale, Array.from(font)]);
   await page.waitForFunction(() => document.getElementById('notes').textContent !== '');
-  assert.match(await page.textContent('#notes'), /Your FINALE\.TXT will be shown\..*Not used: notes\.doc/);
+  assert.match(await page.textContent('#notes'),
+               /Your FINALE\.TXT, FINALE\.FNT will be shown\..*Not used: notes\.doc/);
   await page.mouse.click(400, 300);
   await page.waitForFunction(() => window.yuleStatus().paints > 0);
   await page.keyboard.press('Alt+x');
   await waitForState(page, 'text', 10000);
+  // Drawn with the dropped font, as the render draws it.
+  await expectTextScreen(page, renderedTextScreen(finale, font));
   await page.keyboard.press('Enter');
   await waitForState(page, 'ended');
   assert.equal(await page.textContent('#closing-text'), '╔═╗\nHéllo █\n');

@@ -209,9 +209,7 @@ PageData ReadPageData(const fs::path& folder) {
   // The page takes no file larger than this, as it takes no larger drop.
   constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
   PageData data;
-  for (const char* name : {"TREEPIC.IMG", "EARTH3.IMG", "medieval.fnt",
-                           "LETTER.TXT", "FINALE.TXT", "TITLES.TXT"}) {
-    const fs::path path = folder / name;
+  for (const fs::path& path : ShowFiles(folder)) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
     if (fs::file_size(path, ec) > kMaxFileBytes) {
@@ -222,7 +220,7 @@ PageData ReadPageData(const fs::path& folder) {
     if (in.bad() || !in.is_open()) {
       throw RenderError{path.string() + ": cannot read"};
     }
-    data.emplace_back(name, std::move(bytes));
+    data.emplace_back(path.filename().string(), std::move(bytes));
   }
   return data;
 }

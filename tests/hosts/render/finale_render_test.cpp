@@ -10,6 +10,7 @@
 #include "hosts/render/render_runner.h"
 #include "platform/clock.h"
 #include "platform/rom_font_table.h"
+#include "platform/text_screen.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -36,10 +37,10 @@ std::uint64_t Fnv1a(const std::string& bytes) {
   return hash;
 }
 
-// The lines of the shipped closing text, as the DOS screen puts them on its
-// rows (each line shorter than 80 columns).
-std::vector<std::string> FinaleRows() {
-  const std::string text = ReadFileBytes(DataDir() / "FINALE.TXT");
+// The lines of a closing text, as the DOS screen puts them on its rows (each
+// line shorter than 80 columns).
+std::vector<std::string> FinaleRows(
+    const std::string& text = ReadFileBytes(DataDir() / "FINALE.TXT")) {
   std::vector<std::string> rows;
   std::size_t from = 0;
   for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos;
@@ -49,14 +50,16 @@ std::vector<std::string> FinaleRows() {
   return rows;
 }
 
-// Whether pixel (x, y) of the 720x400 text screen is lit, from the ROM
-// font: nine columns a cell, the ninth a copy of the eighth for C0h-DFh.
-bool Lit(const std::vector<std::string>& rows, int x, int y) {
+// Whether pixel (x, y) of the 720x400 text screen is lit, from `font`: nine
+// columns a cell, the ninth a copy of the eighth for C0h-DFh; a blank past
+// the text.
+bool Lit(const std::vector<std::string>& rows, int x, int y,
+         const TextScreen::CharacterTable& font = kRomFontTable) {
   const std::size_t row = y / 16;
   const std::size_t column = x / 9;
-  if (row >= rows.size() || column >= rows[row].size()) return false;
-  const auto c = static_cast<std::uint8_t>(rows[row][column]);
-  const std::uint8_t bits = kRomFontTable[c * 16 + y % 16];
+  const auto c = static_cast<std::uint8_t>(
+      row < rows.size() && column < rows[row].size() ? rows[row][column] : ' ');
+  const std::uint8_t bits = font[c * 16 + y % 16];
   if (x % 9 == 8) return c >= 0xC0 && c <= 0xDF && (bits & 1);
   return (bits >> (7 - x % 9) & 1) != 0;
 }
@@ -64,7 +67,8 @@ bool Lit(const std::vector<std::string>& rows, int x, int y) {
 // The share of output pixel (x, y) of a width x height fit of the text
 // screen that lit screen pixels cover.
 double LitShare(const std::vector<std::string>& rows, int x, int y, int width,
-                int height) {
+                int height,
+                const TextScreen::CharacterTable& font = kRomFontTable) {
   const double x0 = x * 720.0 / width, x1 = (x + 1) * 720.0 / width;
   const double y0 = y * 400.0 / height, y1 = (y + 1) * 400.0 / height;
   double lit = 0;
@@ -73,10 +77,42 @@ double LitShare(const std::vector<std::string>& rows, int x, int y, int width,
     for (int sx = static_cast<int>(x0); sx < x1; ++sx) {
       const double across =
           std::min<double>(sx + 1, x1) - std::max<double>(sx, x0);
-      if (Lit(rows, sx, sy)) lit += across * down;
+      if (Lit(rows, sx, sy, font)) lit += across * down;
     }
   }
   return lit / ((x1 - x0) * (y1 - y0));
+}
+
+// The pixels of a GIF's last image (its RGB `colours`) that are not grey by
+// the share of the screen pixels under them that are lit (light grey, AAh,
+// the DAC's 42), to a level.
+int WrongGreys(const testing::GifImage& image,
+               const std::vector<std::uint8_t>& colours,
+               const std::vector<std::string>& rows,
+               const TextScreen::CharacterTable& font = kRomFontTable) {
+  int wrong = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* rgb = &colours[3 * (y * image.width + x)];
+      const double want =
+          0xAA * LitShare(rows, x, y, image.width, image.height, font);
+      wrong += std::abs(rgb[0] - want) > 1 + 1e-9 || rgb[1] != rgb[0] ||
+               rgb[2] != rgb[0];
+    }
+  }
+  return wrong;
+}
+
+// A character table drawn from a pattern, unlike the ROM's, the blank
+// included; every glyph reaches its eighth column in every other row.
+TextScreen::CharacterTable PatternFont() {
+  TextScreen::CharacterTable font;
+  for (int c = 0; c < 256; ++c) {
+    for (int y = 0; y < 16; ++y) {
+      font[c * 16 + y] = static_cast<std::uint8_t>((c * 5 + y * 37) ^ 0xA5);
+    }
+  }
+  return font;
 }
 
 class FinaleRenderTest : public ::testing::Test {
@@ -84,9 +120,11 @@ class FinaleRenderTest : public ::testing::Test {
   std::string Out(const std::string& name) const {
     return (out_.path() / name).string();
   }
-  testing::RenderRunResult Render(std::vector<std::string> args) {
+  testing::RenderRunResult Render(
+      std::vector<std::string> args,
+      const std::filesystem::path& data = DataDir()) {
     args.insert(args.begin(), kQuitEarly.begin(), kQuitEarly.end());
-    return RunRender(DataDir(), args);
+    return RunRender(data, args);
   }
 
   TempDir out_;
@@ -108,20 +146,7 @@ TEST_F(FinaleRenderTest, AGifEndsOnTheTextScreenForItsHold) {
     EXPECT_EQ(image.width, 320 * scale);
     EXPECT_EQ(image.height, 240 * scale);
     EXPECT_EQ(image.transparent, -1);
-    // Every pixel is grey by the share of the screen pixels under it that
-    // are lit (light grey, AAh, the DAC's 42), to a level.
-    const std::vector<std::string> rows = FinaleRows();
-    int wrong = 0;
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        const std::uint8_t* rgb = &last[3 * (y * image.width + x)];
-        const double want =
-            0xAA * LitShare(rows, x, y, image.width, image.height);
-        wrong += std::abs(rgb[0] - want) > 1 + 1e-9 || rgb[1] != rgb[0] ||
-                 rgb[2] != rgb[0];
-      }
-    }
-    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    EXPECT_EQ(WrongGreys(image, last, FinaleRows()), 0) << "scale " << scale;
     // The box's left side (its second text row) shows down its whole
     // height; by nearest, 320 of 720 columns lost its strokes at 1.
     for (int y = 16 * scale * 3 / 5 + 1; y < 32 * scale * 3 / 5; ++y) {
@@ -186,6 +211,41 @@ TEST_F(FinaleRenderTest, AFrameFolderGetsFinalePngBesideAnUnchangedIndex) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(FinaleRenderTest, FinaleFntDrawsTheTextScreenOfEveryRecording) {
+  TempDir data;
+  data.CopyAllData();
+  // A letter, both ends of the line-drawing range and their neighbours
+  // outside it, a byte of the upper half, a line of frame.
+  const std::string finale = "A\xBF\xC0\xDF\xE0\x8E\r\n\xC4\xC4\r\n";
+  data.Write("FINALE.TXT", finale);
+  const TextScreen::CharacterTable font = PatternFont();
+  data.Write("FINALE.FNT", std::vector<std::uint8_t>(font.begin(), font.end()));
+  const std::vector<std::string> rows = FinaleRows(finale);
+
+  const auto frames = Render({Out("frames/")}, data.path());
+  ASSERT_EQ(frames.code, 0) << frames.err;
+  auto png = ReadIndexedPng(Out("frames/finale.png"));
+  ASSERT_TRUE(png.has_value());
+  ASSERT_EQ(png->pixels.size(), 720u * 400u);
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 720; ++x) {
+      wrong += png->pixels[y * 720 + x] != (Lit(rows, x, y, font) ? 7 : 0);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+
+  const auto gif = Render({"--scale", "1", Out("show.gif")}, data.path());
+  ASSERT_EQ(gif.code, 0) << gif.err;
+  std::vector<std::uint8_t> last;
+  auto read = ReadGif(Out("show.gif"), [&](const testing::GifImage&,
+                                           std::span<const std::uint8_t> c) {
+    last.assign(c.begin(), c.end());
+  });
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(WrongGreys(read->images.back(), last, rows, font), 0);
 }
 
 TEST_F(FinaleRenderTest, AVideosLastPictureIsTheTextScreenFromItsInstant) {

@@ -52,6 +52,8 @@ TEST_F(RenderMainTest, AFileOfTheShowIsNeverItsOutput) {
   fs::create_hard_link(data_.path() / "TREEPIC.IMG", Out("tree.mp4"));
   fs::create_symlink(data_.path() / "FINALE.TXT", Out("finale.html"));
   fs::create_hard_link(data_.path() / "EARTH3.IMG", Out("earth.png"));
+  data_.Write("FINALE.FNT", std::string(4096, '\0'));
+  fs::create_symlink(data_.path() / "FINALE.FNT", Out("font.webm"));
   const std::string letter = ReadFileBytes(data_.path() / "LETTER.TXT");
   const std::string tree = ReadFileBytes(data_.path() / "TREEPIC.IMG");
   const std::string earth = ReadFileBytes(data_.path() / "EARTH3.IMG");
@@ -59,6 +61,7 @@ TEST_F(RenderMainTest, AFileOfTheShowIsNeverItsOutput) {
       {"letter.gif", "LETTER.TXT"},
       {"tree.mp4", "TREEPIC.IMG"},
       {"finale.html", "FINALE.TXT"},
+      {"font.webm", "FINALE.FNT"},
   };
   for (const auto& [output, input] : cases) {
     const auto run = RunRender(data_.path(), {"--quiet", Out(output)});
