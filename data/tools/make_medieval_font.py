@@ -9,7 +9,8 @@ Descenders are cut to two rows, because the letter viewer's lines are only
 12 pixels apart. Glyphs that come out unreadable at that size (all the
 capitals among them) are replaced by the hand-drawn bitmaps of
 medieval_glyphs.py; accented letters are built from their base letter and a
-hand-drawn mark. Every code the face lacks (control pictures, box drawing,
+hand-drawn mark, the capitals squashed under theirs so that the line above
+does not cover it. Every code the face lacks (control pictures, box drawing,
 Greek, symbols) comes from the built-in Unifont table of make_rom_font.py.
 
 The glyphs are written as a BDF font of 8x16 cells (data/sources/medieval.bdf,
@@ -46,7 +47,11 @@ EMBOLDEN_X = 48  # 26.6 fixed point: three quarters of a pixel, stems only
 BASELINE_ROW = 12  # the lowest row of a letter that sits on the baseline
 DESCENDER_LAST_ROW = 14
 X_HEIGHT_ROW = 6  # the top row of x-height letters
-CAP_ROW = 3  # the top row of capitals and ascenders
+LINE_PITCH = 12  # the letter viewer's
+# The first row of a mark above a capital: the line above's descenders end
+# on our row DESCENDER_LAST_ROW - LINE_PITCH, and one blank row keeps them
+# apart.
+CAPITAL_MARK_ROW = DESCENDER_LAST_ROW - LINE_PITCH + 2
 
 # Signs the face draws too small to read at this size; Unifont's are kept.
 UNIFONT_SIGNS = "\u00bd\u00bc\u00b1\u00f7\u00b0\u00b2"
@@ -107,18 +112,22 @@ def decomposition(char):
 
 
 def accented(base_rows, base_char, mark):
-    """Puts a mark above (or a cedilla below) a finished base letter."""
+    """Puts a mark above (or a cedilla below) a finished base letter; a
+    capital under a mark is its squashed drawing, the mark on
+    CAPITAL_MARK_ROW (a ring down to the letter's top)."""
     rows = list(base_rows)
     mark_rows = medieval_glyphs.MARKS[mark]
     if mark == "\u0327":  # cedilla hangs below the baseline
         first = BASELINE_ROW + 1
+    elif base_char.isupper():
+        rows = list(medieval_glyphs.under_mark()[base_char])
+        first = CAPITAL_MARK_ROW
     else:
         if base_char in "ij":  # the mark takes the dot's place
             for r in range(X_HEIGHT_ROW):
                 rows[r] = 0
-        top = CAP_ROW if base_char.isupper() else X_HEIGHT_ROW
-        first = top - 1 - len(mark_rows)
-        for r in range(max(0, first), top):
+        first = X_HEIGHT_ROW - 1 - len(mark_rows)
+        for r in range(max(0, first), X_HEIGHT_ROW):
             rows[r] = 0
     for i, bits in enumerate(mark_rows):
         if 0 <= first + i < CELL_ROWS:

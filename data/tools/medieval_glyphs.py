@@ -6,7 +6,7 @@ few small letters and signs that lose their shape. The capitals are drawn in
 an engraved blackletter manner, a hairline beside a two pixel main stem with
 pointed heads and feet; the small letters follow the rendered ones. Capitals
 and ascenders start on row 3, x-height letters on row 6, the baseline is row
-12 and descenders end on row 14.
+12 and descenders end on row 14; a capital under a mark starts on row 7.
 
 Each drawing lists its rows from a first row on; '#' is ink.
 """
@@ -422,6 +422,53 @@ DRAWINGS = {
 """),
 }
 
+# The capitals that carry a mark above them, squashed into rows 7 to 12:
+# the letter viewer's line above covers rows 0 to 2 with its descenders, and
+# the mark goes on rows 4 and 5, a blank row on each side.
+UNDER_MARK_ROW = 7
+UNDER_MARK = {
+    "A": """
+....#...
+...###..
+..#.##..
+.#####..
+#...##.#
+##..###.
+""",
+    "E": """
+..#####.
+.##...##
+######..
+##......
+.##..##.
+..####..
+""",
+    "N": """
+.##...##
+#.###.##
+#.##.###
+#.##..##
+#.##..##
+.##...##
+""",
+    "O": """
+..####..
+.##..##.
+##....##
+##....##
+.##..##.
+..####..
+""",
+    "U": """
+.##...##
+#.##..##
+#.##..##
+#.##..##
+..##.###
+...##.##
+""",
+}
+
 # Combining marks: the rows of each, drawn one row above the letter.
 MARKS = {
     "\u0300": [0b00110000, 0b00011000],  # grave
@@ -450,3 +497,9 @@ def glyphs():
     """char -> 16 row bytes, bit 7 leftmost."""
     return {char: rows_of(first, art) for char, (first, art) in
             DRAWINGS.items()}
+
+
+def under_mark():
+    """capital -> its squashed 16 row bytes, for a mark above it."""
+    return {char: rows_of(UNDER_MARK_ROW, art) for char, art in
+            UNDER_MARK.items()}

@@ -13,6 +13,7 @@
 
 #include "convert/cp437_table.h"
 #include "convert/file_io.h"
+#include "convert/glyph_accents.h"
 #include "convert/psf_font.h"
 #include "platform/cp437.h"
 #include "platform/rom_font_table.h"
@@ -313,6 +314,12 @@ GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
                                          "digits are all blank");
   for (int code = 0; code < 256; ++code)
     if (Cp437Glyph(code) == 0) filling.Clear(code);
+  const std::string squashed =
+      SquashAccentedCapitals(filling.glyphs, filling.from_font);
+  if (!squashed.empty())
+    report.notes.push_back(name + ": " + Cp437ToUtf8(squashed) +
+                           " squashed to keep their marks clear of the line "
+                           "above");
   report.notes.push_back(name + ": " + std::to_string(filling.found) +
                          " of 253 characters; the others keep the built-in "
                          "glyphs");

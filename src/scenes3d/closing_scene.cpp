@@ -5,6 +5,7 @@
 namespace yule {
 namespace {
 
+// The show's own greeting starts here; any other is centred where it stands.
 constexpr std::int16_t kGreetingX = 80;
 constexpr std::int16_t kGreetingY = 40;
 constexpr int kGreetingPauseMs = 500;
@@ -12,6 +13,14 @@ constexpr int kGreetingPauseMs = 500;
 constexpr int kZoomInset = 10;
 constexpr std::uint8_t kZoomSteps = 15;
 constexpr std::uint8_t kZoomDelayMs = 100;
+
+// Each glyph takes Font::kAdvance columns, the last one's two blank columns
+// included, so every length centres on a whole column.
+std::int16_t GreetingX(std::size_t length) {
+  const int own_width = Font::kAdvance * (sizeof ClosingScene::kGreeting - 1);
+  const int width = Font::kAdvance * static_cast<int>(length);
+  return static_cast<std::int16_t>(kGreetingX + (own_width - width) / 2);
+}
 
 }  // namespace
 
@@ -26,7 +35,8 @@ void ClosingScene::RunClosingScene() {
   display_.screen.ClosePages();
   platform.NotifyScene(SceneName(Scene::kGreeting));
   display_.palette.SetColor(kGreetingColour, 63, 0, 0);
-  display_.font.DrawText(greeting_, kGreetingX, kGreetingY, kGreetingColour);
+  display_.font.DrawText(greeting_, GreetingX(greeting_.size()), kGreetingY,
+                         kGreetingColour);
   platform.Delay(kGreetingPauseMs);
   if (platform.KeyPressed()) return;
   // A texture too short for a globe leaves nothing to zoom into (and a zoom

@@ -11,6 +11,7 @@
 #include "convert/convert_fixture.h"
 #include "hosts/render/decoders.h"
 #include "platform/rom_font_table.h"
+#include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -403,6 +404,118 @@ TEST(FontConverterTest, ASizeOverTheCellSaysWhatItCuts) {
   ASSERT_EQ(greeting.code, 0) << greeting.err;
   EXPECT_EQ(testing::FileBytes(dir.path() / "g" / "medieval.fnt"),
             testing::FileBytes(dir.path() / "b.fnt"));
+}
+
+// With descenders down to row 15 the line above covers rows 0 to 3: an
+// accented capital that reaches them starts on row 5, its most alike rows
+// merged (the runs of equal ones here), and what hangs below stays.
+TEST(FontConverterTest, AnAccentedCapitalThatTheLineAboveCoversIsSquashed) {
+  const std::vector<int> a = {0,    0,    0,    0x18, 0x24, 0x24, 0x24, 0x24,
+                              0x7E, 0x42, 0x42, 0x42, 0x42, 0,    0,    0};
+  std::vector<int> a_dots = a;
+  a_dots[0] = a_dots[1] = 0x66;
+  const std::vector<int> c = {0,    0,    0x3C, 0x42, 0x40, 0x40, 0x40, 0x40,
+                              0x40, 0x40, 0x40, 0x42, 0x3C, 0,    0,    0};
+  std::vector<int> c_cedilla = c;
+  c_cedilla[13] = 0x08;
+  c_cedilla[14] = 0x30;
+  std::vector<int> g(16, 0);
+  g[15] = 0x3C;
+  TempDir dir;
+  dir.Write(
+      "cells.bdf",
+      testing::BdfFont(
+          {{'A', a}, {0xC4, a_dots}, {'C', c}, {0xC7, c_cedilla}, {'g', g}}));
+  convert::Report report;
+  const convert::GlyphTable glyphs =
+      convert::FontConverter({}).Convert(dir.path() / "cells.bdf", report);
+  EXPECT_EQ(Glyph(glyphs, 0x8E), AsBytes({0, 0, 0, 0, 0, 0x66, 0x66, 0, 0x18,
+                                          0x24, 0x7E, 0x42, 0x42, 0, 0, 0}));
+  EXPECT_EQ(Glyph(glyphs, 0x80),
+            AsBytes({0, 0, 0, 0, 0, 0x3C, 0x42, 0x40, 0x40, 0x40, 0x40, 0x42,
+                     0x3C, 0x08, 0x30, 0}));
+  EXPECT_EQ(Glyph(glyphs, 'A'), AsBytes(a));
+  EXPECT_EQ(Glyph(glyphs, 'C'), AsBytes(c));
+  ASSERT_GE(report.notes.size(), 2u);
+  EXPECT_NE(report.notes[report.notes.size() - 2].find(
+                ": \xC3\x87\xC3\x84\xC3\x89\xC3\x96\xC3\x9C\xC3\x91 "
+                "squashed"),
+            std::string::npos)
+      << report.notes[report.notes.size() - 2];
+}
+
+// The first letter page as the viewer draws it with the font in `dir`.
+Page LetterPage(const TempDir& dir, const std::string& letter) {
+  dir.Write("LETTER.TXT", letter);
+  testing::TestDisplay t(dir.path());
+  t.font.LoadFont("medieval.fnt");
+  t.screen.OpenPages();
+  Block page = t.platform.AllocateBlock();
+  LetterViewer viewer(t.display);
+  viewer.LoadLetter("LETTER.TXT");
+  viewer.RenderLetterPage(*page, 1);
+  return *page;
+}
+
+// The first and last rows with ink in columns [left, left + 8).
+std::pair<int, int> InkRows(const Page& page, int left) {
+  std::pair<int, int> rows{-1, -1};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = left; x < left + 8; ++x) {
+      if (page[y * kScreenWidth + x] == 0) continue;
+      if (rows.first < 0) rows.first = y;
+      rows.second = y;
+    }
+  }
+  return rows;
+}
+
+// Under a line of descenders, the marks of Ä Å É Ö Ü Ñ show whole, a blank
+// row below that line's ink, in the show's own font and in a converted one.
+TEST(FontConverterTest, AccentedCapitalsKeepTheirMarksUnderALineOfText) {
+  const std::string capitals = "\x8E\x8F\x90\x99\x9A\xA5";
+  const std::string bases = "AAEOUN";
+  const std::string above = "gjpqyg";
+  TempDir own;
+  own.CopyData({"medieval.fnt"});
+  TempDir converted;
+  if (std::filesystem::exists(kDejaVuMono)) {
+    ASSERT_EQ(
+        testing::RunConvertWith(
+            {"font", kDejaVuMono, (converted.path() / "medieval.fnt").string()})
+            .code,
+        0);
+  }
+  for (const TempDir* dir : {&own, &converted}) {
+    if (!std::filesystem::exists(dir->path() / "medieval.fnt")) continue;
+    const Page both = LetterPage(*dir, above + "\r\n" + capitals + "\r\n");
+    const Page line_above = LetterPage(*dir, above + "\r\n");
+    const Page alone = LetterPage(*dir, "\r\n" + capitals + "\r\n");
+    const Page plain = LetterPage(*dir, "\r\n" + bases + "\r\n");
+    for (std::size_t i = 0; i < capitals.size(); ++i) {
+      const int left =
+          LetterViewer::kLeft + Font::kAdvance * static_cast<int>(i);
+      const int top = InkRows(alone, left).first;
+      EXPECT_GE(top, InkRows(line_above, left).second + 2) << i;
+      // The capital's top row is its mark, not its letter's top.
+      const int letter_top = InkRows(plain, left).first;
+      bool mark = false;
+      for (int x = left; x < left + 8; ++x) {
+        mark |= alone[top * kScreenWidth + x] !=
+                plain[letter_top * kScreenWidth + x];
+      }
+      EXPECT_TRUE(mark) << i;
+      // Drawn last, every pixel of it shows.
+      for (int y = top; y < top + 16; ++y) {
+        for (int x = left; x < left + 8; ++x) {
+          const int at = y * kScreenWidth + x;
+          if (alone[at] != 0) {
+            EXPECT_EQ(both[at], alone[at]) << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

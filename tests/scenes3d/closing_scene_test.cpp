@@ -209,6 +209,28 @@ TEST(ClosingSceneTest, AKeyWaitingAtTheStartLeavesOnlyTheGreeting) {
   EXPECT_EQ(rig.td.platform.ReadKey(), 'x');
 }
 
+// The show's own greeting's 16 cells take columns 80 to 237 (the last
+// cell's two blank columns aside), centred on 158.5; a title of 24 full
+// blocks, 8 lit columns each, centres there too.
+TEST(ClosingSceneTest, ACustomGreetingIsCentredWhereTheShowsOwnStands) {
+  ClosingRig rig;
+  rig.scene.SetGreeting(std::string(24, '\xDB'));
+  rig.td.machine.front_end.ScheduleKey(0, BiosKey::Plain('x'));
+  rig.Run();
+  const Page& page = rig.td.platform.VideoMemory();
+  int first = kScreenWidth;
+  int last = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (page[y * kScreenWidth + x] != 250) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  EXPECT_EQ(first, 40);
+  EXPECT_EQ(last, 277);
+}
+
 TEST(ClosingSceneTest, AKeyDuringTheBoxStopsItAndSkipsTheZoom) {
   ClosingRig rig;
   rig.td.machine.front_end.ScheduleKey(kSecond, BiosKey::Plain(' '));

@@ -166,10 +166,11 @@ TEST(TitlesTest, TheBannerAndTheGreetingShowTheFilesTitles) {
   EXPECT_EQ(*greeting_only.greeting, *translated.greeting);
   EXPECT_EQ(*banner_only.banner, *translated.banner);
   EXPECT_EQ(*banner_only.greeting, *own.greeting);
-  // The greeting in the letter's font, where the show writes it.
+  // The greeting in the letter's font, centred where the show writes its
+  // own: 18 cells start a cell to the left of its 16.
   TestDisplay display(own.dir.path());
   display.font.LoadFont("medieval.fnt");
-  display.font.DrawText("Frohe Weihnachten!", 80, 40,
+  display.font.DrawText("Frohe Weihnachten!", 70, 40,
                         ClosingScene::kGreetingColour);
   const std::vector<int> drawn = GreetingPixels(display.screen.VideoMemory());
   ASSERT_FALSE(drawn.empty());

@@ -1,0 +1,27 @@
+#ifndef YULE_CONVERT_GLYPH_ACCENTS_H_
+#define YULE_CONVERT_GLYPH_ACCENTS_H_
+
+#include <bitset>
+#include <string>
+
+#include "convert/glyph_table.h"
+
+namespace yule::convert {
+
+// The letter viewer sets its lines 12 rows apart, so the top rows of a
+// line's cells lie under the bottom rows of the line above; the lowest
+// ink of the table's letters and digits says how many rows it covers.
+// An accented capital of code page 437 (Ç Ä Å É Ö Ü Ñ) whose ink reaches
+// those rows is squashed, as capital accents are: its top moves to one
+// blank row below them, and rows of the mark and of the letter body merge,
+// pair by pair, the most alike first, until they fit above the body's
+// lowest row (its base letter's). What hangs below the body stays. A
+// capital is measured against its base letter only when both come from
+// the font, or both do not (`from_font`). Returns the code page's bytes
+// of the glyphs squashed.
+std::string SquashAccentedCapitals(GlyphTable& glyphs,
+                                   const std::bitset<256>& from_font);
+
+}  // namespace yule::convert
+
+#endif  // YULE_CONVERT_GLYPH_ACCENTS_H_
