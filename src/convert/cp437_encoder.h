@@ -11,12 +11,13 @@ namespace yule::convert {
 
 // Turns Unicode characters into code page 437 through iconv: a character
 // the code page has becomes its byte, another one its transliteration
-// (ł becomes l, € becomes EUR), and one without any becomes '?'.
+// (ł becomes l, € becomes EUR), and one without any becomes nothing.
 class Cp437Encoder {
  public:
+  enum class Fit { kExact, kNear, kNone };
   struct Result {
-    std::string bytes;
-    bool exact = true;
+    std::string bytes;  // empty for kNone
+    Fit fit = Fit::kExact;
   };
 
   Cp437Encoder();
@@ -28,6 +29,8 @@ class Cp437Encoder {
 
  private:
   static bool Run(iconv_t cd, const std::string& utf8, std::string& out);
+  // The transliteration of a character that has none.
+  static bool IsNoStandIn(char32_t code_point, const std::string& bytes);
   void Release();
 
   iconv_t exact_;
