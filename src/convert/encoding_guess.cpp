@@ -71,11 +71,14 @@ bool IsLetter(char32_t cp) {
 bool IsGreekOrCyrillic(char32_t cp) { return cp >= 0x370 && cp <= 0x52F; }
 
 // A letter from a high byte: a capital inside a word is less likely than a
-// small letter or a capital that starts the word.
-int LetterScore(char32_t cp, bool starts_word) {
-  const bool capital = utf8proc_category(static_cast<utf8proc_int32_t>(cp)) ==
-                       UTF8PROC_CATEGORY_LU;
-  return capital && !starts_word ? 1 : 2;
+// small letter or a capital that starts the word, a word of that letter
+// alone less likely still, and a modifier letter (ⁿ) seldom written.
+int LetterScore(char32_t cp, bool starts_word, bool alone) {
+  const utf8proc_category_t category =
+      utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+  if (category == UTF8PROC_CATEGORY_LM) return 0;
+  if (alone || (category == UTF8PROC_CATEGORY_LU && !starts_word)) return 1;
+  return 2;
 }
 
 // The high letters of one word. Greek or Cyrillic among ASCII letters is
@@ -92,16 +95,18 @@ int ScoreWord(std::span<const Read> word) {
       continue;
     }
     const char32_t cp = word[k].cp;
+    const int letter = LetterScore(cp, k == 0, word.size() == 1);
     if (IsGreekOrCyrillic(cp)) {
-      score += ascii ? -4 : LetterScore(cp, k == 0);
+      score += ascii ? -4 : letter;
     } else {
-      score += ++run >= 3 ? -3 : LetterScore(cp, k == 0);
+      score += ++run >= 3 ? -3 : letter;
     }
   }
   return score;
 }
 
-// A high character outside words: punctuation belongs in a text, a hole,
+// A high character outside words: punctuation belongs in a text as much as
+// a letter does (¡Feliz, «Noël»), a hole,
 // a control or a stray symbol (the bare currency sign ¤ among them) does
 // not; currencies, spaces and the box drawings of the DOS code pages are
 // neutral.
@@ -116,7 +121,7 @@ int ScoreOther(char32_t cp) {
     case UTF8PROC_CATEGORY_PI:
     case UTF8PROC_CATEGORY_PF:
     case UTF8PROC_CATEGORY_PO:
-      return 1;
+      return 2;
     case UTF8PROC_CATEGORY_SC:
     case UTF8PROC_CATEGORY_ZS:
       return 0;
@@ -124,6 +129,10 @@ int ScoreOther(char32_t cp) {
       return -2;
   }
 }
+
+// A high character between two letters: an apostrophe or a middle dot
+// (l·l) belongs there, anything else does not.
+int ScoreInside(char32_t cp) { return cp == 0x2019 || cp == 0xB7 ? 2 : -2; }
 
 int Score(std::span<const std::uint8_t> bytes, const HighHalf& half) {
   std::vector<Read> text;
@@ -137,39 +146,50 @@ int Score(std::span<const std::uint8_t> bytes, const HighHalf& half) {
     if (end > i) {
       score += ScoreWord(std::span(text).subspan(i, end - i));
       i = end;
-    } else {
-      if (text[i].high) score += ScoreOther(text[i].cp);
-      ++i;
+      continue;
     }
+    if (text[i].high) {
+      const bool inside = i > 0 && i + 1 < text.size() &&
+                          IsLetter(text[i - 1].cp) && IsLetter(text[i + 1].cp);
+      score += inside ? ScoreInside(text[i].cp) : ScoreOther(text[i].cp);
+    }
+    ++i;
   }
   return score;
 }
 
-// A lead byte followed by the continuation bytes its length asks for, or
-// by as many as there are before the end: a UTF-8 sequence, damaged.
-bool ShapedAsUtf8(std::span<const std::uint8_t> at) {
+// The length of a damaged UTF-8 sequence at the start of `at`: a lead
+// byte and the continuation bytes its length asks for, or at least one of
+// them before the end; 0 for bytes not shaped so.
+std::size_t ShapedLength(std::span<const std::uint8_t> at) {
   const std::uint8_t lead = at[0];
+  if (lead < 0xC0 || lead > 0xF7) return 0;
   const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (lead < 0xC0 || lead > 0xF7) return false;
-  for (std::size_t k = 1; k < length && k < at.size(); ++k)
-    if ((at[k] & 0xC0) != 0x80) return false;
-  return true;
+  std::size_t k = 1;
+  while (k < length && k < at.size() && (at[k] & 0xC0) == 0x80) ++k;
+  return k == length || (k > 1 && k == at.size()) ? k : 0;
 }
 
-// UTF-8 with damage rather than another code page: a sequence of more than
-// one byte decodes, or the first one that does not is shaped as one.
+// UTF-8 with damage rather than another code page: sequences shaped as
+// UTF-8, whole or damaged, are not rare among the bytes that are not, as
+// they are where another code page's letters meet by chance.
 bool DamagedUtf8(std::span<const std::uint8_t> bytes) {
-  bool refused = false;
+  std::size_t utf8 = 0;
+  std::size_t other = 0;
   for (std::size_t i = 0; i < bytes.size();) {
     const Utf8Sequence sequence = DecodeUtf8(bytes.subspan(i));
-    if (sequence.valid && sequence.length > 1) return true;
-    if (!sequence.valid && !refused) {
-      if (ShapedAsUtf8(bytes.subspan(i))) return true;
-      refused = true;
+    std::size_t length = sequence.length;
+    if (sequence.valid) {
+      utf8 += length > 1;
+    } else if (const std::size_t shaped = ShapedLength(bytes.subspan(i))) {
+      ++utf8;
+      length = shaped;
+    } else {
+      ++other;
     }
-    i += sequence.length;
+    i += length;
   }
-  return false;
+  return utf8 * 4 >= other;
 }
 
 }  // namespace
