@@ -75,6 +75,17 @@ bool Cp437Encoder::IsNoStandIn(char32_t code_point, const std::string& bytes) {
 }
 
 Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
+  // Printable ASCII is the same in code page 437.
+  if (code_point >= 0x20 && code_point < 0x7F)
+    return {std::string(1, static_cast<char>(code_point)), Fit::kExact};
+  if (const auto known = known_.find(code_point); known != known_.end())
+    return known->second;
+  Result result = Look(code_point);
+  known_.emplace(code_point, result);
+  return result;
+}
+
+Cp437Encoder::Result Cp437Encoder::Look(char32_t code_point) {
   const std::string utf8 = Utf8Of(code_point);
   Result result;
   if (Run(exact_, utf8, result.bytes)) return result;

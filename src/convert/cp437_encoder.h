@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace yule::convert {
 
@@ -28,6 +29,7 @@ class Cp437Encoder {
   Result Encode(char32_t code_point);
 
  private:
+  Result Look(char32_t code_point);
   static bool Run(iconv_t cd, const std::string& utf8, std::string& out);
   // The transliteration of a character that has none.
   static bool IsNoStandIn(char32_t code_point, const std::string& bytes);
@@ -38,6 +40,8 @@ class Cp437Encoder {
   // Transliteration follows the locale's tables: C.UTF-8's, whatever the
   // user's locale is, so that the output does not depend on it.
   locale_t locale_;
+  // What each character asked for so far became.
+  std::unordered_map<char32_t, Result> known_;
 };
 
 }  // namespace yule::convert

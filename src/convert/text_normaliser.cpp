@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -21,6 +22,10 @@ bool IsNoBreakSpace(char32_t cp) {
 }  // namespace
 
 std::u32string NormaliseText(const std::u32string& text) {
+  // ASCII is its own normal form, and most of a letter is ASCII.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char32_t cp) { return cp < 0x80; }))
+    return text;
   std::string utf8;
   utf8.reserve(text.size());
   for (const char32_t cp : text) AppendUtf8(utf8, cp);
