@@ -1,7 +1,12 @@
 #include "convert/cp437_encoder.h"
 
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "process/out_of_memory.h"
 #include "utf8/utf8.h"
@@ -51,15 +56,45 @@ bool Cp437Encoder::Run(iconv_t cd, const std::string& utf8, std::string& out) {
   return !out.empty();
 }
 
+// iconv writes '?' for a character it cannot transliterate; only one
+// that is a question mark at heart (the full-width one) has it as its own.
+bool Cp437Encoder::IsNoStandIn(char32_t code_point, const std::string& bytes) {
+  if (bytes != "?") return false;
+  const std::string utf8 = Utf8Of(code_point);
+  utf8proc_uint8_t* compatible = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
+                   static_cast<utf8proc_ssize_t>(utf8.size()), &compatible,
+                   static_cast<utf8proc_option_t>(
+                       UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_COMPAT));
+  if (length < 0) throw std::bad_alloc();
+  const std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> owned(
+      compatible, &std::free);
+  return std::string_view(reinterpret_cast<const char*>(compatible),
+                          static_cast<std::size_t>(length)) != "?";
+}
+
 Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
+  // Printable ASCII is the same in code page 437.
+  if (code_point >= 0x20 && code_point < 0x7F)
+    return {std::string(1, static_cast<char>(code_point)), Fit::kExact};
+  if (const auto known = known_.find(code_point); known != known_.end())
+    return known->second;
+  Result result = Look(code_point);
+  known_.emplace(code_point, result);
+  return result;
+}
+
+Cp437Encoder::Result Cp437Encoder::Look(char32_t code_point) {
   const std::string utf8 = Utf8Of(code_point);
   Result result;
   if (Run(exact_, utf8, result.bytes)) return result;
-  result.exact = false;
+  result.fit = Fit::kNear;
   const locale_t previous =
       locale_ != nullptr ? uselocale(locale_) : static_cast<locale_t>(nullptr);
-  if (!Run(near_, utf8, result.bytes)) result.bytes.assign(1, '?');
+  const bool near = Run(near_, utf8, result.bytes);
   if (previous != nullptr) uselocale(previous);
+  if (!near || IsNoStandIn(code_point, result.bytes)) result = {"", Fit::kNone};
   return result;
 }
 

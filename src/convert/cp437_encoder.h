@@ -6,17 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace yule::convert {
 
 // Turns Unicode characters into code page 437 through iconv: a character
 // the code page has becomes its byte, another one its transliteration
-// (ł becomes l, € becomes EUR), and one without any becomes '?'.
+// (ł becomes l, € becomes EUR), and one without any becomes nothing.
 class Cp437Encoder {
  public:
+  enum class Fit { kExact, kNear, kNone };
   struct Result {
-    std::string bytes;
-    bool exact = true;
+    std::string bytes;  // empty for kNone
+    Fit fit = Fit::kExact;
   };
 
   Cp437Encoder();
@@ -27,7 +29,10 @@ class Cp437Encoder {
   Result Encode(char32_t code_point);
 
  private:
+  Result Look(char32_t code_point);
   static bool Run(iconv_t cd, const std::string& utf8, std::string& out);
+  // The transliteration of a character that has none.
+  static bool IsNoStandIn(char32_t code_point, const std::string& bytes);
   void Release();
 
   iconv_t exact_;
@@ -35,6 +40,8 @@ class Cp437Encoder {
   // Transliteration follows the locale's tables: C.UTF-8's, whatever the
   // user's locale is, so that the output does not depend on it.
   locale_t locale_;
+  // What each character asked for so far became.
+  std::unordered_map<char32_t, Result> known_;
 };
 
 }  // namespace yule::convert

@@ -1,12 +1,12 @@
 #include "convert/text_converter.h"
 
-#include <cstdio>
-#include <span>
 #include <string_view>
+#include <utility>
 
 #include "convert/cp437_encoder.h"
 #include "convert/file_io.h"
-#include "utf8/utf8.h"
+#include "convert/text_encoding.h"
+#include "convert/text_normaliser.h"
 
 namespace yule::convert {
 namespace {
@@ -19,27 +19,11 @@ struct SourceLine {
   std::u32string text;
 };
 
-std::vector<SourceLine> SplitLines(const std::vector<std::uint8_t>& bytes,
-                                   const std::string& name) {
+std::vector<SourceLine> SplitLines(const std::u32string& text) {
   std::vector<SourceLine> lines(1, SourceLine{1, {}});
-  std::size_t i = 0;
-  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB &&
-      bytes[2] == 0xBF)
-    i = 3;
-  while (i < bytes.size()) {
-    const Utf8Sequence sequence = DecodeUtf8(std::span(bytes).subspan(i));
-    if (!sequence.valid) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-      throw ConvertError(kExitDataErr,
-                         name + ": not UTF-8 at line " +
-                             std::to_string(lines.back().number) + ", column " +
-                             std::to_string(lines.back().text.size() + 1) +
-                             " (byte " + hex + ")");
-    }
-    i += sequence.length;
-    const char32_t cp = sequence.code_point;
-    if (cp == U'\r' && i < bytes.size() && bytes[i] == '\n') continue;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t cp = text[i];
+    if (cp == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') continue;
     if (cp == U'\r' || cp == U'\n') {
       lines.push_back({lines.back().number + 1, {}});
     } else {
@@ -51,30 +35,30 @@ std::vector<SourceLine> SplitLines(const std::vector<std::uint8_t>& bytes,
   return lines;
 }
 
-std::string Where(const std::string& name, int line, std::size_t column) {
-  return name + ": line " + std::to_string(line) + ", column " +
-         std::to_string(column);
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
 }
 
-std::string EncodeLine(const SourceLine& line, const std::string& name,
-                       Cp437Encoder& encoder, Report& report) {
+std::string EncodeLine(const SourceLine& line, Cp437Encoder& encoder,
+                       TextLosses& losses) {
   std::string out;
-  for (std::size_t k = 0; k < line.text.size(); ++k) {
-    const char32_t cp = line.text[k];
+  for (const char32_t cp : line.text) {
     if (cp == U'\t') {
       out.append(8 - out.size() % 8, ' ');
-    } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
-      report.warnings.push_back(Where(name, line.number, k + 1) +
-                                ": control character dropped");
-    } else {
-      const Cp437Encoder::Result encoded = encoder.Encode(cp);
-      out += encoded.bytes;
-      if (encoded.exact) continue;
-      report.warnings.push_back(Where(name, line.number, k + 1) + ": " +
-                                Utf8Of(cp) + " is not in code page 437, " +
-                                (encoded.bytes == "?"
-                                     ? "nothing near it, ? written"
-                                     : encoded.bytes + " written"));
+      continue;
+    }
+    if (IsControl(cp)) {
+      ++losses.controls[cp];
+      continue;
+    }
+    const Cp437Encoder::Result encoded = encoder.Encode(cp);
+    out += encoded.bytes;
+    if (encoded.fit == Cp437Encoder::Fit::kNear) {
+      TextLosses::Replacement& replacement = losses.replaced[cp];
+      replacement.stand_in = encoded.bytes;
+      ++replacement.count;
+    } else if (encoded.fit == Cp437Encoder::Fit::kNone) {
+      ++losses.left_out[cp];
     }
   }
   return out;
@@ -116,13 +100,21 @@ std::vector<std::uint8_t> TextConverter::Convert(
 std::vector<std::uint8_t> TextConverter::ConvertBytes(
     const std::vector<std::uint8_t>& bytes, const std::string& name,
     Report& report) const {
-  const std::vector<SourceLine> lines = SplitLines(bytes, name);
+  return ConvertText(bytes, name, report).bytes;
+}
+
+ConvertedText TextConverter::ConvertText(const std::vector<std::uint8_t>& bytes,
+                                         const std::string& name,
+                                         Report& report) const {
+  const std::vector<SourceLine> lines =
+      SplitLines(NormaliseText(DecodeText(bytes, name)));
   Cp437Encoder encoder;
+  ConvertedText converted;
   std::string text;
   int count = 0;
   for (const SourceLine& line : lines) {
     const std::vector<std::string> wrapped =
-        Wrap(EncodeLine(line, name, encoder, report), options_.width);
+        Wrap(EncodeLine(line, encoder, converted.losses), options_.width);
     if (wrapped.size() > 1) {
       report.notes.push_back(name + ": line " + std::to_string(line.number) +
                              " wrapped into " + std::to_string(wrapped.size()) +
@@ -133,6 +125,8 @@ std::vector<std::uint8_t> TextConverter::ConvertBytes(
     for (const std::string& piece : wrapped) text.append(piece).append("\r\n");
     count += static_cast<int>(wrapped.size());
   }
+  for (std::string& line : DescribeLosses(converted.losses, name))
+    report.warnings.push_back(std::move(line));
   if (options_.shown_lines > 0 && count > options_.shown_lines) {
     report.warnings.push_back(name + " makes " + std::to_string(count) +
                               " lines; the show reads "
@@ -140,7 +134,8 @@ std::vector<std::uint8_t> TextConverter::ConvertBytes(
                               std::to_string(options_.shown_lines));
   }
   if (options_.ctrl_z_end) text += '\x1a';
-  return {text.begin(), text.end()};
+  converted.bytes.assign(text.begin(), text.end());
+  return converted;
 }
 
 }  // namespace yule::convert

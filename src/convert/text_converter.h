@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/convert_error.h"
+#include "convert/text_losses.h"
 
 namespace yule::convert {
 
@@ -17,11 +18,18 @@ struct TextOptions {
   int shown_lines = 0;     // lines the show reads (0: all)
 };
 
-// The letter and the closing text: UTF-8 (LF, CR LF or CR line ends, an
-// optional byte order mark) in, DOS text in code page 437 out, every line
-// ending in CR LF. Tabs become spaces to the next multiple of 8; other
-// control characters are dropped; characters the code page lacks become
-// their nearest, each reported with its line and column.
+// A converted text and what it could not keep.
+struct ConvertedText {
+  std::vector<std::uint8_t> bytes;
+  TextLosses losses;
+};
+
+// The letter and the closing text: UTF-8 or UTF-16 (LF, CR LF or CR line
+// ends, an optional byte order mark) in, normalised (text_normaliser.h),
+// DOS text in code page 437 out, every line ending in CR LF. Tabs become
+// spaces to the next multiple of 8; other control characters are dropped;
+// characters the code page lacks become their nearest, and those without
+// one are left out, each kind reported in one line.
 class TextConverter {
  public:
   static constexpr int kLetterWidth = 30;
@@ -37,8 +45,11 @@ class TextConverter {
   std::vector<std::uint8_t> ConvertBytes(const std::vector<std::uint8_t>& bytes,
                                          const std::string& name,
                                          Report& report) const;
+  // The same, with what the text could not keep as a value of its own.
+  ConvertedText ConvertText(const std::vector<std::uint8_t>& bytes,
+                            const std::string& name, Report& report) const;
   // Splits a line at spaces into lines of at most `width` characters; a
-  // word longer than that is cut.
+  // word longer than that is cut. A no-break space (FFh) is no space here.
   static std::vector<std::string> Wrap(std::string_view line, int width);
 
  private:

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/convert_fixture.h"
+#include "convert/convert_main.h"
 #include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
 
 namespace yule {
 namespace {
 
+using convert::Report;
 using convert::TextConverter;
 using testing::TempDir;
 
@@ -40,23 +43,12 @@ TEST(TextConverterTest, LetterWithLfEndsLongLinesAndForeignLetters) {
             "\r\n"
             "Bye\r\n"
             "\x1A");
-  const std::string where =
-      (dir.path() / "in.txt").string() + ": line 2, column ";
-  EXPECT_NE(
-      run.err.find(where + "11: \xC5\x81 is not in code page 437, L written"),
-      std::string::npos)
-      << run.err;
-  EXPECT_NE(
-      run.err.find(where + "14: \xC5\xBA is not in code page 437, z written"),
-      std::string::npos)
-      << run.err;
-  EXPECT_NE(
-      run.err.find(where +
-                   "24: \xE2\x82\xAC is not in code page 437, EUR written"),
-      std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.err.find("column 6"), std::string::npos)
-      << "é is in code page 437";
+  EXPECT_EQ(run.err,
+            "yule-convert: warning: " + (dir.path() / "in.txt").string() +
+                ": 3 characters replaced: \xC5\x81\u2192L \u00D71, "
+                "\xC5\xBA\u2192z \u00D71, \xE2\x82\xAC\u2192EUR "
+                "\u00D71\n")
+      << "\xC3\xA9 is in code page 437";
   EXPECT_NE(run.out.find("line 2 wrapped into 2 lines of at most 30"),
             std::string::npos);
 }
@@ -101,8 +93,13 @@ TEST(TextConverterTest, TextThatIsNotUtf8IsRefusedWithItsPlace) {
       testing::RunConvertWith({"letter", (dir.path() / "in.txt").string(),
                                (dir.path() / "LETTER.TXT").string()});
   EXPECT_EQ(run.code, 65);
-  EXPECT_EQ(run.err, "yule-convert: " + (dir.path() / "in.txt").string() +
-                         ": not UTF-8 at line 2, column 2 (byte E9)\n");
+  const std::string in = (dir.path() / "in.txt").string();
+  EXPECT_EQ(run.err, "yule-convert: " + in +
+                         ": not UTF-8 at line 2, column 2 (byte E9); this "
+                         "looks like ISO-8859-1; convert it with `iconv -f "
+                         "ISO-8859-1 -t UTF-8 " +
+                         in + " > " + (dir.path() / "in-utf8.txt").string() +
+                         "`\n");
   EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"in.txt"});
 }
 
@@ -128,6 +125,105 @@ TEST(TextConverterTest, MalformedUtf8IsRefusedWhereItStarts) {
         << run.err;
     EXPECT_EQ(testing::Entries(dir.path()), std::vector<std::string>{"in.txt"});
   }
+}
+
+std::string Finale(const std::string& utf8, int width, Report& report) {
+  const std::vector<std::uint8_t> out =
+      TextConverter({width, false, 0})
+          .ConvertBytes({utf8.begin(), utf8.end()}, "in.txt", report);
+  return {out.begin(), out.end()};
+}
+
+// One form for each character: what draws nothing leaves nothing, and a
+// no-break space keeps its words on one line.
+TEST(TextConverterTest, TextIsNormalisedBeforeItIsConverted) {
+  const struct {
+    std::string text;
+    int width;
+    std::string expected;
+  } cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e aus K\xC3\xB6ln",
+       79,
+       "Gr\x81\xE1"
+       "e aus K\x94ln\r\n"},
+      {"Gru\xCC\x88\xC3\x9F"
+       "e aus Ko\xCC\x88ln",
+       79,
+       "Gr\x81\xE1"
+       "e aus K\x94ln\r\n"},
+      {"No\xC3\xABl, d\xC3\xA9j\xC3\xA0 vu", 79, "No\x89l, d\x82j\x85 vu\r\n"},
+      {"Noe\xCC\x88l, de\xCC\x81ja\xCC\x80 vu", 79,
+       "No\x89l, d\x82j\x85 vu\r\n"},
+      // U+FE0F, U+200D, U+200B, U+2060, U+FEFF and U+00AD
+      {"a\xEF\xB8\x8F"
+       "b\xE2\x80\x8D"
+       "c\xE2\x80\x8B"
+       "d\xE2\x81\xA0"
+       "e\xEF\xBB\xBF"
+       "f\xC2\xAD"
+       "g",
+       79, "abcdefg\r\n"},
+      // U+202F, U+00A0 and U+2007, where a space would break the line
+      {"a 1234\xE2\x80\xAF"
+       "5678 b",
+       9,
+       "a\r\n1234\xFF"
+       "5678\r\nb\r\n"},
+      {"a 1234\xC2\xA0"
+       "5678 b",
+       9,
+       "a\r\n1234\xFF"
+       "5678\r\nb\r\n"},
+      {"a 1234\xE2\x80\x87"
+       "5678 b",
+       9,
+       "a\r\n1234\xFF"
+       "5678\r\nb\r\n"},
+  };
+  for (const auto& c : cases) {
+    Report report;
+    EXPECT_EQ(Finale(c.text, c.width, report), c.expected) << c.text;
+    EXPECT_EQ(report.warnings, std::vector<std::string>{}) << c.text;
+  }
+}
+
+// A Polish letter with emoji, a mark without a letter of its own, a
+// character with no stand-in and a control: a line a kind, the most
+// frequent first, and the "wrote" line last.
+TEST(TextConverterTest, WhatTheTextLosesIsSummedUpBeforeWhatWasWritten) {
+  TempDir dir;
+  dir.Write("in.txt",
+            "Weso\xC5\x82ych \xC5\x9Awi\xC4\x85t!\n"
+            "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 "
+            "ja\xC5\xBA\xC5\x84 \xF0\x9F\x8E\x84\xE2\x9D\xA4\xEF\xB8\x8F "
+            "q\xCC\x83 \xE8\x81\x96\a\n");
+  const std::string in = (dir.path() / "in.txt").string();
+  const std::string out = (dir.path() / "L.TXT").string();
+  const char* argv[] = {"yule-convert", "letter", in.c_str(), out.c_str()};
+  std::ostringstream both;
+  ASSERT_EQ(convert::RunConvert(4, argv, both, both), 0) << both.str();
+  EXPECT_EQ(both.str(),
+            "yule-convert: warning: " + in +
+                ": 11 characters replaced: \xC4\x85\u2192a \u00D72, "
+                "\xC5\x82\u2192l \u00D72, \xC4\x87\u2192c \u00D71, "
+                "\xC4\x99\u2192e \u00D71, \xC5\x84\u2192n \u00D71, "
+                "\xC5\x9A\u2192S \u00D71, \xC5\x9B\u2192s \u00D71, "
+                "\xC5\xBA\u2192z \u00D71, and 1 more\n"
+                "yule-convert: warning: " +
+                in +
+                ": 2 characters left out: U+0303 \u00D71, "
+                "\xE8\x81\x96 \u00D71\n"
+                "yule-convert: warning: " +
+                in +
+                ": 2 emoji left out\n"
+                "yule-convert: warning: " +
+                in +
+                ": 1 control character dropped: U+0007 \u00D71\n"
+                "wrote " +
+                out + " (41 bytes)\n");
+  EXPECT_EQ(Bytes(testing::FileBytes(out)),
+            "Wesolych Swiat!\r\nZaz\xA2lc gesla jazn  q \r\n\x1A");
 }
 
 TEST(TextConverterTest, WrapsAtSpacesAndCutsWordsLongerThanTheLine) {
