@@ -15,7 +15,7 @@ constexpr std::string_view kProgramHelp =
     "  finale IN.txt OUT    the closing text (FINALE.TXT)\n"
     "  titles IN.txt OUT    the banner's and the greeting's titles\n"
     "                       (TITLES.TXT)\n"
-    "  greeting DIR --picture P [--letter L] [--finale F] [--texture T]\n"
+    "  greeting DIR [--picture P] [--letter L] [--finale F] [--texture T]\n"
     "                       [--font F] [--titles T]\n"
     "                       all five in one folder, the show's own for what\n"
     "                       is not given\n"
@@ -139,7 +139,7 @@ constexpr std::string_view kTitlesHelp =
     "  yule-convert titles titel.txt TITLES.TXT\n";
 
 constexpr std::string_view kGreetingHelp =
-    "Usage: yule-convert greeting DIR --picture P [OPTIONS]\n"
+    "Usage: yule-convert greeting DIR [OPTIONS]\n"
     "Makes a whole greeting folder in one step: TREEPIC.IMG, EARTH3.IMG,\n"
     "medieval.fnt, LETTER.TXT and FINALE.TXT, the show's own files standing\n"
     "in for what is not given. In a folder that has them, it writes only\n"
@@ -147,7 +147,8 @@ constexpr std::string_view kGreetingHelp =
     "DIR or yule-render --data DIR OUT.gif plays it.\n"
     "\n"
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
-    "  --picture P      the opening picture (as the picture verb reads)\n"
+    "  --picture P      the opening picture (as the picture verb reads);\n"
+    "                   without it, the show's own tree\n"
     "  --letter L       the letter, a UTF-8 text\n"
     "  --finale F       the closing text, a UTF-8 text\n"
     "  --texture T      a map for the globe\n"
@@ -155,7 +156,8 @@ constexpr std::string_view kGreetingHelp =
     "  --size N         the pixel size of an outline font, 4 to 64\n"
     "  --titles T       the banner's and the greeting's titles, a UTF-8\n"
     "                   text of two lines (TITLES.TXT)\n"
-    "  --focus X,Y      the point of the picture the zoom ends on\n"
+    "  --focus X,Y      the point of the picture the zoom ends on (with\n"
+    "                   --picture)\n"
     "  --no-dither      no Floyd-Steinberg dithering\n"
     "  --data DIR       where the show's own files come from (by default\n"
     "                   the installed ones)\n"

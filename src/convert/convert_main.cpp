@@ -257,8 +257,8 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
       "A whole greeting folder in one step; the show's own files stand in "
       "for what is not given");
   greeting->add_option("DIR", s.out, "the folder to write")->required();
-  greeting->add_option("--picture", g.picture, "the opening picture")
-      ->required();
+  CLI::Option* picture =
+      greeting->add_option("--picture", g.picture, "the opening picture");
   greeting->add_option("--letter", g.letter, "the letter (UTF-8 text)");
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
@@ -270,8 +270,11 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--titles", g.titles,
                        "the banner's and the greeting's titles");
   AddNoDither(*greeting, s);
-  greeting->add_option("--focus", s.focus,
-                       "X,Y: the point of the picture the zoom ends on");
+  // Without a picture to convert there is no zoom to aim.
+  greeting
+      ->add_option("--focus", s.focus,
+                   "X,Y: the point of the picture the zoom ends on")
+      ->needs(picture);
   greeting->add_option("--data", g.own_data,
                        "the folder of the show's own files");
   actions[greeting] = [&s](Report& report) {

@@ -34,9 +34,11 @@ std::vector<Greeting::Part> Greeting::Parts() const {
   const TextOptions finale{TextConverter::kFinaleWidth, false, 0};
   return {
       {"TREEPIC.IMG",
-       [&o](Report& r) {
-         return PictureConverter(o.picture_options).Convert(o.picture, r);
-       },
+       given(
+           o.picture,
+           [&o](Report& r) {
+             return PictureConverter(o.picture_options).Convert(*o.picture, r);
+           }),
        Part::Own::kNeeded},
       {"EARTH3.IMG",
        given(o.texture,
@@ -88,9 +90,10 @@ std::vector<Greeting::File> Greeting::Build(
 }
 
 std::vector<std::filesystem::path> Greeting::Inputs() const {
-  std::vector<std::filesystem::path> inputs = {options_.picture};
-  for (const auto& given : {options_.texture, options_.font, options_.letter,
-                            options_.finale, options_.titles}) {
+  std::vector<std::filesystem::path> inputs;
+  for (const auto& given :
+       {options_.picture, options_.texture, options_.font, options_.letter,
+        options_.finale, options_.titles}) {
     if (given) inputs.push_back(*given);
   }
   return inputs;

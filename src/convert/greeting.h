@@ -19,7 +19,7 @@
 namespace yule::convert {
 
 struct GreetingOptions {
-  std::filesystem::path picture;
+  std::optional<std::filesystem::path> picture;
   std::optional<std::filesystem::path> letter;
   std::optional<std::filesystem::path> finale;
   std::optional<std::filesystem::path> texture;

@@ -63,7 +63,7 @@ TEST(ConvertMainTest, HelpsStartWithTheirUsageAndNameEveryFormat) {
        "Usage: yule-convert letter [OPTIONS] IN.txt OUT\n"},
       {{"finale", "--help"},
        "Usage: yule-convert finale [OPTIONS] IN.txt OUT\n"},
-      {{"greeting", "--help"}, "Usage: yule-convert greeting DIR --picture P"},
+      {{"greeting", "--help"}, "Usage: yule-convert greeting DIR [OPTIONS]"},
   };
   for (const auto& help : helps) {
     const auto run = testing::RunConvertWith(help.args);
@@ -123,7 +123,7 @@ TEST(ConvertMainTest, UsageErrorsExitSixtyFourWithOneLine) {
       {"letter", in, out, "--width", "31"},
       {"finale", in, out, "--width", "80"},
       {"font", in, out, "--size", "0"},
-      {"greeting", (dir.path() / "g").string()},
+      {"greeting", (dir.path() / "g").string(), "--focus", "1,1"},
   };
   for (const auto& args : cases) {
     const auto run = testing::RunConvertWith(args);

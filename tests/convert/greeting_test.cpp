@@ -187,6 +187,41 @@ TEST(GreetingTest, RunIntoItsFolderChangesWhatItNamesAndFillsWhatIsMissing) {
   EXPECT_EQ(testing::FileBytes(folder / "notes.txt"), Bytes("mine"));
 }
 
+// "Our words, the show's tree": no --picture takes the show's own tree
+// picture, or keeps the folder's.
+TEST(GreetingTest, WithoutAPictureTheTreeIsTheShowsOwnOrTheFolders) {
+  TempDir dir;
+  dir.Write("letter.txt", "Dear all,\n");
+  const std::filesystem::path folder = dir.path() / "g";
+  auto greeting = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), {"greeting", folder.string(), "--data",
+                                     testing::DataDir().string(), "--letter",
+                                     (dir.path() / "letter.txt").string()});
+    return testing::RunConvertWith(options);
+  };
+  const auto made = greeting({});
+  ASSERT_EQ(made.code, 0) << made.err;
+  EXPECT_NE(made.out.find("TREEPIC.IMG: the show's own\n"), std::string::npos)
+      << made.out;
+  EXPECT_EQ(testing::FileBytes(folder / "TREEPIC.IMG"),
+            testing::FileBytes(testing::DataDir() / "TREEPIC.IMG"));
+
+  dir.Write("g/TREEPIC.IMG", "my tree");
+  const auto again = greeting({});
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_NE(again.out.find("TREEPIC.IMG: kept as it was\n"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(testing::FileBytes(folder / "TREEPIC.IMG"), Bytes("my tree"));
+
+  // A zoom to aim needs a picture to convert.
+  std::filesystem::remove_all(folder);
+  const auto aimless = greeting({"--focus", "10,10"});
+  EXPECT_EQ(aimless.code, 64);
+  EXPECT_NE(aimless.err.find("--focus requires --picture"), std::string::npos)
+      << aimless.err;
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 TEST(GreetingTest, AFileThatCannotBeReplacedStopsItBeforeAnyIsWritten) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "photo.png", 400, 300, Stripes);
