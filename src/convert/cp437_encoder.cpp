@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "process/out_of_memory.h"
 #include "utf8/utf8.h"
@@ -20,8 +21,9 @@ constexpr std::size_t kModuleProbe = 4 << 20;
 
 }  // namespace
 
-Cp437Encoder::Cp437Encoder()
-    : exact_(iconv_open("CP437", "UTF-8")),
+Cp437Encoder::Cp437Encoder(CellMap cells)
+    : cells_(std::move(cells)),
+      exact_(iconv_open("CP437", "UTF-8")),
       near_(iconv_open("CP437//TRANSLIT", "UTF-8")),
       locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
   if (exact_ != kNoConversion && near_ != kNoConversion) return;
@@ -78,6 +80,8 @@ Cp437Encoder::Result Cp437Encoder::Encode(char32_t code_point) {
   // Printable ASCII is the same in code page 437.
   if (code_point >= 0x20 && code_point < 0x7F)
     return {std::string(1, static_cast<char>(code_point)), Fit::kExact};
+  if (const auto cell = cells_.find(code_point); cell != cells_.end())
+    return {std::string(1, static_cast<char>(cell->second)), Fit::kExact};
   if (const auto known = known_.find(code_point); known != known_.end())
     return known->second;
   Result result = Look(code_point);

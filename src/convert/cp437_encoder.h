@@ -8,11 +8,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "convert/cell_plan.h"
+
 namespace yule::convert {
 
 // Turns Unicode characters into code page 437 through iconv: a character
 // the code page has becomes its byte, another one its transliteration
-// (ł becomes l, € becomes EUR), and one without any becomes nothing.
+// (ł becomes l, € becomes EUR), and one without any becomes nothing. A
+// character given a cell of its own (`cells`) becomes that cell's byte.
 class Cp437Encoder {
  public:
   enum class Fit { kExact, kNear, kNone };
@@ -21,7 +24,7 @@ class Cp437Encoder {
     Fit fit = Fit::kExact;
   };
 
-  Cp437Encoder();
+  explicit Cp437Encoder(CellMap cells = {});
   Cp437Encoder(const Cp437Encoder&) = delete;
   Cp437Encoder& operator=(const Cp437Encoder&) = delete;
   ~Cp437Encoder();
@@ -35,6 +38,7 @@ class Cp437Encoder {
   static bool IsNoStandIn(char32_t code_point, const std::string& bytes);
   void Release();
 
+  CellMap cells_;
   iconv_t exact_;
   iconv_t near_;
   // Transliteration follows the locale's tables: C.UTF-8's, whatever the

@@ -120,6 +120,11 @@ bool Squash(GlyphTable& glyphs, const AccentedCapital& capital, int covered) {
 
 }  // namespace
 
+void MergeRowsToFit(std::vector<std::uint8_t>& rows, std::size_t room) {
+  while (rows.size() > room && rows.size() > 1)
+    MergeAt(rows, CheapestPair(rows)->second);
+}
+
 std::string SquashAccentedCapitals(GlyphTable& glyphs,
                                    const std::bitset<256>& from_font) {
   // Rows 0 to `covered` lie under the ink of the line above.

@@ -2,7 +2,10 @@
 #define YULE_CONVERT_GLYPH_ACCENTS_H_
 
 #include <bitset>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "convert/glyph_table.h"
 
@@ -21,6 +24,10 @@ namespace yule::convert {
 // of the glyphs squashed.
 std::string SquashAccentedCapitals(GlyphTable& glyphs,
                                    const std::bitset<256>& from_font);
+
+// Merges neighbouring rows (ink of both), the most alike first, until
+// `rows` has no more than `room` of them (one at least).
+void MergeRowsToFit(std::vector<std::uint8_t>& rows, std::size_t room);
 
 }  // namespace yule::convert
 

@@ -108,7 +108,7 @@ ConvertedText TextConverter::ConvertText(const std::vector<std::uint8_t>& bytes,
                                          Report& report) const {
   const std::vector<SourceLine> lines =
       SplitLines(NormaliseText(DecodeText(bytes, name)));
-  Cp437Encoder encoder;
+  Cp437Encoder encoder(cells_);
   ConvertedText converted;
   std::string text;
   int count = 0;

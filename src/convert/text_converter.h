@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "convert/cell_plan.h"
 #include "convert/convert_error.h"
 #include "convert/text_losses.h"
 
@@ -29,14 +31,16 @@ struct ConvertedText {
 // DOS text in code page 437 out, every line ending in CR LF. Tabs become
 // spaces to the next multiple of 8; other control characters are dropped;
 // characters the code page lacks become their nearest, and those without
-// one are left out, each kind reported in one line.
+// one are left out, each kind reported in one line; a character given a
+// cell of its own (`cells`) is written in it.
 class TextConverter {
  public:
   static constexpr int kLetterWidth = 30;
   static constexpr int kLetterLines = 200;
   static constexpr int kFinaleWidth = 79;
 
-  explicit TextConverter(TextOptions options) : options_(options) {}
+  explicit TextConverter(TextOptions options, CellMap cells = {})
+      : options_(options), cells_(std::move(cells)) {}
 
   // Throws ConvertError(kExitDataErr) for text that is not UTF-8.
   std::vector<std::uint8_t> Convert(const std::filesystem::path& source,
@@ -54,6 +58,7 @@ class TextConverter {
 
  private:
   TextOptions options_;
+  CellMap cells_;
 };
 
 }  // namespace yule::convert

@@ -43,9 +43,9 @@ std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
 }  // namespace
 
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
-                                        Report& report) {
-  std::vector<std::string> lines =
-      TrimmedLines(TextConverter({kNoWrap, false, 0}).Convert(source, report));
+                                        Report& report, const CellMap& cells) {
+  std::vector<std::string> lines = TrimmedLines(
+      TextConverter({kNoWrap, false, 0}, cells).Convert(source, report));
   // Blank lines after the two titles are the end of the file, not a third.
   while (lines.size() > 2 && lines.back().empty()) lines.pop_back();
   if (lines.size() > 2) {

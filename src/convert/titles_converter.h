@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "convert/cell_plan.h"
 #include "convert/convert_error.h"
 
 namespace yule::convert {
@@ -14,9 +15,11 @@ namespace yule::convert {
 // code page lacks becomes its nearest), each line ending in CR LF and
 // without the spaces at its end. Throws ConvertError(kExitDataErr) for more
 // than two lines or a title longer than its scene has room for, counted in
-// characters of the code page as the show draws them and quoted.
+// characters of the code page as the show draws them and quoted. A
+// character given a cell of its own (`cells`) is written in it.
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
-                                        Report& report);
+                                        Report& report,
+                                        const CellMap& cells = {});
 
 }  // namespace yule::convert
 
