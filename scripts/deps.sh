@@ -17,7 +17,7 @@ tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
 # dpkg-dev computes the Debian package's Depends: the README's install
 # builds one.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
-          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
+          libcli11-dev libstb-dev libimagequant-dev libfreetype-dev zlib1g-dev
           libavcodec-dev libavformat-dev libavutil-dev dpkg-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)
