@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -263,9 +264,19 @@ bool IsBdfOrPcf(FT_Face face) {
          (std::strcmp(format, "BDF") == 0 || std::strcmp(format, "PCF") == 0);
 }
 
+// Whether a charset is code page 437 itself ("IBM-CP437", "IBM437"): its
+// codes are the cells as they are, the low ones pictures, not controls.
+bool IsCodePage437(std::string registry, std::string encoding) {
+  std::string both = registry + "-" + encoding;
+  for (char& c : both) c = static_cast<char>(std::toupper(c));
+  return both.ends_with("-CP437") || both.ends_with("-437") ||
+         both.starts_with("CP437-") || both.starts_with("IBM437-");
+}
+
 // A BDF or PCF font's codes are its charset's, which FreeType maps to
-// Unicode for ISO 10646 and ISO 8859-1 alone; any other charset is read
-// through iconv, and a font that names none is refused.
+// Unicode for ISO 10646 and ISO 8859-1 alone; code page 437 is taken as it
+// is, any other charset is read through iconv, and a font that names none
+// is refused.
 CharsetMap BitmapCharset(FT_Face face, bool unicode, const std::string& name) {
   if (unicode || !IsBdfOrPcf(face)) return std::nullopt;
   const char* encoding = nullptr;
@@ -276,6 +287,7 @@ CharsetMap BitmapCharset(FT_Face face, bool unicode, const std::string& name) {
                                          " names no encoding (its "
                                          "CHARSET_REGISTRY and "
                                          "CHARSET_ENCODING)");
+  if (IsCodePage437(registry, encoding)) return std::nullopt;
   return CharsetCodes(registry, encoding, name);
 }
 

@@ -166,6 +166,24 @@ TEST(FontEncodingsTest, ABitmapFontsCharsetPutsEachGlyphInItsCell) {
   }
 }
 
+// A font in code page 437 itself keeps every cell where it is, the
+// pictures of the low codes included.
+TEST(FontEncodingsTest, ACodePage437FontKeepsItsCells) {
+  const std::vector<std::pair<int, std::vector<int>>> glyphs = {
+      {0x01, std::vector(16, 0x7E)}, {0x81, std::vector(16, 0x66)}};
+  for (const auto& [registry, encoding] :
+       {std::pair<std::string, std::string>{"IBM", "CP437"}, {"IBM437", "0"}}) {
+    const convert::GlyphTable converted =
+        Convert(Bytes(BdfIn(registry, encoding, glyphs)));
+    for (const auto& [cell, rows] : glyphs) {
+      EXPECT_EQ(std::vector<int>(converted.begin() + 16 * cell,
+                                 converted.begin() + 16 * cell + 16),
+                rows)
+          << registry << "-" << encoding << " " << cell;
+    }
+  }
+}
+
 TEST(FontEncodingsTest, WhatAFontCannotTakeIsRefused) {
   TempDir dir;
   const std::vector<std::pair<int, std::vector<int>>> a = {
