@@ -278,6 +278,10 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--data", g.own_data,
                        "the folder of the show's own files");
   actions[greeting] = [&s](Report& report) {
+    if (s.greeting.font_options.pixel_size > 0 && !s.greeting.font)
+      throw ConvertError(kExitUsage,
+                         "--size is the pixel size of the letter's font: "
+                         "give it with --font");
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };

@@ -2,18 +2,26 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_FONT_FORMATS_H
 
 #include <algorithm>
 #include <bitset>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "convert/bitmap_charset.h"
 #include "convert/cp437_table.h"
 #include "convert/file_io.h"
 #include "convert/glyph_accents.h"
+#include "convert/gzip_reader.h"
 #include "convert/psf_font.h"
 #include "platform/cp437.h"
 #include "platform/rom_font_table.h"
@@ -22,6 +30,9 @@ namespace yule::convert {
 namespace {
 
 constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+// A gzip'd font unpacked: more than the largest bitmap fonts, PCF ones of
+// all Unicode included, need.
+constexpr std::size_t kMaxUnpackedFontBytes = std::size_t{16} << 20;
 constexpr int kLargestSize = 40;
 // Shades, box drawing and blocks: drawn to fill and join whole cells, which
 // an outline font's, drawn for its own cell, do not.
@@ -87,8 +98,19 @@ struct Filling {
                          (why ? why : "error " + std::to_string(error)) + ")");
 }
 
+// --size given for a font drawn at its own size only.
+[[noreturn]] void RefuseSize(const std::string& name) {
+  throw ConvertError(kExitUsage,
+                     "--size is for outline fonts (TrueType, "
+                     "OpenType); " +
+                         name +
+                         " is a bitmap font, drawn at its own "
+                         "size");
+}
+
 void FillFromPsf(const PsfFont& font, const std::string& name,
-                 Filling& filling) {
+                 const FontOptions& options, Filling& filling) {
+  if (options.pixel_size > 0) RefuseSize(name);
   if (font.width > 8 || font.height > 16) {
     throw ConvertError(kExitDataErr, name + " has " +
                                          std::to_string(font.width) + "x" +
@@ -214,12 +236,60 @@ int SelectStrike(FT_Face face) {
   return std::max(0, (16 - height) / 2) + ascent;
 }
 
+// Which code of a face's charmap each Unicode character has; empty for
+// one that takes Unicode itself or, as a font of code page 437 would,
+// the code page's bytes.
+using CharsetMap = std::optional<std::map<char32_t, unsigned>>;
+
 // How a face's glyphs go into the cells.
 struct Drawing {
   int origin_y = 0;
   bool outline = false;
   bool unicode = false;
+  CharsetMap charset;
 };
+
+// The face's code for a code page byte; 0 for a character it has none for.
+FT_ULong FaceCode(const Drawing& drawing, int code) {
+  const char32_t cp = Cp437Glyph(code);
+  if (drawing.unicode) return cp;
+  if (!drawing.charset) return static_cast<FT_ULong>(code);
+  const auto it = drawing.charset->find(cp);
+  return it == drawing.charset->end() ? 0 : it->second;
+}
+
+bool IsBdfOrPcf(FT_Face face) {
+  const char* format = FT_Get_Font_Format(face);
+  return format != nullptr &&
+         (std::strcmp(format, "BDF") == 0 || std::strcmp(format, "PCF") == 0);
+}
+
+// Whether a charset is code page 437 itself ("IBM-CP437", "IBM437"): its
+// codes are the cells as they are, the low ones pictures, not controls.
+bool IsCodePage437(std::string registry, std::string encoding) {
+  std::string both = registry + "-" + encoding;
+  for (char& c : both) c = static_cast<char>(std::toupper(c));
+  return both.ends_with("-CP437") || both.ends_with("-437") ||
+         both.starts_with("CP437-") || both.starts_with("IBM437-");
+}
+
+// A BDF or PCF font's codes are its charset's, which FreeType maps to
+// Unicode for ISO 10646 and ISO 8859-1 alone; code page 437 is taken as it
+// is, any other charset is read through iconv, and a font that names none
+// is refused.
+CharsetMap BitmapCharset(FT_Face face, bool unicode, const std::string& name) {
+  if (unicode || !IsBdfOrPcf(face)) return std::nullopt;
+  const char* encoding = nullptr;
+  const char* registry = nullptr;
+  if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 ||
+      encoding == nullptr || registry == nullptr)
+    throw ConvertError(kExitDataErr, name +
+                                         " names no encoding (its "
+                                         "CHARSET_REGISTRY and "
+                                         "CHARSET_ENCODING)");
+  if (IsCodePage437(registry, encoding)) return std::nullopt;
+  return CharsetCodes(registry, encoding, name);
+}
 
 // Draws each glyph of the code page the face has; the code page's bytes of
 // the glyphs cut. A letter or digit that FreeType cannot load or render
@@ -230,12 +300,12 @@ std::string DrawGlyphs(FT_Face face, const Drawing& drawing,
                                                            : FT_LOAD_DEFAULT);
   std::string clipped;
   for (int code = 0; code < 256; ++code) {
-    const char32_t cp = Cp437Glyph(code);
-    if (cp == 0 || (drawing.outline && code >= kFirstCellGraphic &&
-                    code <= kLastCellGraphic))
+    if (Cp437Glyph(code) == 0 ||
+        (drawing.outline && code >= kFirstCellGraphic &&
+         code <= kLastCellGraphic))
       continue;
-    const FT_UInt index = FT_Get_Char_Index(
-        face, drawing.unicode ? cp : static_cast<char32_t>(code));
+    const FT_ULong face_code = FaceCode(drawing, code);
+    const FT_UInt index = face_code ? FT_Get_Char_Index(face, face_code) : 0;
     if (index == 0) continue;
     if (const FT_Error error = Checked(FT_Load_Glyph(face, index, flags))) {
       if (IsNeeded(code)) CannotDraw(name, code, error);
@@ -276,16 +346,13 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
     origin_y = MeasureSize(face.get(), size).origin_y;
     report.notes.push_back(name + ": drawn at " + std::to_string(size) +
                            " pixels");
-  } else if (face->num_fixed_sizes > 0) {
-    origin_y = SelectStrike(face.get());
-    if (options.pixel_size > 0)
-      report.warnings.push_back(name +
-                                " is a bitmap font: --size is for outline "
-                                "fonts and was not used");
+  } else {
+    if (options.pixel_size > 0) RefuseSize(name);
+    if (face->num_fixed_sizes > 0) origin_y = SelectStrike(face.get());
   }
-  WarnOfClipped(
-      name, DrawGlyphs(face.get(), {origin_y, outline, unicode}, name, filling),
-      report);
+  const Drawing drawing{origin_y, outline, unicode,
+                        BitmapCharset(face.get(), unicode, name)};
+  WarnOfClipped(name, DrawGlyphs(face.get(), drawing, name, filling), report);
 }
 
 }  // namespace
@@ -299,10 +366,19 @@ GlyphTable FontConverter::Convert(const std::filesystem::path& source,
 GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
                                        const std::string& name,
                                        Report& report) const {
+  if (IsGzip(bytes))
+    return ConvertFont(Gunzip(bytes, kMaxUnpackedFontBytes, name), name,
+                       report);
+  return ConvertFont(bytes, name, report);
+}
+
+GlyphTable FontConverter::ConvertFont(const std::vector<std::uint8_t>& bytes,
+                                      const std::string& name,
+                                      Report& report) const {
   Filling filling;
   filling.glyphs = kRomFontTable;
   if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {
-    FillFromPsf(*psf, name, filling);
+    FillFromPsf(*psf, name, options_, filling);
   } else {
     FillFromFreeType(bytes, name, options_, filling, report);
   }

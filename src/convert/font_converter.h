@@ -16,17 +16,19 @@ struct FontOptions {
 };
 
 // The 256 glyphs of code page 437 from a TrueType, OpenType, BDF or PCF
-// font (through FreeType) or a PSF console font. An outline font is hinted
-// for monochrome at its pixel size; a bitmap font keeps its own cell. A
-// character the font lacks keeps the built-in table's glyph, and so do the
-// shades, box drawing and blocks of an outline font, which would not fill
-// the cell.
+// font (through FreeType) or a PSF console font, any of them gzip'd or not.
+// An outline font is hinted for monochrome at its pixel size; a bitmap font
+// keeps its own cell, and a BDF or PCF one its charset. A character the
+// font lacks keeps the built-in table's glyph, and so do the shades, box
+// drawing and blocks of an outline font, which would not fill the cell.
 class FontConverter {
  public:
   explicit FontConverter(FontOptions options) : options_(options) {}
 
-  // Throws ConvertError(kExitDataErr) for a file that is no font, or a
-  // font without any glyph for code page 437.
+  // Throws ConvertError(kExitDataErr) for a file that is no font, a font
+  // without any glyph for code page 437, or a BDF or PCF font in a charset
+  // that has no mapping to Unicode; ConvertError(kExitUsage) for a pixel
+  // size given for a bitmap font.
   GlyphTable Convert(const std::filesystem::path& source, Report& report) const;
   // The same for the bytes of a font file; `name` is what the messages call
   // it.
@@ -34,6 +36,9 @@ class FontConverter {
                           const std::string& name, Report& report) const;
 
  private:
+  GlyphTable ConvertFont(const std::vector<std::uint8_t>& bytes,
+                         const std::string& name, Report& report) const;
+
   FontOptions options_;
 };
 

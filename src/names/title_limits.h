@@ -5,10 +5,11 @@
 
 namespace yule {
 
-// The longest titles TITLES.TXT may give, measured from the scenes that
-// draw them: the banner's text whose ribbon and swallow-tailed ends stay
-// on the page, and the closing greeting that stays on the page from where
-// it starts. The show refuses a longer one, the converter does not make it.
+// The longest titles TITLES.TXT may give: the banner's text whose ribbon
+// and swallow-tailed ends stay on the page, measured from its scene, and
+// the closing greeting, centred where the show's own stands, the length
+// greetings have always had (centred, 32 would still fit the page). The
+// show refuses a longer one, the converter does not make it.
 inline constexpr std::size_t kBannerTitleLimit = 28;
 inline constexpr std::size_t kGreetingTitleLimit = 24;
 

@@ -95,6 +95,24 @@ std::string BdfFont(
   return text + "ENDFONT\n";
 }
 
+std::vector<std::uint8_t> Psf2Font(bool table) {
+  // Magic, version 0, header size, flags, glyphs, bytes a glyph, height,
+  // width: each a little-endian 32-bit word.
+  const std::uint32_t header[8] = {0x864AB572, 0,  32, table ? 1u : 0u,
+                                   2,          16, 16, 8};
+  std::vector<std::uint8_t> bytes;
+  for (const std::uint32_t word : header)
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+  bytes.resize(bytes.size() + 16, 0x18);
+  bytes.resize(bytes.size() + 16, 0x81);
+  if (!table) return bytes;
+  for (const int byte :
+       {int{'A'}, 0xFF, 0xC3, 0xA9, 0xFE, int{'e'}, 0xCC, 0x81, 0xFF})
+    bytes.push_back(static_cast<std::uint8_t>(byte));
+  return bytes;
+}
+
 std::vector<std::uint8_t> EncodeRgb(int width, int height,
                                     const std::vector<std::uint8_t>& rgb,
                                     bool jpeg) {

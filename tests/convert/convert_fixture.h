@@ -50,6 +50,11 @@ Rgb ShownColour(const std::vector<std::uint8_t>& picture_file, int entry);
 std::string BdfFont(
     const std::vector<std::pair<int, std::vector<int>>>& glyphs);
 
+// A PSF version 2 font of two 8x16 glyphs, one of 0x18 rows and one of 0x81
+// rows; with its Unicode table, they show A and é (é also as e and a
+// combining acute, a sequence).
+std::vector<std::uint8_t> Psf2Font(bool table);
+
 }  // namespace yule::testing
 
 #endif  // YULE_TESTS_CONVERT_CONVERT_FIXTURE_H_

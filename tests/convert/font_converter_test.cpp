@@ -72,50 +72,9 @@ TEST(FontConverterTest, BdfCellsGoToTheirCodePage437CodesAndPlayInTheShow) {
             std::vector<std::uint8_t>(16, 0));
 }
 
-std::vector<std::uint8_t> Psf2(bool table) {
-  std::vector<std::uint8_t> bytes = {0x72,
-                                     0xB5,
-                                     0x4A,
-                                     0x86,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     32,
-                                     0,
-                                     0,
-                                     0,
-                                     static_cast<std::uint8_t>(table),
-                                     0,
-                                     0,
-                                     0,
-                                     2,
-                                     0,
-                                     0,
-                                     0,
-                                     16,
-                                     0,
-                                     0,
-                                     0,
-                                     16,
-                                     0,
-                                     0,
-                                     0,
-                                     8,
-                                     0,
-                                     0,
-                                     0};
-  bytes.insert(bytes.end(), 16, 0x18);
-  bytes.insert(bytes.end(), 16, 0x81);
-  if (table)
-    bytes.insert(bytes.end(),
-                 {'A', 0xFF, 0xC3, 0xA9, 0xFE, 'e', 0xCC, 0x81, 0xFF});
-  return bytes;
-}
-
 TEST(FontConverterTest, PsfGlyphsFollowTheirUnicodeTableOrTheirPlaces) {
   TempDir dir;
-  dir.Write("table.psf", Psf2(true));
+  dir.Write("table.psf", testing::Psf2Font(true));
   convert::Report report;
   const convert::GlyphTable mapped =
       convert::FontConverter({}).Convert(dir.path() / "table.psf", report);
@@ -152,15 +111,15 @@ TEST(FontConverterTest, ABdfGlyphWithoutRowsIsBlank) {
 }
 
 TEST(FontConverterTest, DamagedOrOversizedPsfIsRefused) {
-  std::vector<std::uint8_t> cut = Psf2(false);
+  std::vector<std::uint8_t> cut = testing::Psf2Font(false);
   cut.resize(40);
-  std::vector<std::uint8_t> many = Psf2(false);
+  std::vector<std::uint8_t> many = testing::Psf2Font(false);
   many[18] = 0xFF;  // 16 million glyphs
-  std::vector<std::uint8_t> wide = Psf2(false);
+  std::vector<std::uint8_t> wide = testing::Psf2Font(false);
   wide[28] = 9;  // 9 columns, 2 bytes a row, not 16 bytes a glyph
-  std::vector<std::uint8_t> bad_table = Psf2(true);
+  std::vector<std::uint8_t> bad_table = testing::Psf2Font(true);
   bad_table[67] = 0x28;  // C3 28: the é of glyph 1 broken
-  std::vector<std::uint8_t> cut_table = Psf2(true);
+  std::vector<std::uint8_t> cut_table = testing::Psf2Font(true);
   cut_table.pop_back();
   cut_table.pop_back();  // the table ends inside a character
   std::vector<std::uint8_t> tall = {0x36, 0x04, 0, 20};
