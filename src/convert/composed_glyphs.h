@@ -1,16 +1,12 @@
 #ifndef YULE_CONVERT_COMPOSED_GLYPHS_H_
 #define YULE_CONVERT_COMPOSED_GLYPHS_H_
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "convert/glyph_table.h"
 
 namespace yule::convert {
-
-// One glyph's 16 rows, bit 7 leftmost.
-using Glyph = std::array<std::uint8_t, 16>;
 
 // The glyph of a Latin letter with marks (ą, ő, ș, Ř, ł, ı, İ...) in the
 // style of `show`, the show's own font: its base letter's glyph with our

@@ -11,6 +11,9 @@ namespace yule::convert {
 // code: the show's Font.
 using GlyphTable = std::array<std::uint8_t, 4096>;
 
+// One glyph's 16 rows, bit 7 leftmost.
+using Glyph = std::array<std::uint8_t, 16>;
+
 // One glyph being drawn into its 8x16 cell; ink outside the cell is
 // dropped.
 class GlyphCell {
