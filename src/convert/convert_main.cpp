@@ -208,7 +208,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     ConvertInto(
         s, s.out,
         [&] {
-          glyphs = FontConverter({s.size}).Convert(s.in, report);
+          glyphs = FontConverter({s.size, {}}).Convert(s.in, report);
           return FontFileBytes(glyphs);
         },
         report);
@@ -269,6 +269,8 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
       ->check(CLI::Range(4, 64));
   greeting->add_option("--titles", g.titles,
                        "the banner's and the greeting's titles");
+  greeting->add_flag("--allow-missing", g.allow_missing,
+                     "write characters no font draws as their nearest");
   AddNoDither(*greeting, s);
   // Without a picture to convert there is no zoom to aim.
   greeting
@@ -285,7 +287,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };
-    const Greeting greeting(s.greeting);
+    const Greeting greeting(s.greeting, s.out, report);
     RefuseInputAsOutput(greeting.Inputs(), greeting.Outputs(s.out));
     GreetingFolder folder(s.out, greeting);
     const std::vector<Greeting::File> files =

@@ -25,6 +25,7 @@
 #include "convert/psf_font.h"
 #include "platform/cp437.h"
 #include "platform/rom_font_table.h"
+#include "utf8/utf8.h"
 
 namespace yule::convert {
 namespace {
@@ -59,6 +60,7 @@ bool IsNeeded(int code) {
 
 // Glyphs found so far, and which codes they cover.
 struct Filling {
+  CellCharacters characters{};
   GlyphTable glyphs{};
   int found = 0;
   std::bitset<256> from_font;
@@ -119,7 +121,7 @@ void FillFromPsf(const PsfFont& font, const std::string& name,
   }
   const int top = (16 - font.height) / 2;
   for (int code = 0; code < 256; ++code) {
-    const char32_t cp = Cp437Glyph(code);
+    const char32_t cp = filling.characters[code];
     if (cp == 0) continue;
     int glyph = code;
     if (!font.glyph_of.empty()) {
@@ -249,11 +251,12 @@ struct Drawing {
   CharsetMap charset;
 };
 
-// The face's code for a code page byte; 0 for a character it has none for.
-FT_ULong FaceCode(const Drawing& drawing, int code) {
-  const char32_t cp = Cp437Glyph(code);
+// The face's code for a cell's character; 0 for one it has none for. A
+// face of code page 437's bytes has no character beyond them.
+FT_ULong FaceCode(const Drawing& drawing, char32_t cp, int code) {
   if (drawing.unicode) return cp;
-  if (!drawing.charset) return static_cast<FT_ULong>(code);
+  if (!drawing.charset)
+    return cp == Cp437Glyph(code) ? static_cast<FT_ULong>(code) : 0;
   const auto it = drawing.charset->find(cp);
   return it == drawing.charset->end() ? 0 : it->second;
 }
@@ -300,11 +303,12 @@ std::string DrawGlyphs(FT_Face face, const Drawing& drawing,
                                                            : FT_LOAD_DEFAULT);
   std::string clipped;
   for (int code = 0; code < 256; ++code) {
-    if (Cp437Glyph(code) == 0 ||
-        (drawing.outline && code >= kFirstCellGraphic &&
-         code <= kLastCellGraphic))
-      continue;
-    const FT_ULong face_code = FaceCode(drawing, code);
+    const char32_t cp = filling.characters[code];
+    const bool cell_graphic = code >= kFirstCellGraphic &&
+                              code <= kLastCellGraphic &&
+                              cp == Cp437Glyph(code);
+    if (cp == 0 || (drawing.outline && cell_graphic)) continue;
+    const FT_ULong face_code = FaceCode(drawing, cp, code);
     const FT_UInt index = face_code ? FT_Get_Char_Index(face, face_code) : 0;
     if (index == 0) continue;
     if (const FT_Error error = Checked(FT_Load_Glyph(face, index, flags))) {
@@ -355,27 +359,45 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
   WarnOfClipped(name, DrawGlyphs(face.get(), drawing, name, filling), report);
 }
 
+std::string Utf8OfAll(const std::u32string& characters) {
+  std::string utf8;
+  for (const char32_t c : characters) utf8 += Utf8Of(c);
+  return utf8;
+}
+
 }  // namespace
 
 GlyphTable FontConverter::Convert(const std::filesystem::path& source,
                                   Report& report) const {
-  return ConvertBytes(ReadInputFile(source, kMaxFontBytes), source.string(),
-                      report);
+  return ConvertFont(source, report).glyphs;
 }
 
 GlyphTable FontConverter::ConvertBytes(const std::vector<std::uint8_t>& bytes,
                                        const std::string& name,
                                        Report& report) const {
-  if (IsGzip(bytes))
-    return ConvertFont(Gunzip(bytes, kMaxUnpackedFontBytes, name), name,
-                       report);
-  return ConvertFont(bytes, name, report);
+  return ConvertFontBytes(bytes, name, report).glyphs;
 }
 
-GlyphTable FontConverter::ConvertFont(const std::vector<std::uint8_t>& bytes,
-                                      const std::string& name,
-                                      Report& report) const {
+ConvertedFont FontConverter::ConvertFont(const std::filesystem::path& source,
+                                         Report& report) const {
+  return ConvertFontBytes(ReadInputFile(source, kMaxFontBytes), source.string(),
+                          report);
+}
+
+ConvertedFont FontConverter::ConvertFontBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report) const {
+  if (IsGzip(bytes))
+    return ConvertUnpacked(Gunzip(bytes, kMaxUnpackedFontBytes, name), name,
+                           report);
+  return ConvertUnpacked(bytes, name, report);
+}
+
+ConvertedFont FontConverter::ConvertUnpacked(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report) const {
   Filling filling;
+  filling.characters = CharactersOfCells(options_.cells);
   filling.glyphs = kRomFontTable;
   if (const std::optional<PsfFont> psf = ReadPsf(bytes, name)) {
     FillFromPsf(*psf, name, options_, filling);
@@ -388,18 +410,27 @@ GlyphTable FontConverter::ConvertFont(const std::vector<std::uint8_t>& bytes,
     throw ConvertError(kExitDataErr, name +
                                          " is a damaged font: its letters and "
                                          "digits are all blank");
+  ConvertedFont font;
+  for (const auto& [character, code] : options_.cells) {
+    if (!filling.from_font[code]) font.lacking.insert(character);
+  }
   for (int code = 0; code < 256; ++code)
-    if (Cp437Glyph(code) == 0) filling.Clear(code);
-  const std::string squashed =
-      SquashAccentedCapitals(filling.glyphs, filling.from_font);
+    if (filling.characters[code] == 0 ||
+        (!filling.from_font[code] &&
+         Cp437Glyph(code) != filling.characters[code]))
+      filling.Clear(code);
+  const std::u32string squashed = SquashAccentedCapitals(
+      filling.glyphs, filling.characters, filling.from_font);
   if (!squashed.empty())
-    report.notes.push_back(name + ": " + Cp437ToUtf8(squashed) +
+    report.notes.push_back(name + ": " + Utf8OfAll(squashed) +
                            " squashed to keep their marks clear of the line "
                            "above");
-  report.notes.push_back(name + ": " + std::to_string(filling.found) +
-                         " of 253 characters; the others keep the built-in "
+  report.notes.push_back(name + ": " + std::to_string(filling.found) + " of " +
+                         std::to_string(253 + options_.cells.size()) +
+                         " characters; the others keep the built-in "
                          "glyphs");
-  return filling.glyphs;
+  font.glyphs = filling.glyphs;
+  return font;
 }
 
 }  // namespace yule::convert

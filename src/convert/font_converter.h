@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "convert/cell_plan.h"
 #include "convert/convert_error.h"
 #include "convert/glyph_table.h"
 
@@ -13,6 +15,15 @@ namespace yule::convert {
 
 struct FontOptions {
   int pixel_size = 0;  // 0: the largest whose letters fit the 8x16 cell
+  // Cells that draw a character of their own instead of code page 437's.
+  CellMap cells;
+};
+
+// A font's glyphs, and the characters given cells that it has none for
+// (their cells blank).
+struct ConvertedFont {
+  GlyphTable glyphs{};
+  std::set<char32_t> lacking;
 };
 
 // The 256 glyphs of code page 437 from a TrueType, OpenType, BDF or PCF
@@ -21,6 +32,8 @@ struct FontOptions {
 // keeps its own cell, and a BDF or PCF one its charset. A character the
 // font lacks keeps the built-in table's glyph, and so do the shades, box
 // drawing and blocks of an outline font, which would not fill the cell.
+// A cell planned for another character (FontOptions::cells) gets the
+// font's glyph for it, or stays blank.
 class FontConverter {
  public:
   explicit FontConverter(FontOptions options) : options_(options) {}
@@ -34,10 +47,15 @@ class FontConverter {
   // it.
   GlyphTable ConvertBytes(const std::vector<std::uint8_t>& bytes,
                           const std::string& name, Report& report) const;
+  // The same, with the characters of `cells` the font lacks.
+  ConvertedFont ConvertFont(const std::filesystem::path& source,
+                            Report& report) const;
+  ConvertedFont ConvertFontBytes(const std::vector<std::uint8_t>& bytes,
+                                 const std::string& name, Report& report) const;
 
  private:
-  GlyphTable ConvertFont(const std::vector<std::uint8_t>& bytes,
-                         const std::string& name, Report& report) const;
+  ConvertedFont ConvertUnpacked(const std::vector<std::uint8_t>& bytes,
+                                const std::string& name, Report& report) const;
 
   FontOptions options_;
 };

@@ -1,5 +1,7 @@
 #include "convert/glyph_accents.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -16,12 +18,34 @@ constexpr int kRows = 16;
 
 struct AccentedCapital {
   int code;
-  char base;
+  int base;  // the cell of its letter without the marks
 };
-constexpr AccentedCapital kAccentedCapitals[] = {
-    {0x80, 'C'}, {0x8E, 'A'}, {0x8F, 'A'}, {0x90, 'E'},
-    {0x99, 'O'}, {0x9A, 'U'}, {0xA5, 'N'},
-};
+
+// The cell of a character, if one draws it.
+std::optional<int> CellOf(const CellCharacters& characters, char32_t c) {
+  for (int code = 0; code < 256; ++code)
+    if (characters[code] == c) return code;
+  return std::nullopt;
+}
+
+// The capitals with marks above (Ç Ä Ś Ř Й) whose base letter has a cell.
+std::vector<AccentedCapital> AccentedCapitals(
+    const CellCharacters& characters) {
+  std::vector<AccentedCapital> capitals;
+  for (int code = 0x80; code < 256; ++code) {
+    const char32_t c = characters[code];
+    if (c == 0 || !utf8proc_isupper(static_cast<utf8proc_int32_t>(c))) continue;
+    utf8proc_int32_t parts[4];
+    int boundclass = 0;
+    const utf8proc_ssize_t n =
+        utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), parts, 4,
+                                UTF8PROC_DECOMPOSE, &boundclass);
+    if (n < 2 || n > 4) continue;
+    if (const auto base = CellOf(characters, static_cast<char32_t>(parts[0])))
+      capitals.push_back({code, *base});
+  }
+  return capitals;
+}
 
 using Rows = std::vector<std::uint8_t>;
 
@@ -125,16 +149,17 @@ void MergeRowsToFit(std::vector<std::uint8_t>& rows, std::size_t room) {
     MergeAt(rows, CheapestPair(rows)->second);
 }
 
-std::string SquashAccentedCapitals(GlyphTable& glyphs,
-                                   const std::bitset<256>& from_font) {
+std::u32string SquashAccentedCapitals(GlyphTable& glyphs,
+                                      const CellCharacters& characters,
+                                      const std::bitset<256>& from_font) {
   // Rows 0 to `covered` lie under the ink of the line above.
   const int covered = DeepestLetterRow(glyphs) - kLinePitch;
-  std::string squashed;
+  std::u32string squashed;
   if (covered < 0) return squashed;
-  for (const AccentedCapital& capital : kAccentedCapitals) {
+  for (const AccentedCapital& capital : AccentedCapitals(characters)) {
     const bool alike = from_font[capital.code] == from_font[capital.base];
     if (alike && Squash(glyphs, capital, covered))
-      squashed += static_cast<char>(capital.code);
+      squashed += characters[capital.code];
   }
   return squashed;
 }

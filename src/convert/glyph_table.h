@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace yule::convert {
@@ -30,6 +31,11 @@ class GlyphCell {
 
 // The font file: 256 records of 32 bytes, the glyph's 16 rows and 16 zeros.
 std::vector<std::uint8_t> FontFileBytes(const GlyphTable& glyphs);
+// The glyphs of a font file; none for bytes of another size.
+std::optional<GlyphTable> GlyphsOfFontFile(
+    const std::vector<std::uint8_t>& bytes);
+
+void SetGlyph(GlyphTable& glyphs, int code, const Glyph& glyph);
 
 }  // namespace yule::convert
 

@@ -22,7 +22,25 @@ constexpr std::size_t kMaxOwnFile = std::size_t{1} << 20;
                      "cannot make " + folder.string() + ": " + why);
 }
 
+std::optional<GivenText> ReadGiven(
+    const std::optional<std::filesystem::path>& source) {
+  if (!source) return std::nullopt;
+  return GivenText{TextConverter::ReadSource(*source), source->string()};
+}
+
 }  // namespace
+
+Greeting::Greeting(GreetingOptions options, const std::filesystem::path& folder,
+                   Report& report)
+    : options_(std::move(options)),
+      letter_(ReadGiven(options_.letter)),
+      titles_(ReadGiven(options_.titles)),
+      finale_(ReadGiven(options_.finale)) {
+  letter_font_ = PlanLetterFont(letter_, titles_,
+                                {options_.font, options_.font_options, folder,
+                                 options_.own_data, options_.allow_missing},
+                                report);
+}
 
 std::vector<Greeting::Part> Greeting::Parts() const {
   const GreetingOptions& o = options_;
@@ -47,29 +65,39 @@ std::vector<Greeting::Part> Greeting::Parts() const {
                    .Convert(*o.texture, r);
              }),
        Part::Own::kNeeded},
-      {"medieval.fnt",
-       given(o.font,
-             [&o](Report& r) {
-               return FontFileBytes(
-                   FontConverter(o.font_options).Convert(*o.font, r));
-             }),
-       Part::Own::kOptional},
+      {"medieval.fnt", FontConversion(), Part::Own::kOptional},
       {"LETTER.TXT",
-       given(o.letter,
-             [&o, letter](Report& r) {
-               return TextConverter(letter).Convert(*o.letter, r);
+       given(letter_,
+             [this, letter](Report& r) {
+               return TextConverter(letter, letter_font_.cells)
+                   .ConvertBytes(letter_->bytes, letter_->name, r);
              }),
        Part::Own::kNeeded},
       {"FINALE.TXT",
-       given(o.finale,
-             [&o, finale](Report& r) {
-               return TextConverter(finale).Convert(*o.finale, r);
+       given(finale_,
+             [this, finale](Report& r) {
+               return TextConverter(finale).ConvertBytes(finale_->bytes,
+                                                         finale_->name, r);
              }),
        Part::Own::kNeeded},
       // The show's own titles are its built-in ones: TITLES.TXT only if given.
       {"TITLES.TXT",
-       given(o.titles, [&o](Report& r) { return ConvertTitles(*o.titles, r); }),
+       given(titles_,
+             [this](Report& r) {
+               return ConvertTitlesBytes(titles_->bytes, titles_->name, r,
+                                         letter_font_.cells);
+             }),
        Part::Own::kNone},
+  };
+}
+
+Greeting::Conversion Greeting::FontConversion() const {
+  if (!letter_font_.file.empty())
+    return [this](Report&) { return letter_font_.file; };
+  if (!options_.font) return {};
+  return [this](Report& r) {
+    return FontFileBytes(
+        FontConverter(options_.font_options).Convert(*options_.font, r));
   };
 }
 

@@ -13,6 +13,7 @@
 #include "convert/convert_error.h"
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
+#include "convert/letter_font.h"
 #include "convert/picture_converter.h"
 #include "process/staged_temporary.h"
 
@@ -27,6 +28,8 @@ struct GreetingOptions {
   std::optional<std::filesystem::path> titles;
   PictureOptions picture_options;
   FontOptions font_options;
+  // A character no font draws is written as its nearest.
+  bool allow_missing = false;
   // Where the show's own files come from for what is not given.
   std::filesystem::path own_data;
   // Called after each file is converted; it may throw to stop.
@@ -36,6 +39,8 @@ struct GreetingOptions {
 // A whole greeting folder: the five files the show reads (and TITLES.TXT
 // when titles are given), converted from what is given and, for the rest,
 // kept where the folder holds them already, else copied from the show's own.
+// Characters of the texts that code page 437 lacks get cells of their own
+// in the font that draws them (PlanLetterFont), which is then written too.
 class Greeting {
  public:
   struct File {
@@ -43,7 +48,10 @@ class Greeting {
     std::vector<std::uint8_t> bytes;
   };
 
-  explicit Greeting(GreetingOptions options) : options_(std::move(options)) {}
+  // Reads the given texts and plans their cells for the greeting going to
+  // `folder`. Throws ConvertError as the conversions do.
+  Greeting(GreetingOptions options, const std::filesystem::path& folder,
+           Report& report);
 
   using Conversion = std::function<std::vector<std::uint8_t>(Report&)>;
   // One file: its name, its conversion when given, and what the show's own
@@ -68,8 +76,14 @@ class Greeting {
 
  private:
   void AddOwn(const Part& part, std::vector<File>& files, Report& report) const;
+  // medieval.fnt's: the planned font, or --font's, or none.
+  Conversion FontConversion() const;
 
   GreetingOptions options_;
+  std::optional<GivenText> letter_;
+  std::optional<GivenText> titles_;
+  std::optional<GivenText> finale_;
+  PlannedFont letter_font_;
 };
 
 // Where a greeting goes, made ready before any file is converted, so that

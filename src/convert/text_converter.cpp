@@ -91,10 +91,19 @@ std::vector<std::string> TextConverter::Wrap(std::string_view line, int width) {
   return lines;
 }
 
+std::vector<std::uint8_t> TextConverter::ReadSource(
+    const std::filesystem::path& source) {
+  return ReadInputFile(source, kMaxTextBytes);
+}
+
+std::u32string TextConverter::Characters(const std::vector<std::uint8_t>& bytes,
+                                         const std::string& name) {
+  return NormaliseText(DecodeText(bytes, name));
+}
+
 std::vector<std::uint8_t> TextConverter::Convert(
     const std::filesystem::path& source, Report& report) const {
-  return ConvertBytes(ReadInputFile(source, kMaxTextBytes), source.string(),
-                      report);
+  return ConvertBytes(ReadSource(source), source.string(), report);
 }
 
 std::vector<std::uint8_t> TextConverter::ConvertBytes(
@@ -106,8 +115,7 @@ std::vector<std::uint8_t> TextConverter::ConvertBytes(
 ConvertedText TextConverter::ConvertText(const std::vector<std::uint8_t>& bytes,
                                          const std::string& name,
                                          Report& report) const {
-  const std::vector<SourceLine> lines =
-      SplitLines(NormaliseText(DecodeText(bytes, name)));
+  const std::vector<SourceLine> lines = SplitLines(Characters(bytes, name));
   Cp437Encoder encoder(cells_);
   ConvertedText converted;
   std::string text;

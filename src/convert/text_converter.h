@@ -42,6 +42,12 @@ class TextConverter {
   explicit TextConverter(TextOptions options, CellMap cells = {})
       : options_(options), cells_(std::move(cells)) {}
 
+  // A text file's bytes, at most 4 MiB.
+  static std::vector<std::uint8_t> ReadSource(
+      const std::filesystem::path& source);
+  // The characters a text is written in, as ConvertText encodes them.
+  static std::u32string Characters(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& name);
   // Throws ConvertError(kExitDataErr) for text that is not UTF-8.
   std::vector<std::uint8_t> Convert(const std::filesystem::path& source,
                                     Report& report) const;

@@ -44,15 +44,6 @@ std::string ShownStandIn(const std::string& cp437) {
   return cp437.find(' ') == std::string::npos ? utf8 : "\"" + utf8 + "\"";
 }
 
-// Emoji and other pictures: Unicode's Extended_Pictographic, the other
-// symbols, and the skin tones that follow an emoji.
-bool IsEmoji(char32_t cp) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->boundclass ==
-             UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
-         Category(cp) == UTF8PROC_CATEGORY_SO ||
-         (cp >= 0x1F3FB && cp <= 0x1F3FF);
-}
-
 // "N WHAT: a ×3, b ×1, and 2 more", the most frequent first; `what` is
 // the singular and the plural.
 std::string Line(std::vector<Entry> entries,
@@ -75,6 +66,13 @@ std::string Line(std::vector<Entry> entries,
 }
 
 }  // namespace
+
+bool IsEmoji(char32_t cp) {
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->boundclass ==
+             UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+         Category(cp) == UTF8PROC_CATEGORY_SO ||
+         (cp >= 0x1F3FB && cp <= 0x1F3FF);
+}
 
 std::vector<std::string> DescribeLosses(const TextLosses& losses,
                                         const std::string& name) {

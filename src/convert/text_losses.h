@@ -22,6 +22,10 @@ struct TextLosses {
   std::map<char32_t, int> controls;
 };
 
+// Whether a character is an emoji or another picture (Unicode's
+// Extended_Pictographic, the other symbols, the skin tones).
+bool IsEmoji(char32_t cp);
+
 // One line a kind, the most frequent characters first: "12 characters
 // replaced: ą→a ×5, ł→l ×4, ś→s ×3", "3 characters left out: ...",
 // "2 emoji left out", "1 control character dropped: U+0007 ×1"; each

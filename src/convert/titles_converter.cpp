@@ -44,13 +44,21 @@ std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
 
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
                                         Report& report, const CellMap& cells) {
-  std::vector<std::string> lines = TrimmedLines(
-      TextConverter({kNoWrap, false, 0}, cells).Convert(source, report));
+  return ConvertTitlesBytes(TextConverter::ReadSource(source), source.string(),
+                            report, cells);
+}
+
+std::vector<std::uint8_t> ConvertTitlesBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report, const CellMap& cells) {
+  std::vector<std::string> lines =
+      TrimmedLines(TextConverter({kNoWrap, false, 0}, cells)
+                       .ConvertBytes(bytes, name, report));
   // Blank lines after the two titles are the end of the file, not a third.
   while (lines.size() > 2 && lines.back().empty()) lines.pop_back();
   if (lines.size() > 2) {
     throw ConvertError(kExitDataErr,
-                       source.string() +
+                       name +
                            ": more than two lines; the titles are the "
                            "banner's on the first and the closing "
                            "greeting on the second");
@@ -60,7 +68,7 @@ std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
     // Counted as the show draws it: one character a byte of the code page.
     if (lines[i].size() > kTitles[i].room) {
       throw ConvertError(kExitDataErr,
-                         source.string() + ": " + kTitles[i].what + " \"" +
+                         name + ": " + kTitles[i].what + " \"" +
                              Cp437ToUtf8(lines[i]) + "\" is " +
                              std::to_string(lines[i].size()) +
                              " characters long in code page 437; it has room "

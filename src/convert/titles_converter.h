@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "convert/cell_plan.h"
@@ -20,6 +21,10 @@ namespace yule::convert {
 std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
                                         Report& report,
                                         const CellMap& cells = {});
+// The same for the bytes of a titles file; `name` is what messages call it.
+std::vector<std::uint8_t> ConvertTitlesBytes(
+    const std::vector<std::uint8_t>& bytes, const std::string& name,
+    Report& report, const CellMap& cells);
 
 }  // namespace yule::convert
 

@@ -15,11 +15,11 @@ using convert::PlanCells;
 
 TEST(CellPlanTest, NewcomersTakeTheFreeCellsInTheOrderOfTheirCodePoints) {
   std::bitset<256> taken;
-  taken.set(0x80);  // Ç in the text
-  taken.set(0x82);  // é
-  EXPECT_EQ(PlanCells({U'ś', U'ą', U'ł'}, taken),
-            (CellMap{{U'ą', 0x81}, {U'ł', 0x83}, {U'ś', 0x84}}));
-  EXPECT_TRUE(PlanCells({}, taken).empty());
+  taken.set(0xB0);  // ░ in the text
+  taken.set(0xB2);  // ▓
+  EXPECT_EQ(PlanCells({U'ś', U'ą', U'ł'}, taken, "the letter and the titles"),
+            (CellMap{{U'ą', 0xB1}, {U'ł', 0xB3}, {U'ś', 0xB4}}));
+  EXPECT_TRUE(PlanCells({}, taken, "the letter and the titles").empty());
 }
 
 TEST(CellPlanTest, MoreNewcomersThanFreeCellsSaysHowManyFit) {
@@ -28,12 +28,13 @@ TEST(CellPlanTest, MoreNewcomersThanFreeCellsSaysHowManyFit) {
   std::set<char32_t> many;
   for (char32_t c = 0x100; c < 0x111; ++c) many.insert(c);
   // F0h to FEh: 15 cells, never the no-break space FFh.
-  EXPECT_EQ(PlanCells({many.begin(), std::next(many.begin(), 15)}, taken)
+  EXPECT_EQ(PlanCells({many.begin(), std::next(many.begin(), 15)}, taken,
+                      "the letter and the titles")
                 .rbegin()
                 ->second,
             0xFE);
   try {
-    PlanCells(many, taken);
+    PlanCells(many, taken, "the letter and the titles");
     FAIL();
   } catch (const ConvertError& e) {
     EXPECT_EQ(e.code(), 65);
