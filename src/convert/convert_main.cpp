@@ -220,6 +220,17 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
   };
 }
 
+// A text alone is written in code page 437; a greeting gives the
+// characters it lacks cells of their own.
+std::vector<std::uint8_t> SuggestGreeting(ConvertedText converted,
+                                          Report& report) {
+  if (converted.losses.Lost())
+    report.notes.push_back(
+        "yule-convert greeting keeps those characters: it draws them into "
+        "cells of the greeting's own font");
+  return std::move(converted.bytes);
+}
+
 void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
   CLI::App* text = AddVerb(
       app, letter ? "letter" : "finale",
@@ -234,7 +245,13 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
     ConvertInto(
-        s, s.out, [&] { return TextConverter(options).Convert(s.in, report); },
+        s, s.out,
+        [&] {
+          return SuggestGreeting(
+              TextConverter(options).ConvertText(
+                  TextConverter::ReadSource(s.in), s.in.string(), report),
+              report);
+        },
         report);
   };
 }
@@ -246,7 +263,9 @@ void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
               "the titles file to write", s);
   actions[titles] = [&s](Report& report) {
     ConvertInto(
-        s, s.out, [&] { return ConvertTitles(s.in, report); }, report);
+        s, s.out,
+        [&] { return SuggestGreeting(ConvertTitles(s.in, report), report); },
+        report);
   };
 }
 

@@ -85,7 +85,8 @@ std::vector<Greeting::Part> Greeting::Parts() const {
        given(titles_,
              [this](Report& r) {
                return ConvertTitlesBytes(titles_->bytes, titles_->name, r,
-                                         letter_font_.cells);
+                                         letter_font_.cells)
+                   .bytes;
              }),
        Part::Own::kNone},
   };

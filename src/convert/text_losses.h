@@ -20,6 +20,9 @@ struct TextLosses {
   std::map<char32_t, int> left_out;
   // Control characters, which a text does not show.
   std::map<char32_t, int> controls;
+
+  // Whether characters were replaced or left out.
+  bool Lost() const { return !replaced.empty() || !left_out.empty(); }
 };
 
 // Whether a character is an emoji or another picture (Unicode's

@@ -6,7 +6,7 @@
 
 #include "convert/text_converter.h"
 #include "names/title_limits.h"
-#include "platform/cp437.h"
+#include "utf8/utf8.h"
 
 namespace yule::convert {
 namespace {
@@ -40,20 +40,38 @@ std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
   return lines;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
-                                        Report& report, const CellMap& cells) {
-  return ConvertTitlesBytes(TextConverter::ReadSource(source), source.string(),
-                            report, cells);
+// Line `index` of the source as written, without the spaces that end it.
+std::string SourceLine(const std::vector<std::uint8_t>& bytes,
+                       const std::string& name, std::size_t index) {
+  const std::u32string text = TextConverter::Characters(bytes, name);
+  std::size_t begin = 0;
+  for (std::size_t line = 0; line < index; ++line) {
+    begin = text.find_first_of(U"\r\n", begin);
+    if (begin == std::u32string::npos) return {};
+    begin += text.compare(begin, 2, U"\r\n") == 0 ? 2 : 1;
+  }
+  std::u32string line =
+      text.substr(begin, text.find_first_of(U"\r\n", begin) - begin);
+  line.erase(line.find_last_not_of(U' ') + 1);
+  std::string utf8;
+  for (const char32_t c : line) utf8 += Utf8Of(c);
+  return utf8;
 }
 
-std::vector<std::uint8_t> ConvertTitlesBytes(
-    const std::vector<std::uint8_t>& bytes, const std::string& name,
-    Report& report, const CellMap& cells) {
-  std::vector<std::string> lines =
-      TrimmedLines(TextConverter({kNoWrap, false, 0}, cells)
-                       .ConvertBytes(bytes, name, report));
+}  // namespace
+
+ConvertedText ConvertTitles(const std::filesystem::path& source,
+                            Report& report) {
+  return ConvertTitlesBytes(TextConverter::ReadSource(source), source.string(),
+                            report, {});
+}
+
+ConvertedText ConvertTitlesBytes(const std::vector<std::uint8_t>& bytes,
+                                 const std::string& name, Report& report,
+                                 const CellMap& cells) {
+  ConvertedText converted = TextConverter({kNoWrap, false, 0}, cells)
+                                .ConvertText(bytes, name, report);
+  std::vector<std::string> lines = TrimmedLines(converted.bytes);
   // Blank lines after the two titles are the end of the file, not a third.
   while (lines.size() > 2 && lines.back().empty()) lines.pop_back();
   if (lines.size() > 2) {
@@ -63,13 +81,14 @@ std::vector<std::uint8_t> ConvertTitlesBytes(
                            "banner's on the first and the closing "
                            "greeting on the second");
   }
-  std::vector<std::uint8_t> file;
+  std::vector<std::uint8_t>& file = converted.bytes;
+  file.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     // Counted as the show draws it: one character a byte of the code page.
     if (lines[i].size() > kTitles[i].room) {
       throw ConvertError(kExitDataErr,
                          name + ": " + kTitles[i].what + " \"" +
-                             Cp437ToUtf8(lines[i]) + "\" is " +
+                             SourceLine(bytes, name, i) + "\" is " +
                              std::to_string(lines[i].size()) +
                              " characters long in code page 437; it has room "
                              "for " +
@@ -78,7 +97,7 @@ std::vector<std::uint8_t> ConvertTitlesBytes(
     file.insert(file.end(), lines[i].begin(), lines[i].end());
     file.insert(file.end(), {'\r', '\n'});
   }
-  return file;
+  return converted;
 }
 
 }  // namespace yule::convert

@@ -8,6 +8,7 @@
 
 #include "convert/cell_plan.h"
 #include "convert/convert_error.h"
+#include "convert/text_converter.h"
 
 namespace yule::convert {
 
@@ -18,13 +19,12 @@ namespace yule::convert {
 // than two lines or a title longer than its scene has room for, counted in
 // characters of the code page as the show draws them and quoted. A
 // character given a cell of its own (`cells`) is written in it.
-std::vector<std::uint8_t> ConvertTitles(const std::filesystem::path& source,
-                                        Report& report,
-                                        const CellMap& cells = {});
+ConvertedText ConvertTitles(const std::filesystem::path& source,
+                            Report& report);
 // The same for the bytes of a titles file; `name` is what messages call it.
-std::vector<std::uint8_t> ConvertTitlesBytes(
-    const std::vector<std::uint8_t>& bytes, const std::string& name,
-    Report& report, const CellMap& cells);
+ConvertedText ConvertTitlesBytes(const std::vector<std::uint8_t>& bytes,
+                                 const std::string& name, Report& report,
+                                 const CellMap& cells);
 
 }  // namespace yule::convert
 

@@ -203,25 +203,28 @@ TEST(TextConverterTest, WhatTheTextLosesIsSummedUpBeforeWhatWasWritten) {
   const char* argv[] = {"yule-convert", "letter", in.c_str(), out.c_str()};
   std::ostringstream both;
   ASSERT_EQ(convert::RunConvert(4, argv, both, both), 0) << both.str();
-  EXPECT_EQ(both.str(),
-            "yule-convert: warning: " + in +
-                ": 11 characters replaced: \xC4\x85\u2192a \u00D72, "
-                "\xC5\x82\u2192l \u00D72, \xC4\x87\u2192c \u00D71, "
-                "\xC4\x99\u2192e \u00D71, \xC5\x84\u2192n \u00D71, "
-                "\xC5\x9A\u2192S \u00D71, \xC5\x9B\u2192s \u00D71, "
-                "\xC5\xBA\u2192z \u00D71, and 1 more\n"
-                "yule-convert: warning: " +
-                in +
-                ": 2 characters left out: U+0303 \u00D71, "
-                "\xE8\x81\x96 \u00D71\n"
-                "yule-convert: warning: " +
-                in +
-                ": 2 emoji left out\n"
-                "yule-convert: warning: " +
-                in +
-                ": 1 control character dropped: U+0007 \u00D71\n"
-                "wrote " +
-                out + " (41 bytes)\n");
+  EXPECT_EQ(
+      both.str(),
+      "yule-convert: warning: " + in +
+          ": 11 characters replaced: \xC4\x85\u2192a \u00D72, "
+          "\xC5\x82\u2192l \u00D72, \xC4\x87\u2192c \u00D71, "
+          "\xC4\x99\u2192e \u00D71, \xC5\x84\u2192n \u00D71, "
+          "\xC5\x9A\u2192S \u00D71, \xC5\x9B\u2192s \u00D71, "
+          "\xC5\xBA\u2192z \u00D71, and 1 more\n"
+          "yule-convert: warning: " +
+          in +
+          ": 2 characters left out: U+0303 \u00D71, "
+          "\xE8\x81\x96 \u00D71\n"
+          "yule-convert: warning: " +
+          in +
+          ": 2 emoji left out\n"
+          "yule-convert: warning: " +
+          in +
+          ": 1 control character dropped: U+0007 \u00D71\n"
+          "yule-convert greeting keeps those characters: it draws them into "
+          "cells of the greeting's own font\n"
+          "wrote " +
+          out + " (41 bytes)\n");
   EXPECT_EQ(Bytes(testing::FileBytes(out)),
             "Wesolych Swiat!\r\nZaz\xA2lc gesla jazn  q \r\n\x1A");
 }

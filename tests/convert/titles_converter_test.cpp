@@ -45,7 +45,7 @@ TEST(TitlesConverterTest, TwoTitlesInCodePage437OrOneLineWhy) {
        "the closing greeting \"Fr\xC3\xB6hliche Weihnachtsgr\xC3\xBC\xC3\x9F"
        "e!!\" is 27 characters long in code page 437; it has room for 24"},
       {"ok\n25 \xE2\x82\xAC for the Christmas!\n", 65,
-       "the closing greeting \"25 EUR for the Christmas!\" is 25 characters "
+       "the closing greeting \"25 \u20AC for the Christmas!\" is 25 characters "
        "long in code page 437; it has room for 24"},
       {"a\nb\n\n  \n", 0, "a\r\nb\r\n"},
       {"a\nb\nc\n", 65, "more than two lines"},
