@@ -202,14 +202,21 @@ constexpr Picture kPictures[] = {
      "..X...X."},
 };
 
+constexpr bool EachPictureIsWhole() {
+  for (const Picture& picture : kPictures) {
+    if (picture.rows.size() != kRows * kColumns) return false;
+  }
+  return true;
+}
+static_assert(EachPictureIsWhole(), "a picture is 11 rows of 8");
+
 Glyph Drawn(std::string_view rows) {
   Glyph glyph{};
+  GlyphCell cell(glyph.data());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] == 'X') {
-      GlyphCell(glyph.data())
-          .Set(static_cast<int>(i % kColumns),
-               kFirstRow + static_cast<int>(i / kColumns));
-    }
+    if (rows[i] != 'X') continue;
+    cell.Set(static_cast<int>(i % kColumns),
+             kFirstRow + static_cast<int>(i / kColumns));
   }
   return glyph;
 }
@@ -230,7 +237,8 @@ bool IsPictograph(char32_t character) {
     return true;
   // The skin tones are marks to Unicode's grapheme rules.
   if (character >= 0x1F3FB && character <= 0x1F3FF) return true;
-  // © and ®, in Latin-1, are signs a text writes as (C) and (R).
+  // Those with a compatibility form (™ ‼ ℹ) are written as it; © and ®,
+  // in Latin-1, as (C) and (R).
   return property->boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC &&
          property->decomp_type == 0 && character > 0xFF;
 }
