@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "convert/composed_glyphs.h"
+#include "convert/emoji_glyphs.h"
 #include "convert/file_io.h"
 #include "convert/glyph_table.h"
 #include "convert/text_cells.h"
@@ -109,6 +110,7 @@ PlannedFont PlanLetterFont(const std::optional<GivenText>& letter,
   const GlyphTable base = BaseFont(sources);
   const bool font_given = sources.font.has_value();
   request.own_glyph = [&base, font_given](char32_t c) {
+    if (std::optional<Glyph> emoji = ChristmasEmojiGlyph(c)) return emoji;
     return font_given ? std::nullopt : ComposeGlyph(base, c);
   };
   request.font_given = font_given;

@@ -7,7 +7,7 @@
 
 #include "convert/convert_error.h"
 #include "convert/cp437_encoder.h"
-#include "convert/text_losses.h"
+#include "convert/emoji_glyphs.h"
 #include "utf8/utf8.h"
 
 namespace yule::convert {
@@ -85,7 +85,7 @@ TextCells PlanTextCells(const CellRequest& request) {
     } else if (std::optional<Glyph> own = request.own_glyph(c)) {
       planned.own.emplace(c, *own);
       newcomers.insert(c);
-    } else if (IsEmoji(c)) {
+    } else if (IsPictograph(c)) {
       continue;  // left out of the texts, one line says how many
     } else if (IsWide(c)) {
       wide.insert(c);

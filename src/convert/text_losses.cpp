@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "convert/emoji_glyphs.h"
 #include "platform/cp437.h"
 #include "utf8/utf8.h"
 
@@ -67,13 +68,6 @@ std::string Line(std::vector<Entry> entries,
 
 }  // namespace
 
-bool IsEmoji(char32_t cp) {
-  return utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->boundclass ==
-             UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
-         Category(cp) == UTF8PROC_CATEGORY_SO ||
-         (cp >= 0x1F3FB && cp <= 0x1F3FF);
-}
-
 std::vector<std::string> DescribeLosses(const TextLosses& losses,
                                         const std::string& name) {
   std::vector<Entry> replaced;
@@ -85,7 +79,7 @@ std::vector<std::string> DescribeLosses(const TextLosses& losses,
   std::vector<Entry> left_out;
   int emoji = 0;
   for (const auto& [cp, count] : losses.left_out) {
-    if (IsEmoji(cp)) {
+    if (IsPictograph(cp)) {
       emoji += count;
     } else {
       left_out.push_back({cp, count, Shown(cp)});

@@ -25,10 +25,6 @@ struct TextLosses {
   bool Lost() const { return !replaced.empty() || !left_out.empty(); }
 };
 
-// Whether a character is an emoji or another picture (Unicode's
-// Extended_Pictographic, the other symbols, the skin tones).
-bool IsEmoji(char32_t cp);
-
 // One line a kind, the most frequent characters first: "12 characters
 // replaced: ą→a ×5, ł→l ×4, ś→s ×3", "3 characters left out: ...",
 // "2 emoji left out", "1 control character dropped: U+0007 ×1"; each

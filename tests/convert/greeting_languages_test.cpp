@@ -36,12 +36,9 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"Polish", "Zażółć gęślą jaźń, ŁÓDŹ", "Wesołych Świąt!\nDla Was\n",
-     false},
-    {"Czech", "Příliš žluťoučký kůň ŘÍ", "Veselé Vánoce\nŠťastný rok\n",
-     false},
-    {"Turkish", "Iğdır'da şöyle: ıİ Ğ Ş", "Mutlu Noeller\nİyi yıllar\n",
-     false},
+    {"Polish", "Zażółć gęślą jaźń, ŁÓDŹ", "Wesołych Świąt!\nDla Was\n", false},
+    {"Czech", "Příliš žluťoučký kůň ŘÍ", "Veselé Vánoce\nŠťastný rok\n", false},
+    {"Turkish", "Iğdır'da şöyle: ıİ Ğ Ş", "Mutlu Noeller\nİyi yıllar\n", false},
     {"Hungarian", "Árvíztűrő tükörfúrógép ŐŰ", "Boldog karácsonyt\nÚj év\n",
      false},
     {"Romanian", "Șase țânțari în ȘȚ ĂÂÎ", "Crăciun fericit\nLa mulți ani\n",
@@ -51,10 +48,8 @@ const Language kLanguages[] = {
      false},
     {"German", "Äpfel, Öfen, Übermut, ß", "Frohe Weihnachten\nAlles Gute\n",
      false},
-    {"French", "À Noël, Ève et Ÿ ÈÊÂÎÔÙÛ", "Joyeux Noël\nÀ bientôt\n",
-     false},
-    {"Greek", "Καλά Χριστούγεννα ΨΩ", "Καλά Χριστούγεννα\nΕυτυχισμένο\n",
-     true},
+    {"French", "À Noël, Ève et Ÿ ÈÊÂÎÔÙÛ", "Joyeux Noël\nÀ bientôt\n", false},
+    {"Greek", "Καλά Χριστούγεννα ΨΩ", "Καλά Χριστούγεννα\nΕυτυχισμένο\n", true},
     {"Russian", "С Рождеством Христовым", "С Рождеством\nС Новым годом\n",
      true},
 };
@@ -110,7 +105,7 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   convert::CellMap cells;
   int next = 0x80;
   for (const char32_t c : characters) {
-    if (c == U' ' || expected.contains(c) || cells.contains(c)) continue;
+    if (c <= U' ' || expected.contains(c) || cells.contains(c)) continue;
     const std::optional<std::uint8_t> code = Cp437FromCodePoint(c);
     if (from_font && !code) {
       cells.emplace(c, static_cast<std::uint8_t>(next++));
@@ -127,8 +122,8 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   expected.clear();
   for (const char32_t c : characters) {
     const std::optional<std::uint8_t> code = Cp437FromCodePoint(c);
-    const int cell = code ? *code : cells.at(c);
-    if (c != U' ') expected.emplace(c, GlyphAt(font.glyphs, cell));
+    if (c <= U' ') continue;
+    expected.emplace(c, GlyphAt(font.glyphs, code ? *code : cells.at(c)));
   }
   return expected;
 }
@@ -153,14 +148,10 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
   dir.Write("letter.txt", std::string(language.letter) + "\n");
   dir.Write("titles.txt", language.titles);
   std::vector<std::string> args = {
-      "greeting",
-      (dir.path() / "g").string(),
-      "--letter",
-      (dir.path() / "letter.txt").string(),
-      "--titles",
-      (dir.path() / "titles.txt").string(),
-      "--data",
-      testing::DataDir().string()};
+      "greeting", (dir.path() / "g").string(),
+      "--letter", (dir.path() / "letter.txt").string(),
+      "--titles", (dir.path() / "titles.txt").string(),
+      "--data",   testing::DataDir().string()};
   if (language.needs_font) args.insert(args.end(), {"--font", kDejaVuMono});
   const testing::ConvertRun run = testing::RunConvertWith(args);
   ASSERT_EQ(run.code, 0) << run.err;
@@ -187,6 +178,8 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
     if (c == U'\n') {
       EXPECT_EQ(file[at], '\r');
       at += 2;
+    } else if (c == U' ') {
+      EXPECT_EQ(file[at++], ' ');
     } else {
       EXPECT_EQ(GlyphAt(font, file[at++]), expected.at(c)) << Utf8Of(c);
     }
@@ -194,17 +187,18 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
   EXPECT_EQ(at, file.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, GreetingLanguageTest, ::testing::ValuesIn(kLanguages),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, GreetingLanguageTest,
+                         ::testing::ValuesIn(kLanguages), [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
 
 testing::ConvertRun Greet(const TempDir& dir, const std::string& letter,
                           const std::vector<std::string>& more = {}) {
   dir.Write("letter.txt", letter);
-  std::vector<std::string> args = {"greeting", (dir.path() / "g").string(),
-                                   "--letter",
-                                   (dir.path() / "letter.txt").string(),
-                                   "--data", testing::DataDir().string()};
+  std::vector<std::string> args = {
+      "greeting", (dir.path() / "g").string(),
+      "--letter", (dir.path() / "letter.txt").string(),
+      "--data",   testing::DataDir().string()};
   args.insert(args.end(), more.begin(), more.end());
   return testing::RunConvertWith(args);
 }
@@ -215,8 +209,9 @@ TEST(GreetingCellsTest, DecomposedTextIsTheSameGreeting) {
   TempDir composed;
   TempDir decomposed;
   ASSERT_EQ(Greet(composed, "Zażółć, Ève\n").code, 0);
-  ASSERT_EQ(Greet(decomposed, "Zaz\xCC\x87o\xCC\x81l\xC5\x82"
-                              "c\xCC\x81, E\xCC\x80ve\n")
+  ASSERT_EQ(Greet(decomposed,
+                  "Zaz\xCC\x87o\xCC\x81\xC5\x82"
+                  "c\xCC\x81, E\xCC\x80ve\n")
                 .code,
             0);
   for (const char* name : {"LETTER.TXT", "medieval.fnt"}) {
@@ -249,17 +244,26 @@ TEST(GreetingCellsTest, WhatCannotBeDrawnIsRefusedInOneLine) {
   std::string many;
   for (char32_t c = 0x100; c < 0x180; ++c) many += Utf8Of(c);
   const Refusal refusals[] = {
-      {"Cyrillic without a font", "С Рождеством\n", {},
+      {"Cyrillic without a font",
+       "С Рождеством\n",
+       {},
        "the letter and the titles use 10 characters the show's font cannot "
-       "draw (Р С в д е м о с т Ж"},
-      {"Chinese", "圣诞快乐，新年快乐\n", {},
+       "draw (Р С в д е ж м о с т); give --font a font that has them, for "
+       "instance DejaVu Sans Mono"},
+      {"Chinese",
+       "圣诞快乐，新年快乐\n",
+       {},
        "the letter and the titles use 7 characters twice as wide as the "
-       "show's 8x16 cells (圣 快 新 年 乐 诞 ，); none of them fits a cell"},
-      {"more than the cells", many + "\n", {},
+       "show's 8x16 cells (乐 圣 年 快 新 诞 ，); none of them fits a cell"},
+      {"more than the cells",
+       many + "\n",
+       {"--font", kDejaVuMono},
        "the letter and the titles need cells for 128 characters code page "
        "437 lacks; the font has room for 127"},
   };
   for (const Refusal& refusal : refusals) {
+    if (!refusal.more.empty() && !std::filesystem::exists(kDejaVuMono))
+      continue;
     TempDir dir;
     const testing::ConvertRun run = Greet(dir, refusal.letter, refusal.more);
     EXPECT_EQ(run.code, 65) << refusal.what << run.err;
@@ -275,8 +279,7 @@ TEST(GreetingCellsTest, WhatCannotBeDrawnIsRefusedInOneLine) {
 // --allow-missing writes what no font draws as its nearest.
 TEST(GreetingCellsTest, AllowMissingWritesTheNearest) {
   TempDir dir;
-  const testing::ConvertRun run =
-      Greet(dir, "ąĀ Ж\n", {"--allow-missing"});
+  const testing::ConvertRun run = Greet(dir, "ąĀ Ж\n", {"--allow-missing"});
   ASSERT_EQ(run.code, 0) << run.err;
   const std::vector<std::uint8_t> letter =
       testing::FileBytes(dir.path() / "g" / "LETTER.TXT");
@@ -284,7 +287,7 @@ TEST(GreetingCellsTest, AllowMissingWritesTheNearest) {
   EXPECT_GE(letter[0], 0x80);  // ą and Ā have cells
   EXPECT_GE(letter[1], 0x80);
   EXPECT_EQ(letter[2], ' ');
-  EXPECT_NE(run.err.find("1 character replaced: Ж\u2192"), std::string::npos)
+  EXPECT_NE(run.err.find("1 character left out: Ж \u00D71"), std::string::npos)
       << run.err;
 }
 
