@@ -306,8 +306,9 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };
-    const Greeting greeting(s.greeting, s.out, report);
+    Greeting greeting(s.greeting);
     RefuseInputAsOutput(greeting.Inputs(), greeting.Outputs(s.out));
+    greeting.Plan(s.out, report);
     GreetingFolder folder(s.out, greeting);
     const std::vector<Greeting::File> files =
         greeting.Build(folder.kept(), report);

@@ -30,12 +30,10 @@ std::optional<GivenText> ReadGiven(
 
 }  // namespace
 
-Greeting::Greeting(GreetingOptions options, const std::filesystem::path& folder,
-                   Report& report)
-    : options_(std::move(options)),
-      letter_(ReadGiven(options_.letter)),
-      titles_(ReadGiven(options_.titles)),
-      finale_(ReadGiven(options_.finale)) {
+void Greeting::Plan(const std::filesystem::path& folder, Report& report) {
+  letter_ = ReadGiven(options_.letter);
+  titles_ = ReadGiven(options_.titles);
+  finale_ = ReadGiven(options_.finale);
   letter_font_ = PlanLetterFont(letter_, titles_,
                                 {options_.font, options_.font_options, folder,
                                  options_.own_data, options_.allow_missing},
@@ -67,14 +65,14 @@ std::vector<Greeting::Part> Greeting::Parts() const {
        Part::Own::kNeeded},
       {"medieval.fnt", FontConversion(), Part::Own::kOptional},
       {"LETTER.TXT",
-       given(letter_,
+       given(o.letter,
              [this, letter](Report& r) {
                return TextConverter(letter, letter_font_.cells)
                    .ConvertBytes(letter_->bytes, letter_->name, r);
              }),
        Part::Own::kNeeded},
       {"FINALE.TXT",
-       given(finale_,
+       given(o.finale,
              [this, finale](Report& r) {
                return TextConverter(finale).ConvertBytes(finale_->bytes,
                                                          finale_->name, r);
@@ -82,7 +80,7 @@ std::vector<Greeting::Part> Greeting::Parts() const {
        Part::Own::kNeeded},
       // The show's own titles are its built-in ones: TITLES.TXT only if given.
       {"TITLES.TXT",
-       given(titles_,
+       given(o.titles,
              [this](Report& r) {
                return ConvertTitlesBytes(titles_->bytes, titles_->name, r,
                                          letter_font_.cells)
@@ -132,9 +130,12 @@ std::vector<std::filesystem::path> Greeting::Outputs(
     const std::filesystem::path& folder) const {
   // A file not given is kept, or filled from the show's own where it is
   // missing: only a given one can replace a file that is already there.
+  // Known before the texts are read: a text given may need its font.
   std::vector<std::filesystem::path> outputs = {folder};
   for (const Part& part : Parts()) {
-    if (part.convert) outputs.push_back(folder / part.name);
+    const bool font_of_a_text =
+        part.name == "medieval.fnt" && (options_.letter || options_.titles);
+    if (part.convert || font_of_a_text) outputs.push_back(folder / part.name);
   }
   return outputs;
 }

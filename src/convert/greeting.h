@@ -48,10 +48,12 @@ class Greeting {
     std::vector<std::uint8_t> bytes;
   };
 
+  explicit Greeting(GreetingOptions options) : options_(std::move(options)) {}
+
   // Reads the given texts and plans their cells for the greeting going to
-  // `folder`. Throws ConvertError as the conversions do.
-  Greeting(GreetingOptions options, const std::filesystem::path& folder,
-           Report& report);
+  // `folder`; before Parts, Build and GreetingFolder. Throws ConvertError as
+  // the conversions do.
+  void Plan(const std::filesystem::path& folder, Report& report);
 
   using Conversion = std::function<std::vector<std::uint8_t>(Report&)>;
   // One file: its name, its conversion when given, and what the show's own
@@ -69,7 +71,8 @@ class Greeting {
   std::vector<File> Build(const std::vector<std::string>& kept,
                           Report& report) const;
   // The files given to convert, and the names the greeting may replace:
-  // the folder itself and the given files' names in it.
+  // the folder itself, the given files' names in it, and the font that
+  // draws a given text.
   std::vector<std::filesystem::path> Inputs() const;
   std::vector<std::filesystem::path> Outputs(
       const std::filesystem::path& folder) const;
