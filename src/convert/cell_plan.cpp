@@ -9,12 +9,13 @@
 namespace yule::convert {
 namespace {
 
-// The free cells in the order they are given: the box drawing, shades and
-// blocks first, then the Greek letters and signs, and the accented letters
-// of Western Europe last, so that a font keeps the characters a text most
-// likely uses for as long as it can.
+// The free cells in the order they are given: shades and box drawing, the
+// Greek letters and signs, the accented letters of Western Europe, so that
+// a font keeps the characters a text most likely uses for as long as it
+// can; C0h to DFh last, whose ninth column on the text screen repeats the
+// eighth.
 constexpr std::pair<int, int> kFreeRanges[] = {
-    {0xB0, 0xDF}, {0xE0, 0xFE}, {0x80, 0xAF}};
+    {0xB0, 0xBF}, {0xE0, 0xFE}, {0x80, 0xAF}, {0xC0, 0xDF}};
 
 }  // namespace
 

@@ -20,8 +20,8 @@ CellCharacters CharactersOfCells(const CellMap& cells);
 
 // Gives each of `newcomers` a cell of its own, in the order of their code
 // points, from the cells 80h to FEh that `taken` leaves free (the texts'
-// own bytes), B0h to FEh before 80h to AFh; ASCII, 0 and the no-break
-// space FFh are never given. Throws
+// own bytes): B0h to BFh, E0h to FEh, 80h to AFh, C0h to DFh; ASCII, 0 and
+// the no-break space FFh are never given. Throws
 // ConvertError(kExitDataErr) naming how many are needed and how many fit;
 // `what` names the texts there ("the letter and the titles").
 CellMap PlanCells(const std::set<char32_t>& newcomers,
