@@ -129,6 +129,9 @@ foreach(library IN ITEMS libavcodec libavformat libavutil)
   list(APPEND YULE_AV_PACKAGES "${library}${major}")
 endforeach()
 list(JOIN YULE_AV_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+# yule-convert draws the closing text's letters that code page 437 lacks
+# with the console fonts' glyphs.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS console-setup-linux)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A zoom into a Christmas tree, a swinging outline, a pen trail that ends\n\
 in a bow, a golden banner, a letter under falling snow and a gift box that\n\

@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,6 +112,20 @@ std::vector<std::uint8_t> Psf2Font(bool table) {
        {int{'A'}, 0xFF, 0xC3, 0xA9, 0xFE, int{'e'}, 0xCC, 0x81, 0xFF})
     bytes.push_back(static_cast<std::uint8_t>(byte));
   return bytes;
+}
+
+std::vector<std::uint8_t> Gzip(const std::vector<std::uint8_t>& bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()) + 32);
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
 }
 
 std::vector<std::uint8_t> EncodeRgb(int width, int height,

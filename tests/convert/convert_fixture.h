@@ -55,6 +55,9 @@ std::string BdfFont(
 // combining acute, a sequence).
 std::vector<std::uint8_t> Psf2Font(bool table);
 
+// The bytes as one gzip member.
+std::vector<std::uint8_t> Gzip(const std::vector<std::uint8_t>& bytes);
+
 }  // namespace yule::testing
 
 #endif  // YULE_TESTS_CONVERT_CONVERT_FIXTURE_H_

@@ -1,7 +1,6 @@
 // Fonts as people have them: gzip'd, in a charset other than Unicode, and
 // the options that such a font cannot take.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -14,22 +13,8 @@
 namespace yule {
 namespace {
 
+using testing::Gzip;
 using testing::TempDir;
-
-// The bytes as one gzip member.
-std::vector<std::uint8_t> Gzip(const std::vector<std::uint8_t>& bytes) {
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()) + 32);
-  stream.next_in = const_cast<Bytef*>(bytes.data());
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};

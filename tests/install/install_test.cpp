@@ -382,6 +382,8 @@ TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsTheVideoOnes) {
   for (const char* library : {"libavcodec", "libavformat", "libavutil"}) {
     EXPECT_NE(recommends.find(library), std::string::npos) << recommends;
   }
+  // The console fonts the closing text's own glyphs come from.
+  EXPECT_EQ(Field("Suggests"), "console-setup-linux\n");
   const std::string maintainer = Field("Maintainer");
   ASSERT_NE(maintainer.find('@'), std::string::npos) << maintainer;
   EXPECT_LT(maintainer.find('<'), maintainer.find('@')) << maintainer;
