@@ -153,7 +153,7 @@ bool HasRightToLeft(std::u32string_view text) {
 }
 
 std::vector<std::u32string> LayOutLines(std::u32string_view paragraph,
-                                        int width) {
+                                        int width, bool align_right) {
   const std::size_t columns = static_cast<std::size_t>(std::max(width, 1));
   std::vector<std::u32string> lines;
   if (!HasRightToLeft(paragraph)) {
@@ -165,7 +165,7 @@ std::vector<std::u32string> LayOutLines(std::u32string_view paragraph,
   Paragraph laid_out = Analyse(paragraph);
   Shape(laid_out);
   DropInvisible(laid_out);
-  const bool right_aligned = FRIBIDI_IS_RTL(laid_out.direction);
+  const bool right_aligned = align_right && FRIBIDI_IS_RTL(laid_out.direction);
   const std::span<const FriBidiChar> text(laid_out.text);
   for (const LineRange line : BreakLines(text, columns)) {
     Reorder(laid_out, line);

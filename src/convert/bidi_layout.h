@@ -21,12 +21,13 @@ bool HasRightToLeft(std::u32string_view text);
 // broken at spaces as TextConverter::Wrap breaks a line (a longer word is
 // cut), and each line is put in visual order on its own, brackets mirrored
 // in right-to-left runs, the directional controls dropped. A right-to-left
-// paragraph's lines are right-aligned: spaces in front up to `width`. A
+// paragraph's lines are right-aligned (`align_right`): spaces in front up
+// to `width`. A
 // paragraph without right-to-left characters comes back broken only.
 // Linear in the paragraph's length. Throws std::bad_alloc when memory
 // runs out, std::length_error past 2^31 - 1 characters.
 std::vector<std::u32string> LayOutLines(std::u32string_view paragraph,
-                                        int width);
+                                        int width, bool align_right = true);
 
 }  // namespace yule::convert
 

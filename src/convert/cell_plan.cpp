@@ -19,6 +19,12 @@ constexpr std::pair<int, int> kFreeRanges[] = {
 
 }  // namespace
 
+std::set<char32_t> CharactersOf(const CellMap& cells) {
+  std::set<char32_t> characters;
+  for (const auto& entry : cells) characters.insert(entry.first);
+  return characters;
+}
+
 CellCharacters CharactersOfCells(const CellMap& cells) {
   CellCharacters characters{};
   for (int code = 0; code < 256; ++code) characters[code] = Cp437Glyph(code);

@@ -13,6 +13,9 @@ namespace yule::convert {
 // The font cell each character code page 437 lacks is written in.
 using CellMap = std::map<char32_t, std::uint8_t>;
 
+// The characters given cells.
+std::set<char32_t> CharactersOf(const CellMap& cells);
+
 // The character each cell draws: code page 437's (0 for the blank ones),
 // or the one planned for it.
 using CellCharacters = std::array<char32_t, 256>;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "convert/convert_error.h"
 #include "convert/file_io.h"
@@ -101,7 +102,8 @@ std::string Named(char32_t character) {
 
 ConsoleGlyphs FindConsoleGlyphs(const std::set<char32_t>& needed,
                                 const std::string& name,
-                                const std::filesystem::path& folder) {
+                                const std::filesystem::path& folder,
+                                bool allow_missing) {
   ConsoleGlyphs found;
   std::set<char32_t> missing = needed;
   for (const std::string_view font_name : kPreference) {
@@ -111,7 +113,8 @@ ConsoleGlyphs FindConsoleGlyphs(const std::set<char32_t>& needed,
     if (font && TakeGlyphs(*font, missing, found.glyphs))
       found.fonts.emplace_back(font_name);
   }
-  if (!missing.empty()) RefuseMissing(missing, name, folder);
+  if (!missing.empty() && !allow_missing) RefuseMissing(missing, name, folder);
+  found.missing = std::move(missing);
   return found;
 }
 

@@ -21,16 +21,19 @@ inline constexpr char kConsoleFontFolder[] = "/usr/share/consolefonts";
 struct ConsoleGlyphs {
   std::map<char32_t, Glyph> glyphs;
   std::vector<std::string> fonts;
+  std::set<char32_t> missing;  // those no font has, when allowed
 };
 
 // Each of `needed` from the first 8x16 console font in `folder` that has
 // it, the fonts drawn like the ROM font first. Throws
 // ConvertError(kExitDataErr) starting with `name` (the text that needs
-// them) for characters no font there has; one naming the font for a font
-// there that is damaged (kExitDataErr) or cannot be read (kExitNoInput).
+// them) for characters no font there has, unless `allow_missing`; one
+// naming the font for a font there that is damaged (kExitDataErr) or
+// cannot be read (kExitNoInput).
 ConsoleGlyphs FindConsoleGlyphs(
     const std::set<char32_t>& needed, const std::string& name,
-    const std::filesystem::path& folder = kConsoleFontFolder);
+    const std::filesystem::path& folder = kConsoleFontFolder,
+    bool allow_missing = false);
 
 // FINALE.FNT: the ROM font's 4096 bytes, each cell of `cells` holding its
 // character's glyph from `glyphs`, which has every one of them.

@@ -7,10 +7,11 @@
 
 namespace yule::convert {
 
-// Our own drawing of a Christmas emoji (🎄 🎅 🤶 🎁 ⭐ 🌟 ❤ ☃ ⛄ ❄ 🔔 🕯 🦌
-// 🍪 ✨, without the variation selector U+FE0F) in an 8x16 cell: in the rows of
-// the show's capitals, on their baseline, rows 0 and 1 blank. None for any
-// other character.
+// Our own drawing of a Christmas emoji (🎄 🎅 🤶 🎁 ⭐ 🌟 ❤ ☃ ⛄ ❄ 🔔
+// 🕯
+// 🦌 🍪 ✨, without the variation selector U+FE0F) in an 8x16 cell: in the
+// rows of the show's capitals, on their baseline, rows 0 and 1 blank. None for
+// any other character.
 std::optional<Glyph> ChristmasEmojiGlyph(char32_t character);
 
 // Whether a character is an emoji-like pictograph, which a text leaves out

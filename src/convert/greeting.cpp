@@ -34,10 +34,10 @@ void Greeting::Plan(const std::filesystem::path& folder, Report& report) {
   letter_ = ReadGiven(options_.letter);
   titles_ = ReadGiven(options_.titles);
   finale_ = ReadGiven(options_.finale);
-  letter_font_ = PlanLetterFont(letter_, titles_,
-                                {options_.font, options_.font_options, folder,
-                                 options_.own_data, options_.allow_missing},
-                                report);
+  const FontSources sources{options_.font, options_.font_options, folder,
+                            options_.own_data, options_.allow_missing};
+  letter_font_ = PlanLetterFont(letter_, titles_, sources, report);
+  finale_font_ = PlanFinaleFont(finale_, sources, report);
 }
 
 std::vector<Greeting::Part> Greeting::Parts() const {
@@ -45,9 +45,6 @@ std::vector<Greeting::Part> Greeting::Parts() const {
   const auto given = [](const auto& source, Conversion convert) {
     return source ? std::move(convert) : Conversion();
   };
-  const TextOptions letter{TextConverter::kLetterWidth, true,
-                           TextConverter::kLetterLines};
-  const TextOptions finale{TextConverter::kFinaleWidth, false, 0};
   return {
       {"TREEPIC.IMG",
        given(
@@ -66,18 +63,24 @@ std::vector<Greeting::Part> Greeting::Parts() const {
       {"medieval.fnt", FontConversion(), Part::Own::kOptional},
       {"LETTER.TXT",
        given(o.letter,
-             [this, letter](Report& r) {
-               return TextConverter(letter, letter_font_.cells)
+             [this](Report& r) {
+               return TextConverter(TextConverter::kLetter, letter_font_.cells)
                    .ConvertBytes(letter_->bytes, letter_->name, r);
              }),
        Part::Own::kNeeded},
       {"FINALE.TXT",
        given(o.finale,
-             [this, finale](Report& r) {
-               return TextConverter(finale).ConvertBytes(finale_->bytes,
-                                                         finale_->name, r);
+             [this](Report& r) {
+               return TextConverter(TextConverter::kFinale, finale_font_.cells)
+                   .ConvertBytes(finale_->bytes, finale_->name, r);
              }),
        Part::Own::kNeeded},
+      // The ROM font draws the closing text when there is none.
+      {"FINALE.FNT",
+       finale_font_.file.empty()
+           ? Conversion()
+           : [this](Report&) { return finale_font_.file; },
+       Part::Own::kNone},
       // The show's own titles are its built-in ones: TITLES.TXT only if given.
       {"TITLES.TXT",
        given(o.titles,
@@ -134,7 +137,8 @@ std::vector<std::filesystem::path> Greeting::Outputs(
   std::vector<std::filesystem::path> outputs = {folder};
   for (const Part& part : Parts()) {
     const bool font_of_a_text =
-        part.name == "medieval.fnt" && (options_.letter || options_.titles);
+        (part.name == "medieval.fnt" && (options_.letter || options_.titles)) ||
+        (part.name == "FINALE.FNT" && options_.finale);
     if (part.convert || font_of_a_text) outputs.push_back(folder / part.name);
   }
   return outputs;

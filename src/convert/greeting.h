@@ -13,7 +13,7 @@
 #include "convert/convert_error.h"
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
-#include "convert/letter_font.h"
+#include "convert/greeting_fonts.h"
 #include "convert/picture_converter.h"
 #include "process/staged_temporary.h"
 
@@ -40,7 +40,8 @@ struct GreetingOptions {
 // when titles are given), converted from what is given and, for the rest,
 // kept where the folder holds them already, else copied from the show's own.
 // Characters of the texts that code page 437 lacks get cells of their own
-// in the font that draws them (PlanLetterFont), which is then written too.
+// in the font that draws them (PlanLetterFont, PlanFinaleFont), which is
+// then written too.
 class Greeting {
  public:
   struct File {
@@ -87,6 +88,7 @@ class Greeting {
   std::optional<GivenText> titles_;
   std::optional<GivenText> finale_;
   PlannedFont letter_font_;
+  PlannedFont finale_font_;
 };
 
 // Where a greeting goes, made ready before any file is converted, so that

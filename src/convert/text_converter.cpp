@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "convert/bidi_layout.h"
 #include "convert/cp437_encoder.h"
 #include "convert/file_io.h"
 #include "convert/text_encoding.h"
@@ -64,6 +65,47 @@ std::string EncodeLine(const SourceLine& line, Cp437Encoder& encoder,
   return out;
 }
 
+// The line with its tabs as spaces to the next multiple of 8 and without
+// its control characters, counted in `losses`.
+std::u32string Clean(const std::u32string& text, TextLosses& losses) {
+  std::u32string clean;
+  for (const char32_t cp : text) {
+    if (cp == U'\t') {
+      clean.append(8 - clean.size() % 8, U' ');
+    } else if (IsControl(cp)) {
+      ++losses.controls[cp];
+    } else {
+      clean += cp;
+    }
+  }
+  return clean;
+}
+
+// A line with right-to-left characters as the lines the show draws (in
+// visual order, wrapped); any other line as it is.
+std::vector<std::u32string> LaidOut(const SourceLine& line,
+                                    const TextOptions& options,
+                                    TextLosses& losses) {
+  if (!HasRightToLeft(line.text)) return {line.text};
+  return LayOutLines(Clean(line.text, losses), options.width,
+                     options.align_right);
+}
+
+// A line as the lines it makes in the code page.
+std::vector<std::string> EncodeLines(const SourceLine& line,
+                                     const TextOptions& options,
+                                     Cp437Encoder& encoder,
+                                     TextLosses& losses) {
+  if (!HasRightToLeft(line.text))
+    return TextConverter::Wrap(EncodeLine(line, encoder, losses),
+                               options.width);
+  // Laid out already: each piece is a line of its own.
+  std::vector<std::string> lines;
+  for (const std::u32string& piece : LaidOut(line, options, losses))
+    lines.push_back(EncodeLine({line.number, piece}, encoder, losses));
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> TextConverter::Wrap(std::string_view line, int width) {
@@ -96,9 +138,20 @@ std::vector<std::uint8_t> TextConverter::ReadSource(
   return ReadInputFile(source, kMaxTextBytes);
 }
 
-std::u32string TextConverter::Characters(const std::vector<std::uint8_t>& bytes,
-                                         const std::string& name) {
+std::u32string TextConverter::SourceCharacters(
+    const std::vector<std::uint8_t>& bytes, const std::string& name) {
   return NormaliseText(DecodeText(bytes, name));
+}
+
+std::u32string TextConverter::Characters(const std::vector<std::uint8_t>& bytes,
+                                         const std::string& name) const {
+  std::u32string characters;
+  TextLosses ignored;
+  for (const SourceLine& line : SplitLines(SourceCharacters(bytes, name))) {
+    for (const std::u32string& piece : LaidOut(line, options_, ignored))
+      characters.append(piece).push_back(U'\n');
+  }
+  return characters;
 }
 
 std::vector<std::uint8_t> TextConverter::Convert(
@@ -115,14 +168,15 @@ std::vector<std::uint8_t> TextConverter::ConvertBytes(
 ConvertedText TextConverter::ConvertText(const std::vector<std::uint8_t>& bytes,
                                          const std::string& name,
                                          Report& report) const {
-  const std::vector<SourceLine> lines = SplitLines(Characters(bytes, name));
+  const std::vector<SourceLine> lines =
+      SplitLines(SourceCharacters(bytes, name));
   Cp437Encoder encoder(cells_);
   ConvertedText converted;
   std::string text;
   int count = 0;
   for (const SourceLine& line : lines) {
     const std::vector<std::string> wrapped =
-        Wrap(EncodeLine(line, encoder, converted.losses), options_.width);
+        EncodeLines(line, options_, encoder, converted.losses);
     if (wrapped.size() > 1) {
       report.notes.push_back(name + ": line " + std::to_string(line.number) +
                              " wrapped into " + std::to_string(wrapped.size()) +

@@ -18,6 +18,8 @@ struct TextOptions {
   int width = 30;          // lines are word-wrapped to this many characters
   bool ctrl_z_end = true;  // end the file with a Ctrl-Z byte
   int shown_lines = 0;     // lines the show reads (0: all)
+  // A right-to-left line ends at the right edge of its width.
+  bool align_right = true;
 };
 
 // A converted text and what it could not keep.
@@ -32,12 +34,18 @@ struct ConvertedText {
 // spaces to the next multiple of 8; other control characters are dropped;
 // characters the code page lacks become their nearest, and those without
 // one are left out, each kind reported in one line; a character given a
-// cell of its own (`cells`) is written in it.
+// cell of its own (`cells`) is written in it. A line with right-to-left
+// characters (Hebrew, Arabic) is laid out in visual order (bidi_layout.h).
 class TextConverter {
  public:
   static constexpr int kLetterWidth = 30;
   static constexpr int kLetterLines = 200;
   static constexpr int kFinaleWidth = 79;
+
+  // The letter's: wrapped to what the viewer shows, ending with Ctrl-Z;
+  // the closing text's: wrapped to the screen.
+  static constexpr TextOptions kLetter{kLetterWidth, true, kLetterLines};
+  static constexpr TextOptions kFinale{kFinaleWidth, false, 0};
 
   explicit TextConverter(TextOptions options, CellMap cells = {})
       : options_(options), cells_(std::move(cells)) {}
@@ -45,9 +53,13 @@ class TextConverter {
   // A text file's bytes, at most 4 MiB.
   static std::vector<std::uint8_t> ReadSource(
       const std::filesystem::path& source);
-  // The characters a text is written in, as ConvertText encodes them.
-  static std::u32string Characters(const std::vector<std::uint8_t>& bytes,
-                                   const std::string& name);
+  // The characters of a text as it is written (decoded, normalised).
+  static std::u32string SourceCharacters(const std::vector<std::uint8_t>& bytes,
+                                         const std::string& name);
+  // The characters ConvertText encodes: the source's, right-to-left lines
+  // laid out (Arabic in its joined forms).
+  std::u32string Characters(const std::vector<std::uint8_t>& bytes,
+                            const std::string& name) const;
   // Throws ConvertError(kExitDataErr) for text that is not UTF-8.
   std::vector<std::uint8_t> Convert(const std::filesystem::path& source,
                                     Report& report) const;

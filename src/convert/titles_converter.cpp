@@ -43,7 +43,7 @@ std::vector<std::string> TrimmedLines(const std::vector<std::uint8_t>& text) {
 // Line `index` of the source as written, without the spaces that end it.
 std::string SourceLine(const std::vector<std::uint8_t>& bytes,
                        const std::string& name, std::size_t index) {
-  const std::u32string text = TextConverter::Characters(bytes, name);
+  const std::u32string text = TextConverter::SourceCharacters(bytes, name);
   std::size_t begin = 0;
   for (std::size_t line = 0; line < index; ++line) {
     begin = text.find_first_of(U"\r\n", begin);
@@ -58,7 +58,15 @@ std::string SourceLine(const std::vector<std::uint8_t>& bytes,
   return utf8;
 }
 
+// Titles are centred: a right-to-left one is not moved to the right.
+TextOptions TitlesOptions() { return {kNoWrap, false, 0, false}; }
+
 }  // namespace
+
+std::u32string TitleCharacters(const std::vector<std::uint8_t>& bytes,
+                               const std::string& name) {
+  return TextConverter(TitlesOptions()).Characters(bytes, name);
+}
 
 ConvertedText ConvertTitles(const std::filesystem::path& source,
                             Report& report) {
@@ -69,8 +77,8 @@ ConvertedText ConvertTitles(const std::filesystem::path& source,
 ConvertedText ConvertTitlesBytes(const std::vector<std::uint8_t>& bytes,
                                  const std::string& name, Report& report,
                                  const CellMap& cells) {
-  ConvertedText converted = TextConverter({kNoWrap, false, 0}, cells)
-                                .ConvertText(bytes, name, report);
+  ConvertedText converted =
+      TextConverter(TitlesOptions(), cells).ConvertText(bytes, name, report);
   std::vector<std::string> lines = TrimmedLines(converted.bytes);
   // Blank lines after the two titles are the end of the file, not a third.
   while (lines.size() > 2 && lines.back().empty()) lines.pop_back();

@@ -22,6 +22,9 @@ namespace yule::convert {
 ConvertedText ConvertTitles(const std::filesystem::path& source,
                             Report& report);
 // The same for the bytes of a titles file; `name` is what messages call it.
+// The characters the titles are written in (TextConverter::Characters).
+std::u32string TitleCharacters(const std::vector<std::uint8_t>& bytes,
+                               const std::string& name);
 ConvertedText ConvertTitlesBytes(const std::vector<std::uint8_t>& bytes,
                                  const std::string& name, Report& report,
                                  const CellMap& cells);

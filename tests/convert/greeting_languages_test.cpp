@@ -91,7 +91,8 @@ GlyphTable FontFile(const std::filesystem::path& path) {
 }
 
 std::u32string Characters(const std::string& utf8) {
-  return convert::TextConverter::Characters({utf8.begin(), utf8.end()}, "t");
+  return convert::TextConverter::SourceCharacters({utf8.begin(), utf8.end()},
+                                                  "t");
 }
 
 // What the font draws for each character of the texts, worked out apart

@@ -1,5 +1,5 @@
-#ifndef YULE_CONVERT_LETTER_FONT_H_
-#define YULE_CONVERT_LETTER_FONT_H_
+#ifndef YULE_CONVERT_GREETING_FONTS_H_
+#define YULE_CONVERT_GREETING_FONTS_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +19,8 @@ struct GivenText {
   std::string name;
 };
 
-// What the letter's font is made of.
-struct LetterFontSources {
+// What the greeting's fonts are made of.
+struct FontSources {
   std::optional<std::filesystem::path> font;  // --font
   FontOptions font_options;
   // The folder the greeting goes to, and the show's own files' folder.
@@ -46,8 +46,19 @@ struct PlannedFont {
 // `allow_missing`, when they are written as their nearest.
 PlannedFont PlanLetterFont(const std::optional<GivenText>& letter,
                            const std::optional<GivenText>& titles,
-                           const LetterFontSources& sources, Report& report);
+                           const FontSources& sources, Report& report);
+
+// FINALE.FNT, the closing text screen's font, when the closing text uses
+// characters code page 437 lacks: the ROM font with those characters in
+// free cells, drawn by the console fonts (console_fonts.h), else --font,
+// or our Christmas emoji. Without such characters none; or the ROM font
+// itself where the folder has a FINALE.FNT, whose cells would otherwise
+// draw an earlier text's characters. Throws ConvertError(kExitDataErr) as
+// PlanTextCells does, and for characters no font has unless
+// `allow_missing`, when they are written as their nearest.
+PlannedFont PlanFinaleFont(const std::optional<GivenText>& finale,
+                           const FontSources& sources, Report& report);
 
 }  // namespace yule::convert
 
-#endif  // YULE_CONVERT_LETTER_FONT_H_
+#endif  // YULE_CONVERT_GREETING_FONTS_H_
