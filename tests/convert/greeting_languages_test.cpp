@@ -10,9 +10,11 @@
 
 #include "convert/composed_glyphs.h"
 #include "convert/convert_fixture.h"
+#include "convert/emoji_glyphs.h"
 #include "convert/font_converter.h"
 #include "convert/glyph_table.h"
 #include "convert/text_converter.h"
+#include "convert/titles_converter.h"
 #include "platform/cp437.h"
 #include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
@@ -27,31 +29,41 @@ using testing::TempDir;
 
 constexpr char kDejaVuMono[] =
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr char kHebrewConsole[] =
+    "/usr/share/consolefonts/Hebrew-Fixed16.psf.gz";
 
 struct Language {
   const char* name;
-  const char* letter;  // one line, as the letter shows it
+  const char* letter;  // one line of the letter
   const char* titles;
-  bool needs_font;  // Greek and Cyrillic come from a font that has them
+  // Greek, Cyrillic and Hebrew come from a font that has them.
+  const char* font = nullptr;
 };
 
 const Language kLanguages[] = {
-    {"Polish", "Zażółć gęślą jaźń, ŁÓDŹ", "Wesołych Świąt!\nDla Was\n", false},
-    {"Czech", "Příliš žluťoučký kůň ŘÍ", "Veselé Vánoce\nŠťastný rok\n", false},
-    {"Turkish", "Iğdır'da şöyle: ıİ Ğ Ş", "Mutlu Noeller\nİyi yıllar\n", false},
+    {"Polish", "Zażółć gęślą jaźń, ŁÓDŹ", "Wesołych Świąt!\nDla Was\n",
+     nullptr},
+    {"Czech", "Příliš žluťoučký kůň ŘÍ", "Veselé Vánoce\nŠťastný rok\n",
+     nullptr},
+    {"Turkish", "Iğdır'da şöyle: ıİ Ğ Ş", "Mutlu Noeller\nİyi yıllar\n",
+     nullptr},
     {"Hungarian", "Árvíztűrő tükörfúrógép ŐŰ", "Boldog karácsonyt\nÚj év\n",
-     false},
+     nullptr},
     {"Romanian", "Șase țânțari în ȘȚ ĂÂÎ", "Crăciun fericit\nLa mulți ani\n",
-     false},
-    {"Norwegian", "Blåbærsyltetøy på ØÆÅ", "God jul\nGodt nyttår\n", false},
+     nullptr},
+    {"Norwegian", "Blåbærsyltetøy på ØÆÅ", "God jul\nGodt nyttår\n", nullptr},
     {"Portuguese", "Coração, ações, ÃÕ ÁÍÓÚ", "Feliz Natal\nBoas festas\n",
-     false},
+     nullptr},
     {"German", "Äpfel, Öfen, Übermut, ß", "Frohe Weihnachten\nAlles Gute\n",
-     false},
-    {"French", "À Noël, Ève et Ÿ ÈÊÂÎÔÙÛ", "Joyeux Noël\nÀ bientôt\n", false},
-    {"Greek", "Καλά Χριστούγεννα ΨΩ", "Καλά Χριστούγεννα\nΕυτυχισμένο\n", true},
+     nullptr},
+    {"French", "À Noël, Ève et Ÿ ÈÊÂÎÔÙÛ", "Joyeux Noël\nÀ bientôt\n", nullptr},
+    {"Greek", "Καλά Χριστούγεννα ΨΩ", "Καλά Χριστούγεννα\nΕυτυχισμένο\n",
+     kDejaVuMono},
     {"Russian", "С Рождеством Христовым", "С Рождеством\nС Новым годом\n",
-     true},
+     kDejaVuMono},
+    // Drawn right to left: the line ends at the letter's right edge.
+    {"Hebrew", "חג שמח 2027 (שלום)", "חג חנוכה שמח\nשנה טובה\n",
+     kHebrewConsole},
 };
 
 // The letter's page as the show draws it from a greeting folder.
@@ -90,17 +102,12 @@ GlyphTable FontFile(const std::filesystem::path& path) {
   return *convert::GlyphsOfFontFile(testing::FileBytes(path));
 }
 
-std::u32string Characters(const std::string& utf8) {
-  return convert::TextConverter::SourceCharacters({utf8.begin(), utf8.end()},
-                                                  "t");
-}
-
 // What the font draws for each character of the texts, worked out apart
 // from the greeting: the show's glyph for ASCII and code page 437, ours
 // composed for the rest; or --font's, each character in a cell of its own
 // in another order than the greeting's.
 std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
-                                         bool from_font) {
+                                         const char* from_font) {
   const GlyphTable show = FontFile(testing::DataDir() / "medieval.fnt");
   std::map<char32_t, Glyph> expected;
   convert::CellMap cells;
@@ -119,7 +126,7 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   if (!from_font) return expected;
   convert::Report report;
   const convert::ConvertedFont font =
-      convert::FontConverter({0, cells}).ConvertFont(kDejaVuMono, report);
+      convert::FontConverter({0, cells}).ConvertFont(from_font, report);
   expected.clear();
   for (const char32_t c : characters) {
     const std::optional<std::uint8_t> code = Cp437FromCodePoint(c);
@@ -129,11 +136,11 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   return expected;
 }
 
-// The row the letter's first line starts on: where its first cell shows
-// its glyph.
-std::optional<int> LineTop(const Page& page, const Glyph& first) {
+// The row the letter's first line starts on: where its first letter's cell
+// shows its glyph.
+std::optional<int> LineTop(const Page& page, int column, const Glyph& first) {
   for (int top = 0; top < 48; ++top)
-    if (CellInk(page, top, 0) == first) return top;
+    if (CellInk(page, top, column) == first) return top;
   return std::nullopt;
 }
 
@@ -143,8 +150,8 @@ class GreetingLanguageTest : public ::testing::TestWithParam<Language> {};
 // are written in the same cells.
 TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
   const Language& language = GetParam();
-  if (language.needs_font && !std::filesystem::exists(kDejaVuMono))
-    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  if (language.font && !std::filesystem::exists(language.font))
+    GTEST_SKIP() << language.font << " is missing";
   TempDir dir;
   dir.Write("letter.txt", std::string(language.letter) + "\n");
   dir.Write("titles.txt", language.titles);
@@ -153,17 +160,24 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
       "--letter", (dir.path() / "letter.txt").string(),
       "--titles", (dir.path() / "titles.txt").string(),
       "--data",   testing::DataDir().string()};
-  if (language.needs_font) args.insert(args.end(), {"--font", kDejaVuMono});
+  if (language.font) args.insert(args.end(), {"--font", language.font});
   const testing::ConvertRun run = testing::RunConvertWith(args);
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");  // nothing replaced, nothing left out
 
-  const std::u32string letter = Characters(language.letter);
-  const std::u32string titles = Characters(language.titles);
+  // The line as the show draws it, left to right.
+  std::u32string letter =
+      convert::TextConverter(convert::TextConverter::kLetter)
+          .Characters(testing::FileBytes(dir.path() / "letter.txt"), "l");
+  letter.erase(letter.find(U'\n'));
+  const std::u32string titles = convert::TitleCharacters(
+      testing::FileBytes(dir.path() / "titles.txt"), "t");
   const std::map<char32_t, Glyph> expected =
-      ExpectedGlyphs(letter + titles, language.needs_font);
+      ExpectedGlyphs(letter + titles, language.font);
   const Page page = LetterPage(dir.path() / "g");
-  const std::optional<int> top = LineTop(page, expected.at(letter[0]));
+  const std::size_t first = letter.find_first_not_of(U' ');
+  const std::optional<int> top =
+      LineTop(page, static_cast<int>(first), expected.at(letter[first]));
   ASSERT_TRUE(top) << "the first letter is not drawn";
   for (std::size_t i = 0; i < letter.size(); ++i) {
     if (letter[i] == U' ') continue;
@@ -275,6 +289,28 @@ TEST(GreetingCellsTest, WhatCannotBeDrawnIsRefusedInOneLine) {
         << refusal.what;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "g")) << refusal.what;
   }
+}
+
+// The Christmas emoji get cells drawn by us; any other is left out, and
+// one line says how many.
+TEST(GreetingCellsTest, ChristmasEmojiAreDrawnAndOthersSummedUp) {
+  TempDir dir;
+  const testing::ConvertRun run =
+      Greet(dir,
+            "Frohes Fest \xF0\x9F\x8E\x84\xE2\x9D\xA4\xEF\xB8\x8F "
+            "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("2 emoji left out"), std::string::npos) << run.err;
+  const std::vector<std::uint8_t> letter =
+      testing::FileBytes(dir.path() / "g" / "LETTER.TXT");
+  const GlyphTable font = FontFile(dir.path() / "g" / "medieval.fnt");
+  ASSERT_GE(letter.size(), 15u);
+  EXPECT_EQ(GlyphAt(font, letter[12]),
+            convert::ChristmasEmojiGlyph(U'\U0001F384').value());
+  EXPECT_EQ(GlyphAt(font, letter[13]),
+            convert::ChristmasEmojiGlyph(U'\u2764').value());
+  // The thumb and its skin tone are gone; the spaces around them stay.
+  EXPECT_EQ(std::string(letter.begin() + 14, letter.end()), " \r\n\x1A");
 }
 
 // --allow-missing writes what no font draws as its nearest.

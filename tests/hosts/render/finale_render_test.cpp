@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "convert/console_fonts.h"
+#include "convert/convert_fixture.h"
+#include "convert/text_converter.h"
 #include "hosts/render/decoders.h"
 #include "hosts/render/render_runner.h"
 #include "platform/clock.h"
@@ -246,6 +251,71 @@ TEST_F(FinaleRenderTest, FinaleFntDrawsTheTextScreenOfEveryRecording) {
   });
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(WrongGreys(read->images.back(), last, rows, font), 0);
+}
+
+// A greeting's closing text in Polish and Russian: FINALE.TXT written in
+// FINALE.FNT's cells, each drawing the console font's glyph for its
+// character, and finale.png showing them.
+TEST_F(FinaleRenderTest, AGreetingsClosingTextInPolishAndRussianShows) {
+  const std::filesystem::path fonts = convert::kConsoleFontFolder;
+  if (!std::filesystem::exists(fonts / "Uni2-Fixed16.psf.gz"))
+    GTEST_SKIP() << "console-setup-linux is missing";
+  TempDir dir;
+  const std::string source =
+      "Weso\xC5\x82ych \xC5\x9Awi\xC4\x85t!\n"
+      "\xD0\xA1 \xD0\xA0\xD0\xBE\xD0\xB6\xD0\xB4\xD0\xB5\xD1\x81\xD1\x82"
+      "\xD0\xB2\xD0\xBE\xD0\xBC!\n";
+  dir.Write("finale.txt", source);
+  const auto made = testing::RunConvertWith(
+      {"greeting", (dir.path() / "g").string(), "--finale",
+       (dir.path() / "finale.txt").string(), "--data", DataDir().string()});
+  ASSERT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  const std::string finale = ReadFileBytes(dir.path() / "g" / "FINALE.TXT");
+  const std::string file = ReadFileBytes(dir.path() / "g" / "FINALE.FNT");
+  ASSERT_EQ(file.size(), 4096u);
+  TextScreen::CharacterTable font;
+  std::copy(file.begin(), file.end(), font.begin());
+
+  const std::u32string characters = convert::TextConverter::SourceCharacters(
+      {source.begin(), source.end()}, "finale.txt");
+  std::set<char32_t> needed;
+  for (const char32_t c : characters)
+    if (c > 0x7F) needed.insert(c);
+  const auto console = convert::FindConsoleGlyphs(needed, "finale.txt");
+  std::size_t at = 0;
+  for (const char32_t c : characters) {
+    ASSERT_LT(at, finale.size());
+    const auto code = static_cast<std::uint8_t>(finale[at]);
+    at += c == U'\n' ? 2 : 1;
+    if (c == U'\n') continue;
+    const auto glyph = font.begin() + 16 * code;
+    if (c <= 0x7F) {
+      EXPECT_EQ(code, c);
+      EXPECT_TRUE(
+          std::equal(glyph, glyph + 16, kRomFontTable.begin() + 16 * c));
+    } else {
+      const convert::Glyph& expected = console.glyphs.at(c);
+      EXPECT_TRUE(std::equal(glyph, glyph + 16, expected.begin()))
+          << std::hex << static_cast<int>(c);
+      // Never a cell whose ninth column copies its eighth.
+      EXPECT_TRUE(code < 0xC0 || code > 0xDF) << static_cast<int>(code);
+    }
+  }
+  EXPECT_EQ(at, finale.size());
+
+  const auto frames = Render({Out("frames/")}, dir.path() / "g");
+  ASSERT_EQ(frames.code, 0) << frames.err;
+  auto png = ReadIndexedPng(Out("frames/finale.png"));
+  ASSERT_TRUE(png.has_value());
+  ASSERT_EQ(png->pixels.size(), 720u * 400u);
+  const std::vector<std::string> rows = FinaleRows(finale);
+  int wrong = 0;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 720; ++x)
+      wrong += png->pixels[y * 720 + x] != (Lit(rows, x, y, font) ? 7 : 0);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(FinaleRenderTest, AVideosLastPictureIsTheTextScreenFromItsInstant) {
