@@ -12,6 +12,7 @@
 namespace yule::convert {
 namespace {
 
+constexpr int kCapitalTop = 3;     // the first row of a capital
 constexpr int kXHeightTop = 6;     // the first row of x-height letters
 constexpr int kSquashedTop = 7;    // of a letter squashed under a mark
 constexpr int kBaseline = 12;      // the last row of a letter's body
@@ -58,14 +59,49 @@ struct Stroke {
   std::string_view rows;
 };
 constexpr Stroke kStrokes[] = {
-    {U'ł', 'l', 7, "\x0C\x60"},
+    {U'ł', 'l', 5, "\x06\x08\x00\x40\x80"},
     {U'Ł', 'L', 6, "\x0C\x60"},
     {U'ø', 'o', 5, "\x02\x04\x08\x10\x20\x40\x80"},
     {U'Ø', 'O', 4, "\x01\x02\x04\x08\x10\x20\x40\x80"},
     {U'đ', 'd', 5, "\xF0"},
     {U'Đ', 'D', 8, "\xC0"},
+    {U'Ð', 'D', 8, "\xC0"},
+    {U'ð', 'd', 4, "\x3C"},
     {U'ħ', 'h', 5, "\xF0"},
     {U'Ħ', 'H', 5, "\xFF"},
+};
+
+// Letters that are one letter with a part of another: thorn's ascender is
+// b's, eng's hook is q's descender.
+struct Joined {
+  char32_t letter;
+  char base;
+  char donor;
+  int first_row;
+  int last_row;
+};
+constexpr Joined kJoined[] = {
+    {U'þ', 'p', 'b', 3, 5},
+    {U'ŋ', 'n', 'q', 13, 14},
+    {U'Ŋ', 'N', 'q', 13, 14},
+};
+
+// Letters drawn whole, rows 3 to 12, in the show's manner: the capital
+// thorn and the ligatures of o and e.
+struct Drawn {
+  char32_t letter;
+  std::string_view rows[10];
+};
+constexpr Drawn kDrawn[] = {
+    {U'Þ',
+     {".####...", "#.##....", "#.#####.", "#.##..##", "#.##..##", "#.##..##",
+      "#.#####.", "#.##....", "#.##....", ".####..."}},
+    {U'œ',
+     {"........", "........", "........", ".##.##..", "#..#..#.", "#..#..#.",
+      "#..####.", "#..#....", "#..#..#.", ".##.##.."}},
+    {U'Œ',
+     {".##.###.", "#..#..#.", "#..#....", "#..#....", "#..###..", "#..#....",
+      "#..#....", "#..#....", "#..#..#.", ".##.###."}},
 };
 
 // The show's capitals it draws squashed under a mark, by their base.
@@ -161,14 +197,37 @@ std::optional<std::pair<char, const Mark*>> Decompose(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Glyph> ComposeGlyph(const GlyphTable& show, char32_t character) {
-  if (character == U'ı') {
-    Glyph glyph = GlyphOf(show, 'i');
+std::optional<Glyph> OwnLetter(const GlyphTable& show, char32_t character) {
+  if (character == U'ı' || character == U'ĸ') {
+    Glyph glyph = GlyphOf(show, character == U'ı' ? 'i' : 'k');
     ClearAbove(glyph, kXHeightTop);
     return glyph;
   }
+  for (const Joined& joined : kJoined) {
+    if (joined.letter != character) continue;
+    Glyph glyph = GlyphOf(show, joined.base);
+    const Glyph donor = GlyphOf(show, joined.donor);
+    for (int row = joined.first_row; row <= joined.last_row; ++row)
+      glyph[row] |= donor[row];
+    return glyph;
+  }
+  for (const Drawn& drawn : kDrawn) {
+    if (drawn.letter != character) continue;
+    Glyph glyph{};
+    for (int row = 0; row < 10; ++row) {
+      for (int x = 0; x < 8; ++x)
+        if (drawn.rows[row][x] == '#')
+          glyph[kCapitalTop + row] |= static_cast<std::uint8_t>(0x80 >> x);
+    }
+    return glyph;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Glyph> ComposeGlyph(const GlyphTable& show, char32_t character) {
+  if (std::optional<Glyph> own = OwnLetter(show, character)) return own;
   for (const Stroke& stroke : kStrokes) {
     if (stroke.letter != character) continue;
     Glyph glyph = GlyphOf(show, stroke.base);

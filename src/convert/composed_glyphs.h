@@ -16,7 +16,9 @@ namespace yule::convert {
 // (the show's own squashed capitals where it has one) and the mark goes on
 // the rows above, clear of the rows the line above covers; a mark below
 // goes in the descender rows 13 and 14. A caron on d, l or t is the
-// apostrophe beside it. None for any other character.
+// apostrophe beside it. Eth, thorn, eng, kra and the ligatures œ Œ are
+// drawn from the show's letters or in its manner. None for any other
+// character.
 std::optional<Glyph> ComposeGlyph(const GlyphTable& show, char32_t character);
 
 }  // namespace yule::convert

@@ -113,10 +113,17 @@ TEST(ComposedGlyphsTest, DotlessAndStrokedLettersAndWhatItCannotDraw) {
   ASSERT_TRUE(dotless);
   EXPECT_FALSE(InkIn(*dotless, 0, 5));
   EXPECT_TRUE(std::equal(i.begin() + 6, i.end(), dotless->begin() + 6));
-  for (const char32_t stroked : {U'ł', U'Ł', U'ø', U'Ø', U'đ', U'ħ'}) {
-    const auto glyph = ComposeGlyph(show, stroked);
-    ASSERT_TRUE(glyph) << Utf8Of(stroked);
-    EXPECT_FALSE(InkIn(*glyph, 0, 2)) << Utf8Of(stroked);
+  // Stroked, joined from two letters, or drawn whole: each a glyph of its
+  // own, clear of the rows the line above covers.
+  const std::pair<char32_t, char> own[] = {
+      {U'ł', 'l'}, {U'Ł', 'L'}, {U'ø', 'o'}, {U'Ø', 'O'}, {U'đ', 'd'},
+      {U'ħ', 'h'}, {U'Ð', 'D'}, {U'ð', 'd'}, {U'þ', 'p'}, {U'Þ', 'P'},
+      {U'œ', 'o'}, {U'Œ', 'O'}, {U'ŋ', 'n'}, {U'Ŋ', 'N'}, {U'ĸ', 'k'}};
+  for (const auto& [letter, base] : own) {
+    const auto glyph = ComposeGlyph(show, letter);
+    ASSERT_TRUE(glyph) << Utf8Of(letter);
+    EXPECT_FALSE(InkIn(*glyph, 0, 2)) << Utf8Of(letter);
+    EXPECT_NE(*glyph, ShowGlyph(show, base)) << Utf8Of(letter);
   }
   // Not Latin letters with a mark we draw: Greek, Cyrillic, a sign, and
   // a letter of two marks.
