@@ -11,6 +11,7 @@
 #include "convert/convert_fixture.h"
 #include "hosts/render/decoders.h"
 #include "platform/rom_font_table.h"
+#include "scenes2d/letter_fixture.h"
 #include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
 
@@ -406,14 +407,7 @@ TEST(FontConverterTest, AnAccentedCapitalThatTheLineAboveCoversIsSquashed) {
 // The first letter page as the viewer draws it with the font in `dir`.
 Page LetterPage(const TempDir& dir, const std::string& letter) {
   dir.Write("LETTER.TXT", letter);
-  testing::TestDisplay t(dir.path());
-  t.font.LoadFont("medieval.fnt");
-  t.screen.OpenPages();
-  Block page = t.platform.AllocateBlock();
-  LetterViewer viewer(t.display);
-  viewer.LoadLetter("LETTER.TXT");
-  viewer.RenderLetterPage(*page, 1);
-  return *page;
+  return testing::RenderedLetterPage(dir.path());
 }
 
 // The first and last rows with ink in columns [left, left + 8).

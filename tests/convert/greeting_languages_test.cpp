@@ -16,6 +16,7 @@
 #include "convert/text_converter.h"
 #include "convert/titles_converter.h"
 #include "platform/cp437.h"
+#include "scenes2d/letter_fixture.h"
 #include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
 #include "utf8/utf8.h"
@@ -65,18 +66,6 @@ const Language kLanguages[] = {
     {"Hebrew", "חג שמח 2027 (שלום)", "חג חנוכה שמח\nשנה טובה\n",
      kHebrewConsole},
 };
-
-// The letter's page as the show draws it from a greeting folder.
-Page LetterPage(const std::filesystem::path& folder) {
-  testing::TestDisplay t(folder);
-  t.font.LoadFont("medieval.fnt");
-  t.screen.OpenPages();
-  Block page = t.platform.AllocateBlock();
-  LetterViewer viewer(t.display);
-  viewer.LoadLetter("LETTER.TXT");
-  viewer.RenderLetterPage(*page, 1);
-  return *page;
-}
 
 // The ink of the cell at column `column` of the line whose top row is
 // `top`, as a glyph.
@@ -174,7 +163,7 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
       testing::FileBytes(dir.path() / "titles.txt"), "t");
   const std::map<char32_t, Glyph> expected =
       ExpectedGlyphs(letter + titles, language.font);
-  const Page page = LetterPage(dir.path() / "g");
+  const Page page = testing::RenderedLetterPage(dir.path() / "g");
   const std::size_t first = letter.find_first_not_of(U' ');
   const std::optional<int> top =
       LineTop(page, static_cast<int>(first), expected.at(letter[first]));

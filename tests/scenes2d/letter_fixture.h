@@ -2,9 +2,11 @@
 #define YULE_TESTS_SCENES2D_LETTER_FIXTURE_H_
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "scenes2d/letter_viewer.h"
 #include "support/test_machine.h"
 
 namespace yule::testing {
@@ -24,6 +26,19 @@ inline std::string NumberedLines(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) text += "L" + std::to_string(i) + "\r\n";
   return text;
+}
+
+// The first page of `folder`'s LETTER.TXT as the viewer draws it with the
+// folder's medieval.fnt.
+inline Page RenderedLetterPage(const std::filesystem::path& folder) {
+  TestDisplay t(folder);
+  t.font.LoadFont("medieval.fnt");
+  t.screen.OpenPages();
+  Block page = t.platform.AllocateBlock();
+  LetterViewer viewer(t.display);
+  viewer.LoadLetter("LETTER.TXT");
+  viewer.RenderLetterPage(*page, 1);
+  return *page;
 }
 
 }  // namespace yule::testing
