@@ -49,14 +49,14 @@ _yule_convert() {
         --help --version" -- "$cur"))
       return
       ;;
-    picture) options="--no-dither --focus --help" ;;
+    picture) options="--no-dither --focus --close --help" ;;
     texture) options="--no-dither --help" ;;
     font) options="--size --sheet --help" ;;
     letter | finale) options="--width --help" ;;
     titles) options="--help" ;;
     greeting)
       options="--picture --letter --finale --texture --font --size --titles --focus
-        --no-dither --data --help"
+        --close --no-dither --data --help"
       ;;
   esac
   if [[ "$cur" == -* ]]; then

@@ -40,6 +40,7 @@ struct Settings {
   fs::path out;
   bool no_dither = false;
   std::string focus;
+  bool close = false;
   int width = 0;
   int size = 0;
   fs::path sheet;
@@ -144,6 +145,13 @@ void AddNoDither(CLI::App& verb, Settings& s) {
       ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
+CLI::Option* AddClose(CLI::App& verb, Settings& s) {
+  return verb
+      .add_flag("--close", s.close,
+                "open on a close-up of the picture's most detailed part")
+      ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+}
+
 using Action = std::function<void(Report&)>;
 
 CLI::App* AddVerb(CLI::App& app, const std::string& name,
@@ -166,8 +174,9 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
   AddNoDither(*picture, s);
   picture->add_option("--focus", s.focus,
                       "X,Y: the point of the source the zoom ends on");
+  AddClose(*picture, s);
   actions[picture] = [&s](Report& report) {
-    PictureConverter converter({!s.no_dither, ParseFocus(s.focus)});
+    PictureConverter converter({!s.no_dither, ParseFocus(s.focus), s.close});
     ConvertInto(
         s, s.out, [&] { return converter.Convert(s.in, report); }, report);
   };
@@ -296,6 +305,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
       ->add_option("--focus", s.focus,
                    "X,Y: the point of the picture the zoom ends on")
       ->needs(picture);
+  AddClose(*greeting, s)->needs(picture);
   greeting->add_option("--data", g.own_data,
                        "the folder of the show's own files");
   actions[greeting] = [&s](Report& report) {
@@ -303,7 +313,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
       throw ConvertError(kExitUsage,
                          "--size is the pixel size of the letter's font: "
                          "give it with --font");
-    s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus)};
+    s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus), s.close};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };
     Greeting greeting(s.greeting);

@@ -25,6 +25,13 @@ constexpr double kFocusX =
 constexpr double kFocusY =
     (PictureConverter::kZoomTop + PictureConverter::kZoomBottom + 1) / 2.0 /
     kHeight;
+// The zoom's last frame as a share of the screen.
+constexpr double kEndWidth =
+    (PictureConverter::kZoomRight + 1 - PictureConverter::kZoomLeft) /
+    static_cast<double>(kWidth);
+constexpr double kEndHeight =
+    (PictureConverter::kZoomBottom + 1 - PictureConverter::kZoomTop) /
+    static_cast<double>(kHeight);
 
 bool IsScreenSized(const RgbImage& image) {
   return image.width == kWidth && image.height == kHeight;
@@ -72,6 +79,18 @@ SourceRect CropNear(const RgbImage& image, double width, double aspect,
           height};
 }
 
+// The largest crop, from `floor` to `ceiling` wide, whose zoom ends centred
+// on `point`, or if none, as near to it as the picture's edges allow.
+SourceRect CropOn(const RgbImage& image, double aspect, PicturePoint point,
+                  double floor, double ceiling) {
+  const double centred =
+      std::min({point.x / kFocusX, (image.width - point.x) / (1 - kFocusX),
+                aspect * point.y / kFocusY,
+                aspect * (image.height - point.y) / (1 - kFocusY)});
+  return CropNear(image, std::clamp(centred, floor, ceiling), aspect, point.x,
+                  point.y);
+}
+
 // The zoom's last frame in the picture's pixels.
 SourceRect EndWindow(const SourceRect& crop) {
   const double sx = crop.width / kWidth;
@@ -88,8 +107,8 @@ std::pair<double, double> EndMiddle(const SourceRect& crop) {
   return {crop.left + kFocusX * crop.width, crop.top + kFocusY * crop.height};
 }
 
-// The crop whose zoom ends on the most detail: crops from the whole width to
-// the narrowest, each at 17 x 17 places. The middle of the whole stays
+// The tight crop, whose zoom ends on the most detail: crops from the whole
+// width to the narrowest, each at 17 x 17 places. The middle of the whole stays
 // unless a place holds clearly more, so that an even picture keeps it.
 SourceRect MostDetailedCrop(const RgbImage& image, const SourceRect& middle,
                             double aspect) {
@@ -125,6 +144,12 @@ std::string Corner(double x, double y) {
          std::to_string(std::lround(y)) + ")";
 }
 
+// A factor with one decimal.
+std::string Times(double factor) {
+  const long tenths = std::lround(factor * 10);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PictureConverter::FreeEntries() {
@@ -139,24 +164,23 @@ std::vector<std::uint8_t> PictureConverter::FreeEntries() {
 
 SourceRect PictureConverter::Crop(const RgbImage& image) const {
   const double aspect = IsScreenSized(image) ? 1.6 : 4.0 / 3.0;
-  const double w = image.width;
-  const double h = image.height;
-  const double full_w = std::min(w, h * aspect);
-  const SourceRect middle{(w - full_w) / 2, (h - full_w / aspect) / 2, full_w,
+  const double full_w = std::min<double>(image.width, image.height * aspect);
+  const SourceRect middle{(image.width - full_w) / 2,
+                          (image.height - full_w / aspect) / 2, full_w,
                           full_w / aspect};
-  if (!options_.focus) {
-    if (IsScreenSized(image)) return middle;
-    return MostDetailedCrop(image, middle, aspect);
+  const double narrowest = NarrowestCrop(full_w);
+  if (options_.focus) {
+    // A point of the user's own may enlarge the picture, up to four times.
+    const PicturePoint focus{options_.focus->x + 0.5, options_.focus->y + 0.5};
+    return CropOn(image, aspect, focus, full_w / 4,
+                  options_.close ? narrowest : full_w);
   }
-  // The largest crop whose zoom ends centred on the focus; near an edge, the
-  // narrowest, as near as the edge allows.
-  const double fx = options_.focus->x + 0.5;
-  const double fy = options_.focus->y + 0.5;
-  const double crop_w = std::max(
-      std::min({full_w, fx / kFocusX, (w - fx) / (1 - kFocusX),
-                aspect * fy / kFocusY, aspect * (h - fy) / (1 - kFocusY)}),
-      NarrowestCrop(full_w));
-  return CropNear(image, crop_w, aspect, fx, fy);
+  if (IsScreenSized(image)) return middle;
+  if (options_.close) return MostDetailedCrop(image, middle, aspect);
+  const std::optional<PicturePoint> subject = DetailMap(image).Subject(
+      kEndWidth * narrowest, kEndHeight * narrowest / aspect);
+  if (!subject) return middle;
+  return CropOn(image, aspect, *subject, narrowest, full_w);
 }
 
 std::vector<std::uint8_t> PictureConverter::Convert(
@@ -164,11 +188,10 @@ std::vector<std::uint8_t> PictureConverter::Convert(
   const RgbImage image = LoadSourceImage(source, kMinWidth, kMinHeight);
   if (options_.focus &&
       (options_.focus->x >= image.width || options_.focus->y >= image.height)) {
-    throw ConvertError(
-        kExitUsage, "--focus " + std::to_string(options_.focus->x) + "," +
-                        std::to_string(options_.focus->y) + " lies outside " +
-                        source.string() + " (" + std::to_string(image.width) +
-                        "x" + std::to_string(image.height) + ")");
+    throw ConvertError(kExitUsage, "--focus " + FocusText() + " lies outside " +
+                                       source.string() + " (" +
+                                       std::to_string(image.width) + "x" +
+                                       std::to_string(image.height) + ")");
   }
   const SourceRect crop = Crop(image);
   const bool whole = crop.left == 0 && crop.top == 0 &&
@@ -177,14 +200,15 @@ std::vector<std::uint8_t> PictureConverter::Convert(
       whole ? image : Resample(image, crop, kWidth, kHeight, false);
   IndexedImage indexed = Quantize(screen, FreeEntries(), options_.dither);
   for (int c = 0; c < 3; ++c) indexed.palette[3 * 255 + c] = 63;
-  ReportZoom(source, crop, indexed, report);
+  ReportZoom(source, image, crop, indexed, report);
   return PictureFileBytes(indexed);
 }
 
 void PictureConverter::ReportZoom(const std::filesystem::path& source,
-                                  const SourceRect& crop,
+                                  const RgbImage& image, const SourceRect& crop,
                                   const IndexedImage& screen,
                                   Report& report) const {
+  ReportShape(source, image, crop, report);
   const double sx = crop.width / kWidth;
   const double sy = crop.height / kHeight;
   const std::string corners =
@@ -197,8 +221,7 @@ void PictureConverter::ReportZoom(const std::filesystem::path& source,
   if (options_.focus && (std::abs(mx - (options_.focus->x + 0.5)) > 1 ||
                          std::abs(my - (options_.focus->y + 0.5)) > 1)) {
     report.warnings.push_back(
-        "--focus " + std::to_string(options_.focus->x) + "," +
-        std::to_string(options_.focus->y) +
+        "--focus " + FocusText() +
         " is too near the picture's edge to be the middle of the zoom's end; "
         "it ends centred on " +
         Corner(mx - 0.5, my - 0.5));
@@ -208,6 +231,40 @@ void PictureConverter::ReportZoom(const std::filesystem::path& source,
         "the zoom ends on a nearly flat part of the picture " + corners +
         "; choose what it ends on with --focus X,Y");
   }
+}
+
+void PictureConverter::ReportShape(const std::filesystem::path& source,
+                                   const RgbImage& image,
+                                   const SourceRect& crop,
+                                   Report& report) const {
+  const std::string size =
+      std::to_string(image.width) + "x" + std::to_string(image.height);
+  if (image.width < kWidth || image.height < kHeight) {
+    report.warnings.push_back(source.string() + " is " + size +
+                              ", smaller than the screen's 320x200: it is "
+                              "enlarged and shows its pixels larger");
+  } else if (crop.width < kWidth) {
+    report.notes.push_back("--focus " + FocusText() + " enlarges " +
+                           source.string() + " " + Times(kWidth / crop.width) +
+                           " times to end the zoom on it");
+  }
+  // Its 4:3 part is less than half of it.
+  const bool wide = image.width * 3 > image.height * 8;
+  const bool tall = image.height * 2 > image.width * 3;
+  if (wide || tall) {
+    const double kept =
+        wide ? crop.width / image.width : crop.height / image.height;
+    report.warnings.push_back(
+        source.string() + " is " + size + ", " + (wide ? "wider" : "taller") +
+        " than the screen's 4:3: the opening picture shows " +
+        std::to_string(std::lround(100 * kept)) + " % of its " +
+        (wide ? "width" : "height"));
+  }
+}
+
+std::string PictureConverter::FocusText() const {
+  return std::to_string(options_.focus->x) + "," +
+         std::to_string(options_.focus->y);
 }
 
 std::vector<std::uint8_t> PictureFileBytes(const IndexedImage& image) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "convert/convert_error.h"
@@ -22,14 +23,18 @@ struct FocusPoint {
 struct PictureOptions {
   bool dither = true;
   std::optional<FocusPoint> focus;
+  // The narrowest crop onto the most detail rather than the largest that
+  // puts the subject under the zoom's end.
+  bool close = false;
 };
 
 // The opening picture: the source is cropped to the screen's shape (4:3 on
-// the monitor; a 320x200 source is taken as screen pixels already), scaled
-// to 320x200 and quantized into the palette entries that no later scene
-// recolours while the picture may still be on screen. Entry 0 stays black,
-// since the zoom never writes screen column 319, and 255 is white, as the
-// loader makes it.
+// the monitor; a 320x200 source is taken as screen pixels already), the
+// largest part of it that puts its subject (or the focus) under the zoom's
+// end, scaled to 320x200 and quantized into the palette entries that no later
+// scene recolours while the picture may still be on screen. Entry 0 stays
+// black, since the zoom never writes screen column 319, and 255 is white, as
+// the loader makes it.
 class PictureConverter {
  public:
   // The entries the picture may use: 1, 3, 5..14, 16..126 and 193..249.
@@ -49,8 +54,13 @@ class PictureConverter {
   SourceRect Crop(const RgbImage& image) const;
 
  private:
-  void ReportZoom(const std::filesystem::path& source, const SourceRect& crop,
-                  const IndexedImage& screen, Report& report) const;
+  void ReportZoom(const std::filesystem::path& source, const RgbImage& image,
+                  const SourceRect& crop, const IndexedImage& screen,
+                  Report& report) const;
+  // What the crop loses: a small picture enlarged, a wide or tall one cut.
+  void ReportShape(const std::filesystem::path& source, const RgbImage& image,
+                   const SourceRect& crop, Report& report) const;
+  std::string FocusText() const;
 
   PictureOptions options_;
 };

@@ -219,7 +219,36 @@ TEST(GreetingTest, WithoutAPictureTheTreeIsTheShowsOwnOrTheFolders) {
   EXPECT_EQ(aimless.code, 64);
   EXPECT_NE(aimless.err.find("--focus requires --picture"), std::string::npos)
       << aimless.err;
+  const auto close = greeting({"--close"});
+  EXPECT_EQ(close.code, 64);
+  EXPECT_NE(close.err.find("--close requires --picture"), std::string::npos)
+      << close.err;
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// --close makes the greeting's picture as the picture verb's --close does:
+// the close-up, not the largest crop the default takes.
+TEST(GreetingTest, CloseGivesThePictureVerbsCloseUp) {
+  TempDir dir;
+  testing::WriteRgbPng(dir.path() / "photo.png", 800, 600, [](int x, int y) {
+    const bool patch = x >= 500 && x < 580 && y >= 100 && y < 160;
+    const std::uint8_t level = patch && (x / 3 + y / 3) % 2 ? 230 : 120;
+    return Rgb{level, level, level};
+  });
+  auto path = [&](const char* name) { return (dir.path() / name).string(); };
+  for (const char* name : {"close.img", "whole.img"}) {
+    std::vector<std::string> args = {"picture", path("photo.png"), path(name)};
+    if (name == std::string("close.img")) args.push_back("--close");
+    ASSERT_EQ(testing::RunConvertWith(args).code, 0) << name;
+  }
+  const auto run = testing::RunConvertWith(
+      {"greeting", path("g"), "--picture", path("photo.png"), "--close",
+       "--data", testing::DataDir().string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::vector<std::uint8_t> made =
+      testing::FileBytes(dir.path() / "g" / "TREEPIC.IMG");
+  EXPECT_EQ(made, testing::FileBytes(dir.path() / "close.img"));
+  EXPECT_NE(made, testing::FileBytes(dir.path() / "whole.img"));
 }
 
 TEST(GreetingTest, AFileThatCannotBeReplacedStopsItBeforeAnyIsWritten) {

@@ -135,11 +135,11 @@ TEST(PictureConverterTest, FocusLandsInTheMiddleOfTheZoomsLastFrame) {
     EXPECT_GE(crop.left, 0);
     EXPECT_LE(crop.left + crop.width, 1600 + 1e-9);
   }
-  // At a corner the crop narrows to 320 of the picture's pixels (never
-  // enlarged before the zoom) and stays inside.
+  // At a corner the crop narrows to a quarter of the picture's 4:3 part
+  // (enlarged 1.07 times) and stays inside.
   const SourceRect corner =
       PictureConverter({true, {{0, 0}}}).Crop(Image(1600, 900));
-  EXPECT_NEAR(corner.width, 320, 0.01);
+  EXPECT_NEAR(corner.width, 300, 0.01);
   EXPECT_EQ(corner.left, 0);
   EXPECT_EQ(corner.top, 0);
 }
@@ -153,7 +153,7 @@ TEST(PictureConverterTest, AFocusTheEdgeKeepsFromTheMiddleIsSaidSo) {
   EXPECT_EQ(edge.code, 0);
   EXPECT_NE(edge.err.find("warning: --focus 10,890 is too near the picture's "
                           "edge to be the middle of the zoom's end; it ends "
-                          "centred on (251, 789)"),
+                          "centred on (235, 795)"),
             std::string::npos)
       << edge.err;
   const auto inside = testing::RunConvertWith(
@@ -198,6 +198,106 @@ TEST(PictureConverterTest, WithoutAFocusTheZoomEndsOnTheDetail) {
   }
 }
 
+TEST(PictureConverterTest, CloseKeepsTheNarrowCropOntoTheDetail) {
+  const CropCase cases[] = {
+      {300, 600, {80, 495, 320, 240}},
+      {1300, 120, {1120, 0, 320, 240}},
+      {700, 420, {480, 330, 320, 240}},
+  };
+  for (const CropCase& c : cases) {
+    const SourceRect crop = PictureConverter({true, std::nullopt, true})
+                                .Crop(OnePatch(1600, 900, c.width, c.height));
+    EXPECT_NEAR(crop.left, c.expected.left, 1e-9) << c.width;
+    EXPECT_NEAR(crop.top, c.expected.top, 1e-9) << c.width;
+    EXPECT_NEAR(crop.width, c.expected.width, 1e-9) << c.width;
+    EXPECT_NEAR(crop.height, c.expected.height, 1e-9) << c.width;
+  }
+}
+
+TEST(PictureConverterTest, FocusAimsTheZoomWithinAScreenSizedPicture) {
+  const SourceRect crop =
+      PictureConverter({true, {{100, 60}}}).Crop(Image(320, 200));
+  // The largest part with (100, 60) under the zoom's end, enlarged 2.5 times.
+  EXPECT_NEAR(crop.width, 100.5 * 320 / 251.5, 1e-9);
+  EXPECT_NEAR(crop.width / crop.height, 1.6, 1e-9);
+  EXPECT_NEAR(crop.left, 0, 1e-9);
+  EXPECT_NEAR(crop.top + crop.height * 107.5 / 200, 60.5, 1e-9);
+  // With the focus where the whole picture's zoom ends, it stays whole.
+  const SourceRect whole =
+      PictureConverter({true, {{251, 107}}}).Crop(Image(320, 200));
+  EXPECT_NEAR(whole.width, 320, 1e-9);
+  EXPECT_NEAR(whole.left, 0, 1e-9);
+}
+
+// A 40x30 red and yellow checkerboard centred on (cx, cy) of a grey field
+// with a little noise, as a product shot has.
+Rgb SubjectOnAField(int x, int y, int cx, int cy) {
+  if (std::abs(2 * (x - cx) + 1) <= 40 && std::abs(2 * (y - cy) + 1) <= 30)
+    return (x / 4 + y / 4) % 2 ? Rgb{230, 220, 20} : Rgb{230, 30, 20};
+  const unsigned hash = (static_cast<unsigned>(x) * 73856093u) ^
+                        (static_cast<unsigned>(y) * 19349663u);
+  const auto level =
+      static_cast<std::uint8_t>(112 + (hash * 2654435761u >> 24) % 17);
+  return {level, level, level};
+}
+
+struct Bounds {
+  int left = 320;
+  int top = 200;
+  int right = -1;
+  int bottom = -1;
+};
+
+// Where the subject's red shows on the screen after the opening zoom.
+Bounds SubjectAfterTheZoom(const std::filesystem::path& dir) {
+  const std::vector<std::uint8_t> file =
+      testing::FileBytes(dir / "TREEPIC.IMG");
+  testing::TestDisplay t(dir);
+  t.pictures.LoadPicture("TREEPIC.IMG");
+  t.pictures.ZoomIn(230, 90, 60, 15, 200);
+  Bounds b;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 319; ++x) {
+      const Rgb c =
+          testing::ShownColour(file, t.platform.VideoMemory()[y * 320 + x]);
+      if (c.r < 160 || c.b > 100) continue;
+      b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x),
+           std::max(b.bottom, y)};
+    }
+  }
+  return b;
+}
+
+TEST(PictureConverterTest, TheZoomEndsCentredOnASubjectInAnyCorner) {
+  const struct {
+    int cx;
+    int cy;
+    double kept;  // of the photo's width, in the first picture
+  } cases[] = {
+      {400, 300, 0.318},  {1200, 300, 0.465}, {400, 900, 0.318},
+      {1200, 900, 0.541}, {800, 600, 0.636},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    testing::WriteRgbPng(dir.path() / "in.png", 1600, 1200, [&](int x, int y) {
+      return SubjectOnAField(x, y, c.cx, c.cy);
+    });
+    const auto run =
+        testing::RunConvertWith({"picture", (dir.path() / "in.png").string(),
+                                 (dir.path() / "TREEPIC.IMG").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The last frame shows picture column 214 + (c + 1) * 15 / 64 in screen
+    // column c and row 84 + r * 15 / 64 in row r: the zoom's middle,
+    // (251.5, 107.5), falls on column 159 and row 100.
+    const Bounds b = SubjectAfterTheZoom(dir.path());
+    EXPECT_NEAR((b.left + b.right) / 2.0, 159, 2) << c.cx << "," << c.cy;
+    EXPECT_NEAR((b.top + b.bottom) / 2.0, 100, 2) << c.cx << "," << c.cy;
+    const SourceRect crop = PictureConverter({}).Crop(
+        convert::LoadSourceImage(dir.path() / "in.png", 80, 50));
+    EXPECT_NEAR(crop.width / 1600, c.kept, 0.001) << c.cx << "," << c.cy;
+  }
+}
+
 TEST(PictureConverterTest, FlatCloseUpWarnsAndDetailedOneDoesNot) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "flat.png", 400, 300, [](int, int) {
@@ -221,6 +321,37 @@ TEST(PictureConverterTest, FlatCloseUpWarnsAndDetailedOneDoesNot) {
                                (dir.path() / "b.img").string()});
   EXPECT_EQ(busy.code, 0);
   EXPECT_EQ(busy.err, "");
+}
+
+TEST(PictureConverterTest, WhatTheShapeLosesIsSaid) {
+  const struct {
+    int width;
+    int height;
+    std::string warning;  // after "in.png is "
+  } cases[] = {
+      {200, 150,
+       "200x150, smaller than the screen's 320x200: it is enlarged and shows "
+       "its pixels larger"},
+      {2000, 400,
+       "2000x400, wider than the screen's 4:3: the opening picture shows 27 % "
+       "of its width"},
+      {400, 1600,
+       "400x1600, taller than the screen's 4:3: the opening picture shows 19 "
+       "% of its height"},
+      {640, 480, ""},
+      {320, 200, ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    testing::WriteRgbPng(dir.path() / "in.png", c.width, c.height, Pattern);
+    const std::string in = (dir.path() / "in.png").string();
+    const auto run = testing::RunConvertWith(
+        {"picture", in, (dir.path() / "OUT.IMG").string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, c.warning.empty() ? ""
+                                         : "yule-convert: warning: " + in +
+                                               " is " + c.warning + "\n");
+  }
 }
 
 TEST(PictureConverterTest, NoDitherGivesEveryRowOfAGradientTheSameEntries) {
