@@ -125,8 +125,13 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   }
   if (!from_font) return expected;
   convert::Report report;
+  // Drawn, as the greeting draws it, to suit the texts' characters.
+  convert::FontOptions options;
+  options.cells = cells;
+  options.used = characters;
+  options.look = convert::ShowFontLook(testing::DataDir());
   const convert::ConvertedFont font =
-      convert::FontConverter({0, cells}).ConvertFont(from_font, report);
+      convert::FontConverter(options).ConvertFont(from_font, report);
   expected.clear();
   for (const char32_t c : characters) {
     const std::optional<std::uint8_t> code = Cp437FromCodePoint(c);
