@@ -164,25 +164,23 @@ bool Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
 void WarnOfClipped(const std::string& name, const std::set<char32_t>& clipped,
                    const std::u32string& used, Report& report) {
   if (clipped.empty()) return;
+  const std::u32string measured = MeasuredCharacters(used);
   std::string named;
   std::string others;
-  for (const char32_t c : clipped) {
-    const bool text = used.empty() ? c < 0x80 : used.find(c) != used.npos;
-    (text ? named : others) += " " + Utf8Of(c);
-  }
+  for (const char32_t c : clipped)
+    (measured.find(c) != measured.npos ? named : others) += " " + Utf8Of(c);
+  const std::string kept = used.empty() ? "letters or ASCII" : "in the texts";
+  std::string line = name + ": " + std::to_string(clipped.size()) +
+                     (clipped.size() == 1
+                          ? " glyph does not fit the 8x16 cell and is cut"
+                          : " glyphs do not fit the 8x16 cell and are cut");
   if (named.empty()) {
-    named = others;
-  } else if (!others.empty()) {
-    named += ";" + std::string(used.empty() ? " beyond ASCII:" : " not in the "
-                                                                 "texts:") +
-             others;
+    line += ", none of them " + kept + ":" + others;
+  } else {
+    line += ":" + named;
+    if (!others.empty()) line += "; not " + kept + ":" + others;
   }
-  const bool one = clipped.size() == 1;
-  report.warnings.push_back(
-      name + ": " + std::to_string(clipped.size()) +
-      (one ? " glyph does not fit the 8x16 cell and is cut:"
-           : " glyphs do not fit the 8x16 cell and are cut:") +
-      named);
+  report.warnings.push_back(line);
 }
 
 // A bitmap font: its strike nearest 16 rows from below, its baseline as

@@ -25,7 +25,7 @@ struct FontOptions {
   std::optional<int> weight;
   bool squeeze = false;
   // The characters the texts use, which an automatic size cuts none of;
-  // empty for printable ASCII.
+  // empty for printable ASCII and code page 437's letters.
   std::u32string used;
   // The look an automatic size, width and weight come nearest (the show's
   // font's); without an x-height, the largest size at which the used

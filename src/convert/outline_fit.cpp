@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/cp437.h"
+
 namespace yule::convert {
 namespace {
 
@@ -31,12 +33,6 @@ struct Measure {
   bool Fits() const { return Drawn() && widest <= 8 && Height() <= 16; }
 };
 
-std::u32string UsedOrAscii(const std::u32string& used) {
-  if (!used.empty()) return used;
-  std::u32string ascii;
-  for (char32_t c = 0x21; c < 0x7F; ++c) ascii += c;
-  return ascii;
-}
 
 int InkOf(const FT_Bitmap& bitmap) {
   int ink = 0;
@@ -47,7 +43,7 @@ int InkOf(const FT_Bitmap& bitmap) {
   return ink;
 }
 
-// The used characters' extent at `drawing`; `used` as UsedOrAscii gives.
+// The used characters' extent at `drawing`; `used` as MeasuredCharacters gives.
 Measure MeasureDrawing(FT_Face face, const OutlineDrawing& drawing,
                        const std::u32string& used) {
   Measure m;
@@ -128,6 +124,16 @@ std::optional<OutlineDrawing> NearestLook(FT_Face face,
 
 }  // namespace
 
+std::u32string MeasuredCharacters(const std::u32string& used) {
+  if (!used.empty()) return used;
+  std::u32string characters;
+  for (char32_t c = 0x21; c < 0x7F; ++c) characters += c;
+  // Code page 437's letters: Ç to Ü, and á to Ñ.
+  for (int code = 0x80; code <= 0xA5; ++code)
+    if (code <= 0x9A || code >= 0xA0) characters += static_cast<char32_t>(Cp437Glyph(static_cast<std::uint8_t>(code)));
+  return characters;
+}
+
 FT_Error Checked(FT_Error error) {
   if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
   return error;
@@ -164,7 +170,7 @@ FT_Error RenderOutline(FT_Face face, FT_UInt index,
 }
 
 OutlineDrawing FitOutline(FT_Face face, const FitRequest& request) {
-  const std::u32string used = UsedOrAscii(request.used);
+  const std::u32string used = MeasuredCharacters(request.used);
   const int weight = request.weight.value_or(0);
   if (request.size > 0) {
     OutlineDrawing drawing{request.size, OutlineDrawing::kFullWidth, weight};
@@ -183,7 +189,7 @@ OutlineDrawing FitOutline(FT_Face face, const FitRequest& request) {
 
 int BaselineRow(FT_Face face, const OutlineDrawing& drawing,
                 const std::u32string& used) {
-  const Measure m = MeasureDrawing(face, drawing, UsedOrAscii(used));
+  const Measure m = MeasureDrawing(face, drawing, MeasuredCharacters(used));
   if (!m.Drawn()) return 0;
   return m.top + std::max(0, (16 - m.Height()) / 2);
 }

@@ -22,7 +22,7 @@ struct OutlineDrawing {
 };
 
 // What the drawing is to honour: a size, weight or squeeze given, the
-// characters the texts use (empty: printable ASCII), and the look to
+// characters the texts use (MeasuredCharacters), and the look to
 // come near.
 struct FitRequest {
   int size = 0;
@@ -31,6 +31,10 @@ struct FitRequest {
   std::u32string used;
   FontLook look;
 };
+
+// The characters a drawing keeps whole: the texts' (`used`), or without
+// texts printable ASCII and code page 437's letters.
+std::u32string MeasuredCharacters(const std::u32string& used);
 
 // FreeType's result, but running out of memory is no fault of the font:
 // it ends the conversion as it would anywhere else.

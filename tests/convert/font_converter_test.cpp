@@ -456,12 +456,15 @@ TEST(FontConverterTest, AccentedCapitalsKeepTheirMarksUnderALineOfText) {
           LetterViewer::kLeft + Font::kAdvance * static_cast<int>(i);
       const int top = InkRows(alone, left).first;
       EXPECT_GE(top, InkRows(line_above, left).second + 2) << i;
-      // The capital's top row is its mark, not its letter's top.
+      // The capital's top rows are its mark, not its letter's top (a ring's
+      // top row may look like the apex of an A).
       const int letter_top = InkRows(plain, left).first;
       bool mark = false;
-      for (int x = left; x < left + 8; ++x) {
-        mark |= alone[top * kScreenWidth + x] !=
-                plain[letter_top * kScreenWidth + x];
+      for (int y = 0; y < 2; ++y) {
+        for (int x = left; x < left + 8; ++x) {
+          mark |= alone[(top + y) * kScreenWidth + x] !=
+                  plain[(letter_top + y) * kScreenWidth + x];
+        }
       }
       EXPECT_TRUE(mark) << i;
       // Drawn last, every pixel of it shows.

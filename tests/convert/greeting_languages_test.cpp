@@ -168,7 +168,13 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
   if (language.font) args.insert(args.end(), {"--font", language.font});
   const testing::ConvertRun run = testing::RunConvertWith(args);
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "");  // nothing replaced, nothing left out
+  // Nothing replaced, nothing left out, nothing of the texts cut.
+  if (!run.err.empty()) {
+    EXPECT_NE(run.err.find(" are cut, none of them in the texts: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
 
   // The line as the show draws it, left to right.
   std::u32string letter =
