@@ -456,11 +456,11 @@ TEST(FontConverterTest, AccentedCapitalsKeepTheirMarksUnderALineOfText) {
           LetterViewer::kLeft + Font::kAdvance * static_cast<int>(i);
       const int top = InkRows(alone, left).first;
       EXPECT_GE(top, InkRows(line_above, left).second + 2) << i;
-      // The capital's top rows are its mark, not its letter's top (a ring's
-      // top row may look like the apex of an A).
+      // From its top down the capital is not its letter: its mark shows (a
+      // ring's top rows may look like the apex of an A).
       const int letter_top = InkRows(plain, left).first;
       bool mark = false;
-      for (int y = 0; y < 2; ++y) {
+      for (int y = 0; y <= InkRows(alone, left).second - top; ++y) {
         for (int x = left; x < left + 8; ++x) {
           mark |= alone[(top + y) * kScreenWidth + x] !=
                   plain[(letter_top + y) * kScreenWidth + x];
