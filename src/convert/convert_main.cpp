@@ -190,8 +190,7 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
 
 // --size, --weight and --squeeze: how an outline font is drawn.
 void AddOutlineOptions(CLI::App& verb, FontOptions& options) {
-  verb.add_option("--size", options.pixel_size,
-                  "pixel size of an outline font")
+  verb.add_option("--size", options.pixel_size, "pixel size of an outline font")
       ->check(CLI::Range(4, 64));
   verb.add_option("--weight", options.weight,
                   "quarter pixels of stroke an outline font gains")

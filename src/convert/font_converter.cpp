@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <bitset>
-#include <set>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,10 +170,10 @@ void WarnOfClipped(const std::string& name, const std::set<char32_t>& clipped,
   for (const char32_t c : clipped)
     (measured.find(c) != measured.npos ? named : others) += " " + Utf8Of(c);
   const std::string kept = used.empty() ? "letters or ASCII" : "in the texts";
-  std::string line = name + ": " + std::to_string(clipped.size()) +
-                     (clipped.size() == 1
-                          ? " glyph does not fit the 8x16 cell and is cut"
-                          : " glyphs do not fit the 8x16 cell and are cut");
+  std::string line =
+      name + ": " + std::to_string(clipped.size()) +
+      (clipped.size() == 1 ? " glyph does not fit the 8x16 cell and is cut"
+                           : " glyphs do not fit the 8x16 cell and are cut");
   if (named.empty()) {
     line += ", none of them " + kept + ":" + others;
   } else {
@@ -308,9 +308,9 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
   Drawing drawing{0, std::nullopt, unicode,
                   BitmapCharset(face.get(), unicode, name)};
   if (FT_IS_SCALABLE(face.get())) {
-    drawing.outline = FitOutline(
-        face.get(), {options.pixel_size, options.weight, options.squeeze,
-                     options.used, options.look});
+    drawing.outline =
+        FitOutline(face.get(), {options.pixel_size, options.weight,
+                                options.squeeze, options.used, options.look});
     drawing.origin_y = BaselineRow(face.get(), *drawing.outline, options.used);
     report.notes.push_back(name + ": drawn at " + Describe(*drawing.outline));
   } else {

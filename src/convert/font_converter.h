@@ -43,8 +43,8 @@ struct ConvertedFont {
 // The 256 glyphs of code page 437 from a TrueType, OpenType, BDF or PCF
 // font (through FreeType) or a PSF console font, any of them gzip'd or not.
 // An outline font is hinted for monochrome at its pixel size (FitOutline);
-// the glyphs it cuts are named in one warning, the used ones first; a bitmap font
-// keeps its own cell, and a BDF or PCF one its charset. A character the
+// the glyphs it cuts are named in one warning, the used ones first; a bitmap
+// font keeps its own cell, and a BDF or PCF one its charset. A character the
 // font lacks keeps the built-in table's glyph, and so do the shades, box
 // drawing and blocks of an outline font, which would not fill the cell.
 // A cell planned for another character (FontOptions::cells) gets the

@@ -33,7 +33,6 @@ struct Measure {
   bool Fits() const { return Drawn() && widest <= 8 && Height() <= 16; }
 };
 
-
 int InkOf(const FT_Bitmap& bitmap) {
   int ink = 0;
   for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
@@ -54,8 +53,8 @@ Measure MeasureDrawing(FT_Face face, const OutlineDrawing& drawing,
     const FT_GlyphSlot slot = face->glyph;
     m.widest = std::max(m.widest, static_cast<int>(slot->bitmap.width));
     m.top = std::max(m.top, slot->bitmap_top);
-    m.bottom = std::min(
-        m.bottom, slot->bitmap_top - static_cast<int>(slot->bitmap.rows));
+    m.bottom = std::min(m.bottom,
+                        slot->bitmap_top - static_cast<int>(slot->bitmap.rows));
   }
   int ink = 0;
   for (char32_t c = U'a'; c <= U'z'; ++c) {
@@ -130,7 +129,9 @@ std::u32string MeasuredCharacters(const std::u32string& used) {
   for (char32_t c = 0x21; c < 0x7F; ++c) characters += c;
   // Code page 437's letters: Ç to Ü, and á to Ñ.
   for (int code = 0x80; code <= 0xA5; ++code)
-    if (code <= 0x9A || code >= 0xA0) characters += static_cast<char32_t>(Cp437Glyph(static_cast<std::uint8_t>(code)));
+    if (code <= 0x9A || code >= 0xA0)
+      characters +=
+          static_cast<char32_t>(Cp437Glyph(static_cast<std::uint8_t>(code)));
   return characters;
 }
 
@@ -153,9 +154,9 @@ FT_Error ApplyDrawing(FT_Face face, const OutlineDrawing& drawing) {
   // In 26.6 points at 72 dots an inch: pixels. The width is narrowed
   // before hinting, which then fits the narrower stems to the pixels.
   const FT_F26Dot6 height = 64 * drawing.size;
-  return FT_Set_Char_Size(
-      face, height * drawing.width / OutlineDrawing::kFullWidth, height, 72,
-      72);
+  return FT_Set_Char_Size(face,
+                          height * drawing.width / OutlineDrawing::kFullWidth,
+                          height, 72, 72);
 }
 
 FT_Error RenderOutline(FT_Face face, FT_UInt index,
