@@ -13,6 +13,7 @@
 #include "convert/convert_help.h"
 #include "convert/file_io.h"
 #include "convert/font_converter.h"
+#include "convert/font_look.h"
 #include "convert/glyph_sheet.h"
 #include "convert/greeting.h"
 #include "convert/picture_converter.h"
@@ -42,7 +43,7 @@ struct Settings {
   std::string focus;
   bool close = false;
   int width = 0;
-  int size = 0;
+  FontOptions font_options;
   fs::path sheet;
   GreetingOptions greeting;
   const StopSignals* stop = nullptr;
@@ -196,16 +197,36 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
   };
 }
 
+// --size, --weight and --squeeze: how an outline font is drawn.
+void AddOutlineOptions(CLI::App& verb, FontOptions& options) {
+  verb.add_option("--size", options.pixel_size, "pixel size of an outline font")
+      ->check(CLI::Range(4, 64));
+  verb.add_option("--weight", options.weight,
+                  "quarter pixels of stroke an outline font gains")
+      ->check(CLI::Range(0, kMaxFontWeight));
+  verb.add_flag("--squeeze", options.squeeze,
+                "narrow an outline font's letters at --size to the cell");
+}
+
+// The automatic size narrows wide letters itself.
+void RefuseLoneSqueeze(const FontOptions& options) {
+  if (options.squeeze && options.pixel_size == 0)
+    throw ConvertError(kExitUsage,
+                       "--squeeze narrows the letters at a --size of your "
+                       "own; the automatic size narrows them itself");
+}
+
 void AddFont(CLI::App& app, Settings& s, Actions& actions) {
   CLI::App* font =
       AddVerb(app, "font",
               "A TrueType, OpenType, BDF, PCF or PSF font as the letter's "
               "font medieval.fnt",
               "the font file to write", s);
-  font->add_option("--size", s.size, "pixel size of an outline font")
-      ->check(CLI::Range(4, 64));
+  AddOutlineOptions(*font, s.font_options);
   font->add_option("--sheet", s.sheet, "also write a PNG of all glyphs");
   actions[font] = [&s](Report& report) {
+    RefuseLoneSqueeze(s.font_options);
+    s.font_options.look = ShowFontLook(DefaultOwnData());
     if (!s.sheet.empty() && SameFile(s.sheet, s.out))
       throw ConvertError(kExitUsage, "--sheet " + s.sheet.string() +
                                          " names the font's own file; give "
@@ -217,7 +238,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     ConvertInto(
         s, s.out,
         [&] {
-          glyphs = FontConverter({s.size, {}}).Convert(s.in, report);
+          glyphs = FontConverter(s.font_options).Convert(s.in, report);
           return FontFileBytes(glyphs);
         },
         report);
@@ -278,6 +299,18 @@ void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
   };
 }
 
+// --size, --weight and --squeeze draw --font.
+void RefuseWithoutFont(const GreetingOptions& g) {
+  const char* option = g.font_options.pixel_size > 0 ? "--size"
+                       : g.font_options.weight       ? "--weight"
+                       : g.font_options.squeeze      ? "--squeeze"
+                                                     : nullptr;
+  if (option != nullptr && !g.font)
+    throw ConvertError(kExitUsage, std::string(option) +
+                                       " draws the letter's font: give it "
+                                       "with --font");
+}
+
 void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   GreetingOptions& g = s.greeting;
   CLI::App* greeting = app.add_subcommand(
@@ -291,10 +324,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--finale", g.finale, "the closing text (UTF-8 text)");
   greeting->add_option("--texture", g.texture, "a map for the globe");
   greeting->add_option("--font", g.font, "a font for the letter");
-  greeting
-      ->add_option("--size", g.font_options.pixel_size,
-                   "pixel size of an outline font")
-      ->check(CLI::Range(4, 64));
+  AddOutlineOptions(*greeting, g.font_options);
   greeting->add_option("--titles", g.titles,
                        "the banner's and the greeting's titles");
   greeting->add_flag("--allow-missing", g.allow_missing,
@@ -309,10 +339,8 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   greeting->add_option("--data", g.own_data,
                        "the folder of the show's own files");
   actions[greeting] = [&s](Report& report) {
-    if (s.greeting.font_options.pixel_size > 0 && !s.greeting.font)
-      throw ConvertError(kExitUsage,
-                         "--size is the pixel size of the letter's font: "
-                         "give it with --font");
+    RefuseWithoutFont(s.greeting);
+    RefuseLoneSqueeze(s.greeting.font_options);
     s.greeting.picture_options = {!s.no_dither, ParseFocus(s.focus), s.close};
     if (s.greeting.own_data.empty()) s.greeting.own_data = DefaultOwnData();
     s.greeting.stop_check = [&s] { s.CheckStop(); };

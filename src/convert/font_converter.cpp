@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <bitset>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "convert/file_io.h"
 #include "convert/glyph_accents.h"
 #include "convert/gzip_reader.h"
+#include "convert/outline_fit.h"
 #include "convert/psf_font.h"
 #include "platform/cp437.h"
 #include "platform/rom_font_table.h"
@@ -34,7 +34,6 @@ constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 // A gzip'd font unpacked: more than the largest bitmap fonts, PCF ones of
 // all Unicode included, need.
 constexpr std::size_t kMaxUnpackedFontBytes = std::size_t{16} << 20;
-constexpr int kLargestSize = 40;
 // Shades, box drawing and blocks: drawn to fill and join whole cells, which
 // an outline font's, drawn for its own cell, do not.
 constexpr int kFirstCellGraphic = 0xB0;
@@ -44,13 +43,6 @@ struct FreeTypeDelete {
   void operator()(FT_Library library) const { FT_Done_FreeType(library); }
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
-
-// FreeType's result, but running out of memory is no fault of the font:
-// it ends the conversion as it would anywhere else.
-FT_Error Checked(FT_Error error) {
-  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
-  return error;
-}
 
 // The letters and digits: the glyphs the show's texts need.
 bool IsNeeded(int code) {
@@ -100,19 +92,24 @@ struct Filling {
                          (why ? why : "error " + std::to_string(error)) + ")");
 }
 
-// --size given for a font drawn at its own size only.
-[[noreturn]] void RefuseSize(const std::string& name) {
-  throw ConvertError(kExitUsage,
-                     "--size is for outline fonts (TrueType, "
-                     "OpenType); " +
-                         name +
-                         " is a bitmap font, drawn at its own "
-                         "size");
+// --size, --weight or --squeeze given for a font drawn as it is.
+void RefuseOutlineOptions(const std::string& name, const FontOptions& options) {
+  const char* option = options.pixel_size > 0 ? "--size"
+                       : options.weight       ? "--weight"
+                       : options.squeeze      ? "--squeeze"
+                                              : nullptr;
+  if (option == nullptr) return;
+  throw ConvertError(kExitUsage, std::string(option) +
+                                     " is for outline fonts (TrueType, "
+                                     "OpenType); " +
+                                     name +
+                                     " is a bitmap font, drawn at its own "
+                                     "size and weight");
 }
 
 void FillFromPsf(const PsfFont& font, const std::string& name,
                  const FontOptions& options, Filling& filling) {
-  if (options.pixel_size > 0) RefuseSize(name);
+  RefuseOutlineOptions(name, options);
   if (font.width > 8 || font.height > 16) {
     throw ConvertError(kExitDataErr, name + " has " +
                                          std::to_string(font.width) + "x" +
@@ -136,17 +133,6 @@ void FillFromPsf(const PsfFont& font, const std::string& name,
   }
 }
 
-// A bitmap's rows go down from its buffer, or up for a negative pitch.
-bool Ink(const FT_Bitmap& bitmap, int x, int y) {
-  const long row_index = bitmap.pitch >= 0 ? y : bitmap.rows - 1L - y;
-  const unsigned char* row =
-      bitmap.buffer + row_index * std::labs(static_cast<long>(bitmap.pitch));
-  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-    return row[x / 8] & (0x80 >> (x % 8));
-  if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return row[x] >= 128;
-  return false;
-}
-
 // The glyph's ink from one glyph slot; `origin_y` is the cell row of the
 // baseline, and an outline glyph is centred in the cell's width.
 // Only the part that falls into the cell is drawn; true when some of the
@@ -160,7 +146,7 @@ bool Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   bool clipped = false;
   for (int y = 0; y < static_cast<int>(bitmap.rows); ++y) {
     for (int x = 0; x < width; ++x) {
-      if (!Ink(bitmap, x, y)) continue;
+      if (!BitmapInk(bitmap, x, y)) continue;
       const bool inside =
           left + x >= 0 && left + x < 8 && top + y >= 0 && top + y < 16;
       if (inside) {
@@ -173,54 +159,28 @@ bool Draw(FT_GlyphSlot slot, int origin_y, bool centre, GlyphCell cell) {
   return clipped;
 }
 
-// One warning for the glyphs that did not fit, naming the first few.
-void WarnOfClipped(const std::string& name, const std::string& clipped,
-                   Report& report) {
+// One warning for the glyphs that did not fit, naming each: the texts'
+// first, then the others, each in the order of their code points.
+void WarnOfClipped(const std::string& name, const std::set<char32_t>& clipped,
+                   const std::u32string& used, Report& report) {
   if (clipped.empty()) return;
-  constexpr std::size_t kNamed = 12;
-  std::string named = Cp437ToUtf8(clipped.substr(0, kNamed));
-  if (clipped.size() > kNamed) named += "...";
-  const bool one = clipped.size() == 1;
-  report.warnings.push_back(
+  const std::u32string measured = MeasuredCharacters(used);
+  std::string named;
+  std::string others;
+  for (const char32_t c : clipped)
+    (measured.find(c) != measured.npos ? named : others) += " " + Utf8Of(c);
+  const std::string kept = used.empty() ? "letters or ASCII" : "in the texts";
+  std::string line =
       name + ": " + std::to_string(clipped.size()) +
-      (one ? " glyph does not fit the 8x16 cell and is cut: "
-           : " glyphs do not fit the 8x16 cell and are cut: ") +
-      named);
-}
-
-struct Layout {
-  int origin_y = 0;
-  bool fits = false;
-};
-
-// Where the baseline goes for the letters and digits at this pixel size,
-// and whether they all fit the cell.
-Layout MeasureSize(FT_Face face, int pixel_size) {
-  if (Checked(FT_Set_Pixel_Sizes(face, 0, pixel_size)) != 0) return {};
-  int widest = 0;
-  int top = -1000;
-  int bottom = 1000;
-  for (char32_t c = 0x21; c < 0x7F; ++c) {
-    const FT_UInt index = FT_Get_Char_Index(face, c);
-    if (index == 0 ||
-        Checked(FT_Load_Glyph(face, index,
-                              FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) != 0)
-      continue;
-    const FT_GlyphSlot slot = face->glyph;
-    widest = std::max(widest, static_cast<int>(slot->bitmap.width));
-    top = std::max(top, slot->bitmap_top);
-    bottom = std::min(bottom,
-                      slot->bitmap_top - static_cast<int>(slot->bitmap.rows));
+      (clipped.size() == 1 ? " glyph does not fit the 8x16 cell and is cut"
+                           : " glyphs do not fit the 8x16 cell and are cut");
+  if (named.empty()) {
+    line += ", none of them " + kept + ":" + others;
+  } else {
+    line += ":" + named;
+    if (!others.empty()) line += "; not " + kept + ":" + others;
   }
-  if (top < bottom) return {};
-  const int height = top - bottom;
-  return {top + std::max(0, (16 - height) / 2), widest <= 8 && height <= 16};
-}
-
-int BestSize(FT_Face face) {
-  for (int size = kLargestSize; size > 4; --size)
-    if (MeasureSize(face, size).fits) return size;
-  return 5;
+  report.warnings.push_back(line);
 }
 
 // A bitmap font: its strike nearest 16 rows from below, its baseline as
@@ -246,7 +206,7 @@ using CharsetMap = std::optional<std::map<char32_t, unsigned>>;
 // How a face's glyphs go into the cells.
 struct Drawing {
   int origin_y = 0;
-  bool outline = false;
+  std::optional<OutlineDrawing> outline;
   bool unicode = false;
   CharsetMap charset;
 };
@@ -294,14 +254,17 @@ CharsetMap BitmapCharset(FT_Face face, bool unicode, const std::string& name) {
   return CharsetCodes(registry, encoding, name);
 }
 
-// Draws each glyph of the code page the face has; the code page's bytes of
-// the glyphs cut. A letter or digit that FreeType cannot load or render
-// stops it: the font is damaged.
-std::string DrawGlyphs(FT_Face face, const Drawing& drawing,
-                       const std::string& name, Filling& filling) {
-  const FT_Int32 flags = FT_LOAD_RENDER | (drawing.outline ? FT_LOAD_TARGET_MONO
-                                                           : FT_LOAD_DEFAULT);
-  std::string clipped;
+FT_Error LoadGlyph(FT_Face face, FT_UInt index, const Drawing& drawing) {
+  if (drawing.outline) return RenderOutline(face, index, *drawing.outline);
+  return Checked(FT_Load_Glyph(face, index, FT_LOAD_RENDER));
+}
+
+// Draws each glyph of the code page the face has; the characters of the
+// glyphs cut. A letter or digit that FreeType cannot load or render stops
+// it: the font is damaged.
+std::set<char32_t> DrawGlyphs(FT_Face face, const Drawing& drawing,
+                              const std::string& name, Filling& filling) {
+  std::set<char32_t> clipped;
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = filling.characters[code];
     const bool cell_graphic = code >= kFirstCellGraphic &&
@@ -311,13 +274,13 @@ std::string DrawGlyphs(FT_Face face, const Drawing& drawing,
     const FT_ULong face_code = FaceCode(drawing, cp, code);
     const FT_UInt index = face_code ? FT_Get_Char_Index(face, face_code) : 0;
     if (index == 0) continue;
-    if (const FT_Error error = Checked(FT_Load_Glyph(face, index, flags))) {
+    if (const FT_Error error = LoadGlyph(face, index, drawing)) {
       if (IsNeeded(code)) CannotDraw(name, code, error);
       continue;
     }
-    if (Draw(face->glyph, drawing.origin_y, drawing.outline,
+    if (Draw(face->glyph, drawing.origin_y, drawing.outline.has_value(),
              filling.Cell(code)))
-      clipped += static_cast<char>(code);
+      clipped.insert(cp);
   }
   return clipped;
 }
@@ -342,21 +305,20 @@ void FillFromFreeType(const std::vector<std::uint8_t>& bytes,
   const bool unicode = FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) == 0;
   if (!unicode && face->num_charmaps > 0)
     FT_Set_Charmap(face.get(), face->charmaps[0]);
-  const bool outline = FT_IS_SCALABLE(face.get());
-  int origin_y = 0;
-  if (outline) {
-    const int size =
-        options.pixel_size > 0 ? options.pixel_size : BestSize(face.get());
-    origin_y = MeasureSize(face.get(), size).origin_y;
-    report.notes.push_back(name + ": drawn at " + std::to_string(size) +
-                           " pixels");
+  Drawing drawing{0, std::nullopt, unicode,
+                  BitmapCharset(face.get(), unicode, name)};
+  if (FT_IS_SCALABLE(face.get())) {
+    drawing.outline =
+        FitOutline(face.get(), {options.pixel_size, options.weight,
+                                options.squeeze, options.used, options.look});
+    drawing.origin_y = BaselineRow(face.get(), *drawing.outline, options.used);
+    report.notes.push_back(name + ": drawn at " + Describe(*drawing.outline));
   } else {
-    if (options.pixel_size > 0) RefuseSize(name);
-    if (face->num_fixed_sizes > 0) origin_y = SelectStrike(face.get());
+    RefuseOutlineOptions(name, options);
+    if (face->num_fixed_sizes > 0) drawing.origin_y = SelectStrike(face.get());
   }
-  const Drawing drawing{origin_y, outline, unicode,
-                        BitmapCharset(face.get(), unicode, name)};
-  WarnOfClipped(name, DrawGlyphs(face.get(), drawing, name, filling), report);
+  WarnOfClipped(name, DrawGlyphs(face.get(), drawing, name, filling),
+                options.used, report);
 }
 
 std::string Utf8OfAll(const std::u32string& characters) {

@@ -34,6 +34,9 @@ void Greeting::Plan(const std::filesystem::path& folder, Report& report) {
   letter_ = ReadGiven(options_.letter);
   titles_ = ReadGiven(options_.titles);
   finale_ = ReadGiven(options_.finale);
+  // --font is drawn to suit the letter's and the titles' characters.
+  options_.font_options.used = LetterCharacters(letter_, titles_);
+  options_.font_options.look = ShowFontLook(options_.own_data);
   const FontSources sources{options_.font, options_.font_options, folder,
                             options_.own_data, options_.allow_missing};
   letter_font_ = PlanLetterFont(letter_, titles_, sources, report);

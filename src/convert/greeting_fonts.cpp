@@ -176,17 +176,23 @@ PlannedFont PlanFinaleFont(const std::optional<GivenText>& finale,
   return {std::move(planned.cells), std::move(file)};
 }
 
+std::u32string LetterCharacters(const std::optional<GivenText>& letter,
+                                const std::optional<GivenText>& titles) {
+  std::u32string characters;
+  if (letter) {
+    characters += TextConverter(TextConverter::kLetter)
+                      .Characters(letter->bytes, letter->name);
+  }
+  if (titles) characters += TitleCharacters(titles->bytes, titles->name);
+  return characters;
+}
+
 PlannedFont PlanLetterFont(const std::optional<GivenText>& letter,
                            const std::optional<GivenText>& titles,
                            const FontSources& sources, Report& report) {
   CellRequest request;
-  if (letter) {
-    request.texts.push_back(TextConverter(TextConverter::kLetter)
-                                .Characters(letter->bytes, letter->name));
-  }
-  if (titles)
-    request.texts.push_back(TitleCharacters(titles->bytes, titles->name));
-  if (request.texts.empty()) return {};
+  if (!letter && !titles) return {};
+  request.texts.push_back(LetterCharacters(letter, titles));
   request.taken = KeptCells(letter, titles, sources);
   const GlyphTable base = BaseFont(sources);
   const bool font_given = sources.font.has_value();

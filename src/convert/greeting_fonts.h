@@ -36,6 +36,10 @@ struct PlannedFont {
   std::vector<std::uint8_t> file;
 };
 
+// The characters of the letter and the titles, as they are written.
+std::u32string LetterCharacters(const std::optional<GivenText>& letter,
+                                const std::optional<GivenText>& titles);
+
 // The font the letter and the titles are drawn with, when they use
 // characters code page 437 lacks: --font's, or else the folder's own
 // medieval.fnt or the show's, with those characters drawn into free cells

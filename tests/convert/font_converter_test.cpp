@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/convert_fixture.h"
+#include "convert/font_look.h"
 #include "hosts/render/decoders.h"
 #include "platform/rom_font_table.h"
 #include "scenes2d/letter_fixture.h"
@@ -22,6 +23,10 @@ using testing::TempDir;
 
 constexpr char kDejaVuMono[] =
     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr char kDejaVuSans[] =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr char kDejaVuBold[] =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::vector<int> Rows(int from, int step) {
   std::vector<int> rows;
@@ -450,12 +455,15 @@ TEST(FontConverterTest, AccentedCapitalsKeepTheirMarksUnderALineOfText) {
           LetterViewer::kLeft + Font::kAdvance * static_cast<int>(i);
       const int top = InkRows(alone, left).first;
       EXPECT_GE(top, InkRows(line_above, left).second + 2) << i;
-      // The capital's top row is its mark, not its letter's top.
+      // From its top down the capital is not its letter: its mark shows (a
+      // ring's top rows may look like the apex of an A).
       const int letter_top = InkRows(plain, left).first;
       bool mark = false;
-      for (int x = left; x < left + 8; ++x) {
-        mark |= alone[top * kScreenWidth + x] !=
-                plain[letter_top * kScreenWidth + x];
+      for (int y = 0; y <= InkRows(alone, left).second - top; ++y) {
+        for (int x = left; x < left + 8; ++x) {
+          mark |= alone[(top + y) * kScreenWidth + x] !=
+                  plain[(letter_top + y) * kScreenWidth + x];
+        }
       }
       EXPECT_TRUE(mark) << i;
       // Drawn last, every pixel of it shows.
@@ -469,6 +477,84 @@ TEST(FontConverterTest, AccentedCapitalsKeepTheirMarksUnderALineOfText) {
       }
     }
   }
+}
+
+// The lit pixels of "a" to "z", on average.
+double Ink(const convert::GlyphTable& glyphs) {
+  return convert::LookOf(glyphs).ink;
+}
+
+// At the automatic size DejaVu Sans cuts none of a German and Polish
+// letter's characters and comes near the show's font's x-height and ink;
+// its Bold is drawn no smaller.
+TEST(FontSizeTest, TheAutomaticSizeLooksLikeTheShowsFont) {
+  if (!std::filesystem::exists(kDejaVuSans) ||
+      !std::filesystem::exists(kDejaVuBold))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  TempDir dir;
+  dir.Write("letter.txt",
+            "Zażółć gęślą jaźń, ŁÓDŹ. Äpfel, Öfen, Übermut, ß. Familie\n");
+  const convert::FontLook show = convert::LookOf(*convert::GlyphsOfFontFile(
+      testing::FileBytes(testing::DataDir() / "medieval.fnt")));
+  EXPECT_EQ(show.x_height, 7);
+  int regular_cap_height = 0;
+  for (const char* font : {kDejaVuSans, kDejaVuBold}) {
+    const std::string out = (dir.path() / "g").string();
+    std::filesystem::remove_all(out);
+    const auto run = testing::RunConvertWith(
+        {"greeting", out, "--letter", (dir.path() / "letter.txt").string(),
+         "--font", font, "--data", testing::DataDir().string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // What is cut is none of the letter's.
+    if (!run.err.empty()) {
+      EXPECT_NE(run.err.find(" are cut, none of them in the texts: "),
+                std::string::npos)
+          << run.err;
+    }
+    const convert::GlyphTable glyphs = *convert::GlyphsOfFontFile(
+        testing::FileBytes(dir.path() / "g" / "medieval.fnt"));
+    EXPECT_EQ(convert::LookOf(glyphs).x_height, show.x_height) << font;
+    EXPECT_NEAR(Ink(glyphs), show.ink, 0.15 * show.ink) << font;
+    const std::vector<std::uint8_t> h = Glyph(glyphs, 'H');
+    const int cap_height = static_cast<int>(
+        std::find_if(h.rbegin(), h.rend(), [](int row) { return row; }).base() -
+        std::find_if(h.begin(), h.end(), [](int row) { return row; }));
+    EXPECT_GE(cap_height, regular_cap_height) << font;
+    regular_cap_height = cap_height;
+  }
+  EXPECT_EQ(regular_cap_height, 9);  // Bold's, as Regular's
+}
+
+// --weight adds ink; --squeeze narrows a size's M and W into the cell; the
+// cut warning names the texts' characters first, all of them.
+TEST(FontSizeTest, WeightAndSqueezeAtASizeGiven) {
+  if (!std::filesystem::exists(kDejaVuSans))
+    GTEST_SKIP() << "fonts-dejavu-core is missing";
+  TempDir dir;
+  auto convert = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"font", kDejaVuSans,
+                                     (dir.path() / "f.fnt").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    const auto run = testing::RunConvertWith(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return std::pair{run.err, *convert::GlyphsOfFontFile(
+                                  testing::FileBytes(dir.path() / "f.fnt"))};
+  };
+  const auto [plain_err, plain] = convert({"--size", "12"});
+  EXPECT_NE(plain_err.find(": 26 glyphs do not fit the 8x16 cell and are "
+                           "cut: % @ W m w Æ æ; not letters or ASCII: ¼ ½ Φ ₧ "
+                           "← → ↔ ■ ▬ ▲ ▼ ◄ ○ ◙ ☺ ☻ ☼ ♂ ♥\n"),
+            std::string::npos)
+      << plain_err;
+  const auto [heavy_err, heavy] = convert({"--size", "12", "--weight", "4"});
+  EXPECT_GT(Ink(heavy), Ink(plain) + 5);
+  const auto [narrow_err, narrow] = convert({"--size", "12", "--squeeze"});
+  EXPECT_NE(narrow_err.find(": 1 glyph does not fit the 8x16 cell and is cut, "
+                            "none of them letters or ASCII: ₧\n"),
+            std::string::npos)
+      << narrow_err;
+  for (const int code : {'M', 'W'})
+    EXPECT_EQ(Glyph(narrow, code)[8] & 0x01, 0) << code;
 }
 
 }  // namespace

@@ -114,8 +114,13 @@ std::map<char32_t, Glyph> ExpectedGlyphs(const std::u32string& characters,
   }
   if (!from_font) return expected;
   convert::Report report;
+  // Drawn, as the greeting draws it, to suit the texts' characters.
+  convert::FontOptions options;
+  options.cells = cells;
+  options.used = characters;
+  options.look = convert::ShowFontLook(testing::DataDir());
   const convert::ConvertedFont font =
-      convert::FontConverter({0, cells}).ConvertFont(from_font, report);
+      convert::FontConverter(options).ConvertFont(from_font, report);
   expected.clear();
   for (const char32_t c : characters) {
     const std::optional<std::uint8_t> code = Cp437FromCodePoint(c);
@@ -152,7 +157,13 @@ TEST_P(GreetingLanguageTest, EveryLetterShowsAsTheFontDrawsIt) {
   if (language.font) args.insert(args.end(), {"--font", language.font});
   const testing::ConvertRun run = testing::RunConvertWith(args);
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.err, "");  // nothing replaced, nothing left out
+  // Nothing replaced, nothing left out, nothing of the texts cut.
+  if (!run.err.empty()) {
+    EXPECT_NE(run.err.find(" are cut, none of them in the texts: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
 
   // The line as the show draws it, left to right.
   std::u32string letter =
