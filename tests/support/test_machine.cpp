@@ -2,17 +2,23 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <random>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace yule::testing {
 
 TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("yule-test-" + std::to_string(getpid()) + "-" +
-           std::to_string(counter++));
-  std::filesystem::create_directories(path_);
+  // A folder no one had: a name of a process before ours (process numbers
+  // come round again) may still be there with its files.
+  std::string name = (std::filesystem::temp_directory_path() /
+                      ("yule-test-" + std::to_string(getpid()) + "-XXXXXX"))
+                         .string();
+  if (mkdtemp(name.data()) == nullptr)
+    throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+  path_ = name;
 }
 
 TempDir::~TempDir() {
