@@ -40,9 +40,8 @@ void DrawIndexed(SheetImage& sheet, const PanelPlace& place,
   const std::array<std::uint8_t, Levels> levels = ExpandPalette(components);
   for (int y = 0; y < place.height; ++y) {
     for (int x = 0; x < place.width; ++x) {
-      const std::uint8_t index = pixels[static_cast<std::size_t>(y) *
-                                            place.width +
-                                        x];
+      const std::uint8_t index =
+          pixels[static_cast<std::size_t>(y) * place.width + x];
       PutPixel(sheet, place.left + x, place.top + y,
                &levels[(index * 3) % Levels]);
     }
@@ -98,8 +97,7 @@ SheetImage MakeContactSheet(const PanelCapture& capture) {
   SheetImage sheet;
   sheet.width = kRowWidth + 2 * kMargin;
   sheet.height = places.back().top + places.back().height + kMargin;
-  sheet.rgb.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 3,
-                   0);
+  sheet.rgb.assign(static_cast<std::size_t>(sheet.width) * sheet.height * 3, 0);
   for (int i = 0; i < kMomentCount; ++i) {
     const auto moment = static_cast<Moment>(i);
     const PanelPlace& place = places[i];
