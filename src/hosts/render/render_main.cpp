@@ -78,7 +78,8 @@ constexpr const char* kHelpEnd =
     "\n"
     "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
     "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
-    "128 + N when stopped by signal N (130 for Ctrl-C).\n";
+    "73 for a --preview sheet that cannot be written, 128 + N when stopped by\n"
+    "signal N (130 for Ctrl-C).\n";
 
 void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (arg.empty()) throw UsageError{"the output name is empty"};
