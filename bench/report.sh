@@ -33,6 +33,11 @@ frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/convert.json" 2>>"$work/bench.err"
 
+# The contact sheet of the default show, as --preview writes it.
+"$build/yule_bench" --benchmark_filter='^BM_ContactSheet' \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json >"$work/preview.json" 2>>"$work/bench.err"
+
 # One render of each kind: wall and CPU seconds, peak memory, size. The
 # range to 22 s shows whether memory grows with the length of the show.
 render() {
@@ -104,6 +109,11 @@ for run in json.load(open(f"{work}/convert.json"))["benchmarks"]:
     if run.get("aggregate_name") == "median" and "error_occurred" not in run:
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[run["time_unit"]]
         converts.append((run["run_name"], run["real_time"] * scale))
+
+sheet_ms = next(
+    run["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[run["time_unit"]]
+    for run in json.load(open(f"{work}/preview.json"))["benchmarks"]
+    if run.get("aggregate_name") == "median")
 
 length = {"show": gif_length(f"{work}/show.gif"),
           "half": gif_length(f"{work}/half.gif")}
@@ -185,6 +195,11 @@ if gifsicle_size:
     out.append(f"`gifsicle -O3` makes {int(gifsicle_size):,} bytes of this "
                f"GIF; of the GIF that the giflib writer made before, "
                f"{OLD_GIF_O3:,}.\n")
+out.append("## The contact sheet\n")
+out.append(f"`yule-render --preview` of the default show, the median of 5 "
+           f"runs: {sheet_ms:.0f} ms to play the whole show headless, keep "
+           f"its six frames and write the PNG. Goal: under a second, "
+           f"{'met' if sheet_ms < 1000 else 'not met'}.\n")
 out.append("## yule-convert\n")
 out.append("Medians of 3 runs; each decodes, converts and reports, but writes "
            "nothing. The photo is 12 megapixels, the map 2048x1024, the "

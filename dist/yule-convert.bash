@@ -35,7 +35,7 @@ _yule_convert() {
       _filedir '@(ttf|otf|bdf|pcf|psf|psfu|gz)'
       return
       ;;
-    --sheet)
+    --sheet | --preview)
       _filedir png
       return
       ;;
@@ -49,14 +49,15 @@ _yule_convert() {
         --help --version" -- "$cur"))
       return
       ;;
-    picture) options="--no-dither --focus --close --help" ;;
-    texture) options="--no-dither --help" ;;
-    font) options="--size --sheet --help" ;;
-    letter | finale) options="--width --help" ;;
-    titles) options="--help" ;;
+    picture) options="--no-dither --focus --close --preview --help" ;;
+    texture) options="--no-dither --preview --help" ;;
+    font) options="--size --weight --squeeze --sheet --preview --help" ;;
+    letter | finale) options="--width --preview --help" ;;
+    titles) options="--preview --help" ;;
     greeting)
-      options="--picture --letter --finale --texture --font --size --titles --focus
-        --close --no-dither --data --help"
+      options="--picture --letter --finale --texture --font --size --weight
+        --squeeze --titles --focus --close --no-dither --allow-missing --data
+        --preview --help"
       ;;
   esac
   if [[ "$cur" == -* ]]; then

@@ -21,6 +21,10 @@ _yule_render() {
       _filedir -d
       return
       ;;
+    --preview)
+      _filedir png
+      return
+      ;;
     --from | --to | --fps | --scale | --finale-seconds)
       return
       ;;
@@ -43,8 +47,8 @@ _yule_render() {
   $split && return
 
   if [[ "$cur" == -* ]]; then
-    COMPREPLY=($(compgen -W "--keys --no-autoplay --from --to --data --quiet
-      --loop --fps --scale --finale-seconds --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--keys --no-autoplay --from --to --data --preview
+      --quiet --loop --fps --scale --finale-seconds --help --version" -- "$cur"))
     return
   fi
   _filedir '@(gif|mp4|webm|html)'

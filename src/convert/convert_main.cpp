@@ -20,6 +20,11 @@
 #include "convert/text_converter.h"
 #include "convert/texture_converter.h"
 #include "convert/titles_converter.h"
+#include "outputs/frame_sink.h"
+#include "platform/folder_source.h"
+#include "platform/halt.h"
+#include "platform/memory_source.h"
+#include "preview/preview_output.h"
 #include "process/output_target.h"
 #include "process/same_file.h"
 #include "process/stop_signals.h"
@@ -45,8 +50,10 @@ struct Settings {
   int width = 0;
   FontOptions font_options;
   fs::path sheet;
+  fs::path preview;  // the contact sheet's PNG, or empty
   GreetingOptions greeting;
   const StopSignals* stop = nullptr;
+  std::ostream* err = nullptr;  // for the show's own error line
 
   // Throws Stopped once a signal has come: the work so far is dropped and
   // nothing more is written.
@@ -115,21 +122,6 @@ void RefuseInputAsOutput(const std::vector<fs::path>& inputs,
 
 using Conversion = std::function<std::vector<std::uint8_t>()>;
 
-// The input and the output are told apart first, then the output is
-// staged, so that one that cannot be written stops the
-// conversion before it starts; a stop during the conversion leaves it.
-void ConvertInto(const Settings& s, const fs::path& path,
-                 const Conversion& convert, Report& report) {
-  RefuseInputAsOutput({s.in}, {path});
-  StagedFile out(path);
-  const std::vector<std::uint8_t> bytes = convert();
-  s.CheckStop();
-  out.Commit(bytes);
-  Warn(out.Warning(), report);
-  report.notes.push_back("wrote " + path.string() + " (" +
-                         std::to_string(bytes.size()) + " bytes)");
-}
-
 // Two names of one file: the same file when both exist, else the same
 // path once links in what exists are resolved.
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -138,6 +130,84 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   const fs::path resolved_a = fs::weakly_canonical(fs::absolute(a, ec), ec);
   const fs::path resolved_b = fs::weakly_canonical(fs::absolute(b, ec), ec);
   return resolved_a.lexically_normal() == resolved_b.lexically_normal();
+}
+
+// --preview's sheet, staged with the outputs, before the work; none
+// without it. It is an output of its own, never the converted file.
+std::optional<PreviewOutput> StagePreview(const Settings& s,
+                                          const fs::path& output) {
+  if (s.preview.empty()) return std::nullopt;
+  if (SameFile(s.preview, output)) {
+    throw ConvertError(kExitUsage, "--preview " + s.preview.string() +
+                                       " names the output itself; give the "
+                                       "sheet a name of its own");
+  }
+  try {
+    return std::optional<PreviewOutput>(std::in_place, s.preview);
+  } catch (const RenderError& error) {
+    throw ConvertError(kExitCantCreat, error.message);
+  }
+}
+
+// The contact sheet of the show played from `files`; a show that fails
+// has said why on the error stream.
+void WritePreview(const Settings& s, PreviewOutput& sheet,
+                  const FileSource& files, Report& report) {
+  s.CheckStop();
+  int code = 0;
+  try {
+    code = sheet.Write(files, *s.err);
+  } catch (const RenderError& error) {
+    throw ConvertError(kExitCantCreat, error.message);
+  } catch (const TimeLimitReached&) {
+    throw ConvertError(kExitDataErr,
+                       "the show was still running after 10 minutes of "
+                       "emulated time");
+  }
+  if (code != 0) {
+    throw ConvertError(kExitDataErr, "the show ended with exit code " +
+                                         std::to_string(code) +
+                                         ": no preview written");
+  }
+  Warn(sheet.Note(), report);
+  report.notes.push_back("wrote " + s.preview.string() +
+                         " (the contact sheet)");
+}
+
+// The show's own files, with `bytes` as its file `name`.
+void AddOwnFiles(const fs::path& own_data, const std::string& name,
+                 std::vector<std::uint8_t> bytes, MemorySource& files) {
+  constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  for (const fs::path& path : ShowFiles(own_data)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) continue;  // the show says so
+    files.Add(path.filename().string(), ReadInputFile(path, kMaxFileBytes));
+  }
+  files.Add(name, std::move(bytes));
+}
+
+// The input and the output are told apart first, then the output is
+// staged, so that one that cannot be written stops the
+// conversion before it starts; a stop during the conversion leaves it.
+// With --preview, the show's own files with the output as its file
+// `show_name` make the contact sheet.
+void ConvertInto(const Settings& s, const fs::path& path,
+                 const std::string& show_name, const Conversion& convert,
+                 Report& report) {
+  RefuseInputAsOutput({s.in}, {path});
+  RefuseInputAsOutput({s.in}, {s.preview});
+  StagedFile out(path);
+  std::optional<PreviewOutput> sheet = StagePreview(s, path);
+  std::vector<std::uint8_t> bytes = convert();
+  s.CheckStop();
+  out.Commit(bytes);
+  Warn(out.Warning(), report);
+  report.notes.push_back("wrote " + path.string() + " (" +
+                         std::to_string(bytes.size()) + " bytes)");
+  if (!sheet) return;
+  MemorySource files;
+  AddOwnFiles(DefaultOwnData(), show_name, std::move(bytes), files);
+  WritePreview(s, *sheet, files, report);
 }
 
 // A flag given twice is refused, as a repeated option is.
@@ -155,12 +225,18 @@ CLI::Option* AddClose(CLI::App& verb, Settings& s) {
 
 using Action = std::function<void(Report&)>;
 
+void AddPreview(CLI::App& verb, Settings& s) {
+  verb.add_option("--preview", s.preview,
+                  "also write a contact sheet of the show with it");
+}
+
 CLI::App* AddVerb(CLI::App& app, const std::string& name,
                   const std::string& what, const std::string& out_name,
                   Settings& s) {
   CLI::App* verb = app.add_subcommand(name, what);
   verb->add_option("IN", s.in, "the file to convert")->required();
   verb->add_option("OUT", s.out, out_name)->required();
+  AddPreview(*verb, s);
   return verb;
 }
 
@@ -179,7 +255,8 @@ void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
   actions[picture] = [&s](Report& report) {
     PictureConverter converter({!s.no_dither, ParseFocus(s.focus), s.close});
     ConvertInto(
-        s, s.out, [&] { return converter.Convert(s.in, report); }, report);
+        s, s.out, "TREEPIC.IMG",
+        [&] { return converter.Convert(s.in, report); }, report);
   };
 }
 
@@ -191,7 +268,7 @@ void AddTexture(CLI::App& app, Settings& s, Actions& actions) {
   AddNoDither(*texture, s);
   actions[texture] = [&s](Report& report) {
     ConvertInto(
-        s, s.out,
+        s, s.out, "EARTH3.IMG",
         [&] { return TextureConverter(!s.no_dither).Convert(s.in, report); },
         report);
   };
@@ -236,7 +313,7 @@ void AddFont(CLI::App& app, Settings& s, Actions& actions) {
     if (!s.sheet.empty()) sheet.emplace(s.sheet);
     GlyphTable glyphs{};
     ConvertInto(
-        s, s.out,
+        s, s.out, "medieval.fnt",
         [&] {
           glyphs = FontConverter(s.font_options).Convert(s.in, report);
           return FontFileBytes(glyphs);
@@ -275,7 +352,7 @@ void AddText(CLI::App& app, Settings& s, Actions& actions, bool letter) {
     TextOptions options{s.width > 0 ? s.width : widest, letter,
                         letter ? TextConverter::kLetterLines : 0};
     ConvertInto(
-        s, s.out,
+        s, s.out, letter ? "LETTER.TXT" : "FINALE.TXT",
         [&] {
           return SuggestGreeting(
               TextConverter(options).ConvertText(
@@ -293,7 +370,7 @@ void AddTitles(CLI::App& app, Settings& s, Actions& actions) {
               "the titles file to write", s);
   actions[titles] = [&s](Report& report) {
     ConvertInto(
-        s, s.out,
+        s, s.out, "TITLES.TXT",
         [&] { return SuggestGreeting(ConvertTitles(s.in, report), report); },
         report);
   };
@@ -338,6 +415,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
   AddClose(*greeting, s)->needs(picture);
   greeting->add_option("--data", g.own_data,
                        "the folder of the show's own files");
+  AddPreview(*greeting, s);
   actions[greeting] = [&s](Report& report) {
     RefuseWithoutFont(s.greeting);
     RefuseLoneSqueeze(s.greeting.font_options);
@@ -346,7 +424,9 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     s.greeting.stop_check = [&s] { s.CheckStop(); };
     Greeting greeting(s.greeting);
     RefuseInputAsOutput(greeting.Inputs(), greeting.Outputs(s.out));
+    RefuseInputAsOutput(greeting.Inputs(), {s.preview});
     greeting.Plan(s.out, report);
+    std::optional<PreviewOutput> sheet = StagePreview(s, s.out);
     GreetingFolder folder(s.out, greeting);
     const std::vector<Greeting::File> files =
         greeting.Build(folder.kept(), report);
@@ -355,6 +435,7 @@ void AddGreeting(CLI::App& app, Settings& s, Actions& actions) {
     for (const Greeting::File& file : files) names += " " + file.name;
     report.notes.push_back("wrote " + s.out.string() + ":" + names);
     for (const std::string& warning : folder.Warnings()) Warn(warning, report);
+    if (sheet) WritePreview(s, *sheet, FolderSource(s.out), report);
   };
 }
 
@@ -443,6 +524,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
   Settings settings;
   settings.stop = stop;
+  settings.err = &err;
   Actions actions;
   AddPicture(app, settings, actions);
   AddTexture(app, settings, actions);
@@ -465,7 +547,8 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
   // Notes printed into the output itself would spoil it.
   const bool into_stdout =
       IsStandardOutput(settings.out) ||
-      (!settings.sheet.empty() && IsStandardOutput(settings.sheet));
+      (!settings.sheet.empty() && IsStandardOutput(settings.sheet)) ||
+      (!settings.preview.empty() && IsStandardOutput(settings.preview));
   return Run(actions, settings, into_stdout ? err : out, err);
 }
 

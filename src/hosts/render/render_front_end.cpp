@@ -1,7 +1,7 @@
 #include "hosts/render/render_front_end.h"
 
-#include "hosts/render/letter_autoplay.h"
 #include "names/scene_names.h"
+#include "scenes2d/letter_autoplay.h"
 
 namespace yule {
 

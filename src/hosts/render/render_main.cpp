@@ -21,7 +21,9 @@
 #include "outputs/page/page_file.h"
 #include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
+#include "platform/folder_source.h"
 #include "platform/halt.h"
+#include "preview/preview_output.h"
 #include "process/file_bytes.h"
 #include "process/output_target.h"
 #include "process/same_file.h"
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 // the key-script paragraph (from the key names), the rest.
 constexpr const char* kHelpUsage =
     "Usage: yule-render [OPTIONS] OUTPUT\n"
+    "       yule-render [--data DIR] [--quiet] --preview SHEET.png\n"
     "Plays the Christmas greeting show headless and writes what the display\n"
     "showed.\n"
     "\n"
@@ -50,6 +53,11 @@ constexpr const char* kHelpRest =
     "  --from SECONDS   the part of the show to write, in emulated seconds;\n"
     "  --to SECONDS     the show stops at --to (no closing text)\n"
     "  --data DIR       read the show's files from DIR\n"
+    "  --preview SHEET.png\n"
+    "                   instead of OUTPUT, one contact sheet of what the show\n"
+    "                   draws: the opening picture, the zoom's end, the\n"
+    "                   banner, the letter's first page, the globe's title\n"
+    "                   and the closing text, each labelled\n"
     "  --quiet          no closing text on standard output, and no line on\n"
     "                   standard error naming what was written\n"
     "  --loop           a GIF that plays forever\n"
@@ -70,7 +78,8 @@ constexpr const char* kHelpEnd =
     "\n"
     "Exit codes: the show's own (0, or a run-time error's number such as 2\n"
     "for a missing file), 1 when the render fails, 64 for a bad command line,\n"
-    "128 + N when stopped by signal N (130 for Ctrl-C).\n";
+    "73 for a --preview sheet that cannot be written, 128 + N when stopped by\n"
+    "signal N (130 for Ctrl-C).\n";
 
 void ClassifyOutput(const std::string& arg, RenderOptions* options) {
   if (arg.empty()) throw UsageError{"the output name is empty"};
@@ -165,6 +174,29 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
     }
     options->data_dir = *data;
   }
+}
+
+// --preview: a sheet of the show as it plays by itself, so nothing that
+// changes the show or shapes a recording goes with it.
+void ReadPreview(const CommandLine& line, const std::string& preview,
+                 const std::vector<std::string>& outputs, bool no_autoplay,
+                 RenderOptions* options) {
+  if (preview.empty()) throw UsageError{"the --preview name is empty"};
+  if (!outputs.empty()) {
+    throw UsageError{"\"" + outputs[0] +
+                     "\": --preview writes the contact sheet instead of an "
+                     "output"};
+  }
+  const std::string refused = " is for a recording, not a --preview";
+  for (const char* name : {"--keys", "--from", "--to", "--fps", "--scale",
+                           "--finale-seconds", "--heap-budget"}) {
+    if (line.Value(name)) throw UsageError{name + refused};
+  }
+  if (no_autoplay) throw UsageError{"--no-autoplay" + refused};
+  if (options->loop) throw UsageError{"--loop" + refused};
+  ReadValues(line, options);
+  options->preview = preview;
+  options->output = preview;
 }
 
 int ReportInterrupted(int signal, std::ostream& err) {
@@ -297,6 +329,43 @@ int Render(const RenderOptions& options, const DataFolder& data,
   return kExitFailed;
 }
 
+// The contact sheet of the data folder's show. The exit code.
+int WritePreview(const RenderOptions& options, const DataFolder& data,
+                 std::ostream& err) {
+  const FolderSource files(options.data_dir, [&options] {
+    if (options.stop != nullptr && options.stop->raised() != 0) {
+      throw HostStop{};
+    }
+  });
+  try {
+    PreviewOutput sheet(options.preview);
+    const int code = sheet.Write(files, err);
+    if (IsFileError(code)) {
+      PrintLine(err, "yule-render", DescribeDataFolder(data));
+    }
+    if (code != 0) return code;
+    if (const std::string note = sheet.Note(); !note.empty()) {
+      PrintLine(err, "yule-render", "warning: " + note);
+    }
+    if (!options.quiet) {
+      PrintLine(err, "yule-render",
+                "wrote " + options.preview.string() + ", the contact sheet");
+    }
+    return 0;
+  } catch (const RenderError& error) {
+    PrintLine(err, "yule-render", error.message);
+    return kExitCantCreat;
+  } catch (const HostStop&) {
+    return ReportInterrupted(options.stop->raised(), err);
+  } catch (const TimeLimitReached&) {
+    err << "yule-render: the show was still running after 10 minutes of "
+           "emulated time\n";
+  } catch (const std::bad_alloc&) {
+    err << "yule-render: out of memory\n";
+  }
+  return kExitFailed;
+}
+
 // The closing text, once the output is in place or gone: a reader that
 // closes early cannot cost the render. False when it could not be written.
 bool WriteClosingText(TextSpool& text, std::ostream& out, std::ostream& err) {
@@ -324,8 +393,9 @@ std::optional<RenderOptions> ParseRenderCommandLine(
                                       kHelpRest + KeyScriptHelp() + kHelpEnd);
   // --heap-budget N is left out of the help: a test aid that lets the
   // show's out-of-memory ends be tried from outside.
-  for (const char* name : {"--keys", "--from", "--to", "--data", "--fps",
-                           "--scale", "--finale-seconds", "--heap-budget"}) {
+  for (const char* name :
+       {"--keys", "--from", "--to", "--data", "--fps", "--scale",
+        "--finale-seconds", "--heap-budget", "--preview"}) {
     line.AddValue(name, "VALUE");
   }
   bool no_autoplay = false;
@@ -335,12 +405,16 @@ std::optional<RenderOptions> ParseRenderCommandLine(
   std::vector<std::string> outputs;
   line.TakeArguments(&outputs);
   if (!line.Parse(args, out)) return std::nullopt;
+  RenderOptions options = std::move(process);
+  if (auto preview = line.Value("--preview")) {
+    ReadPreview(line, *preview, outputs, no_autoplay, &options);
+    return options;
+  }
   if (outputs.empty()) throw UsageError{"no output given"};
   if (outputs.size() > 1) {
     throw UsageError{"more than one output: \"" + outputs[0] + "\" and \"" +
                      outputs[1] + "\""};
   }
-  RenderOptions options = std::move(process);
   options.autoplay = !no_autoplay;
   ReadValues(line, &options);
   ClassifyOutput(outputs[0], &options);
@@ -374,6 +448,7 @@ int RenderMain(const std::vector<std::string>& args, std::ostream& out,
     return kExitUsage;
   }
   WarnOfDataFolder("yule-render", data, err);
+  if (!options->preview.empty()) return WritePreview(*options, data, err);
   // Kept until the output is in place, in the temporary folder past a
   // megabyte.
   TextSpool spool(TemporaryFolder());

@@ -19,6 +19,8 @@ struct RenderOptions {
   // What to write.
   std::filesystem::path output;
   const OutputFormat* format = nullptr;  // the one the output's name asks for
+  // --preview: the contact sheet's PNG instead of a recording; empty: none.
+  std::filesystem::path preview;
 
   // What the show is given.
   std::vector<ScriptedKey> keys;

@@ -1,4 +1,4 @@
-#include "hosts/render/letter_autoplay.h"
+#include "scenes2d/letter_autoplay.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#ifndef YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_
-#define YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_
+#ifndef YULE_SCENES2D_LETTER_AUTOPLAY_H_
+#define YULE_SCENES2D_LETTER_AUTOPLAY_H_
 
 #include <string_view>
 #include <utility>
@@ -22,4 +22,4 @@ std::vector<std::pair<Nanos, BiosKey>> LetterAutoplay(int line_count);
 
 }  // namespace yule
 
-#endif  // YULE_HOSTS_RENDER_LETTER_AUTOPLAY_H_
+#endif  // YULE_SCENES2D_LETTER_AUTOPLAY_H_
