@@ -1,11 +1,10 @@
 #include "convert/heif_decoder.h"
 
-#include <libheif/heif.h>
-
 #include <memory>
 #include <new>
 
 #include "convert/convert_error.h"
+#include "convert/heif_library.h"
 #include "process/out_of_memory.h"
 
 namespace yule::convert {
@@ -37,13 +36,16 @@ bool BoxesFit(std::span<const std::uint8_t> bytes) {
 }
 
 struct HeifFree {
-  void operator()(heif_context* context) const { heif_context_free(context); }
-  void operator()(heif_image_handle* handle) const {
-    heif_image_handle_release(handle);
+  const HeifLibrary* lib;
+  void operator()(heif_context* context) const {
+    lib->heif_context_free(context);
   }
-  void operator()(heif_image* image) const { heif_image_release(image); }
+  void operator()(heif_image_handle* handle) const {
+    lib->heif_image_handle_release(handle);
+  }
+  void operator()(heif_image* image) const { lib->heif_image_release(image); }
   void operator()(heif_decoding_options* options) const {
-    heif_decoding_options_free(options);
+    lib->heif_decoding_options_free(options);
   }
 };
 template <typename T>
@@ -61,15 +63,16 @@ void Check(const heif_error& error, const std::string& name) {
                                        std::string(error.message) + ")");
 }
 
-HeifPtr<heif_image_handle> PrimaryImage(heif_context* context,
+HeifPtr<heif_image_handle> PrimaryImage(const HeifLibrary& lib,
+                                        heif_context* context,
                                         std::span<const std::uint8_t> bytes,
                                         const std::string& name) {
-  Check(heif_context_read_from_memory_without_copy(context, bytes.data(),
-                                                   bytes.size(), nullptr),
+  Check(lib.heif_context_read_from_memory_without_copy(context, bytes.data(),
+                                                       bytes.size(), nullptr),
         name);
   heif_image_handle* handle = nullptr;
-  Check(heif_context_get_primary_image_handle(context, &handle), name);
-  return HeifPtr<heif_image_handle>(handle);
+  Check(lib.heif_context_get_primary_image_handle(context, &handle), name);
+  return HeifPtr<heif_image_handle>(handle, {&lib});
 }
 
 }  // namespace
@@ -77,33 +80,37 @@ HeifPtr<heif_image_handle> PrimaryImage(heif_context* context,
 RgbImage DecodeHeif(std::span<const std::uint8_t> bytes,
                     const std::string& name, long long max_pixels) {
   if (!BoxesFit(bytes)) throw ConvertError(kExitDataErr, Truncated(name));
-  const HeifPtr<heif_context> context(heif_context_alloc());
+  const HeifLibrary lib;
+  const HeifPtr<heif_context> context(lib.heif_context_alloc(), {&lib});
   if (!context) throw std::bad_alloc();
   // One thread, as the rest of the converter runs.
-  heif_context_set_max_decoding_threads(context.get(), 0);
+  lib.heif_context_set_max_decoding_threads(context.get(), 0);
   const HeifPtr<heif_image_handle> handle =
-      PrimaryImage(context.get(), bytes, name);
+      PrimaryImage(lib, context.get(), bytes, name);
   // The coded size comes before any turn or crop, and is what is allocated.
-  CheckPixelCount(heif_image_handle_get_ispe_width(handle.get()),
-                  heif_image_handle_get_ispe_height(handle.get()), name,
+  CheckPixelCount(lib.heif_image_handle_get_ispe_width(handle.get()),
+                  lib.heif_image_handle_get_ispe_height(handle.get()), name,
                   max_pixels);
-  const int width = heif_image_handle_get_width(handle.get());
-  const int height = heif_image_handle_get_height(handle.get());
+  const int width = lib.heif_image_handle_get_width(handle.get());
+  const int height = lib.heif_image_handle_get_height(handle.get());
   CheckPixelCount(width, height, name, max_pixels);
-  const HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
+  const HeifPtr<heif_decoding_options> options(
+      lib.heif_decoding_options_alloc(), {&lib});
   if (!options) throw std::bad_alloc();
   options->convert_hdr_to_8bit = 1;
   heif_image* decoded = nullptr;
-  Check(heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGBA, options.get()),
+  Check(lib.heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                              heif_chroma_interleaved_RGBA, options.get()),
         name);
-  const HeifPtr<heif_image> image(decoded);
+  const HeifPtr<heif_image> image(decoded, {&lib});
   int stride = 0;
-  const std::uint8_t* plane = heif_image_get_plane_readonly(
+  const std::uint8_t* plane = lib.heif_image_get_plane_readonly(
       image.get(), heif_channel_interleaved, &stride);
   if (!plane ||
-      heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
-      heif_image_get_height(image.get(), heif_channel_interleaved) != height)
+      lib.heif_image_get_width(image.get(), heif_channel_interleaved) !=
+          width ||
+      lib.heif_image_get_height(image.get(), heif_channel_interleaved) !=
+          height)
     throw ConvertError(kExitDataErr,
                        name + " is damaged (HEIF: no picture decoded)");
   return OverBlack(plane, width, height, stride);

@@ -1,8 +1,5 @@
 #include "convert/svg_decoder.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +9,7 @@
 #include <utility>
 
 #include "convert/convert_error.h"
+#include "convert/rsvg_library.h"
 #include "process/exit_codes.h"
 #include "process/library_aborts.h"
 
@@ -19,12 +17,13 @@ namespace yule::convert {
 namespace {
 
 struct GFree {
-  void operator()(GError* error) const { g_error_free(error); }
-  void operator()(gpointer object) const { g_object_unref(object); }
+  const RsvgLibrary* lib;
+  void operator()(GError* error) const { lib->g_error_free(error); }
+  void operator()(gpointer object) const { lib->g_object_unref(object); }
   void operator()(cairo_surface_t* surface) const {
-    cairo_surface_destroy(surface);
+    lib->cairo_surface_destroy(surface);
   }
-  void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
+  void operator()(cairo_t* cairo) const { lib->cairo_destroy(cairo); }
 };
 template <typename T>
 using GPtr = std::unique_ptr<T, GFree>;
@@ -46,14 +45,18 @@ bool EndsEarly(std::span<const std::uint8_t> bytes) {
 
 // With no base file, librsvg resolves no reference to anything outside the
 // bytes it is given (data: URLs are the bytes themselves).
-GPtr<RsvgHandle> Load(std::span<const std::uint8_t> bytes,
+GPtr<RsvgHandle> Load(const RsvgLibrary& lib,
+                      std::span<const std::uint8_t> bytes,
                       const std::string& name) {
-  const GPtr<GInputStream> stream(
-      g_memory_input_stream_new_from_data(bytes.data(), bytes.size(), nullptr));
+  const GPtr<GInputStream> stream(lib.g_memory_input_stream_new_from_data(
+                                      bytes.data(), bytes.size(), nullptr),
+                                  {&lib});
   GError* error = nullptr;
-  GPtr<RsvgHandle> handle(rsvg_handle_new_from_stream_sync(
-      stream.get(), nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
-  const GPtr<GError> held(error);
+  GPtr<RsvgHandle> handle(
+      lib.rsvg_handle_new_from_stream_sync(
+          stream.get(), nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error),
+      {&lib});
+  const GPtr<GError> held(error, {&lib});
   if (!handle && EndsEarly(bytes))
     throw ConvertError(kExitDataErr, Truncated(name));
   if (!handle) Refuse(error, name);
@@ -61,15 +64,16 @@ GPtr<RsvgHandle> Load(std::span<const std::uint8_t> bytes,
 }
 
 // Its size in its own pixels: width and height, else the view box's.
-std::pair<double, double> NaturalSize(RsvgHandle* handle,
+std::pair<double, double> NaturalSize(const RsvgLibrary& lib,
+                                      RsvgHandle* handle,
                                       const std::string& name) {
   double width = 0;
   double height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+  if (!lib.rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
     gboolean has_view_box = FALSE;
     RsvgRectangle view_box{};
-    rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr,
-                                         nullptr, &has_view_box, &view_box);
+    lib.rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr,
+                                             nullptr, &has_view_box, &view_box);
     if (has_view_box) {
       width = view_box.width;
       height = view_box.height;
@@ -97,10 +101,11 @@ PictureSize RenderSize(std::pair<double, double> natural,
 
 // Cairo's pixels are premultiplied: each colour is already laid over
 // black.
-RgbImage OverBlack(cairo_surface_t* surface, const PictureSize& size) {
-  cairo_surface_flush(surface);
-  const std::uint8_t* data = cairo_image_surface_get_data(surface);
-  const std::size_t stride = cairo_image_surface_get_stride(surface);
+RgbImage OverBlack(const RsvgLibrary& lib, cairo_surface_t* surface,
+                   const PictureSize& size) {
+  lib.cairo_surface_flush(surface);
+  const std::uint8_t* data = lib.cairo_image_surface_get_data(surface);
+  const std::size_t stride = lib.cairo_image_surface_get_stride(surface);
   RgbImage image{size.width, size.height, {}};
   image.rgb.resize(std::size_t{3} * size.width * size.height);
   std::uint8_t* out = image.rgb.data();
@@ -121,22 +126,25 @@ RgbImage OverBlack(cairo_surface_t* surface, const PictureSize& size) {
 RgbImage DecodeSvg(std::span<const std::uint8_t> bytes, const std::string& name,
                    const PictureSize& cover, long long max_pixels) {
   const AbortsAsOutOfMemory aborts("yule-convert: out of memory\n", kExitOsErr);
-  const GPtr<RsvgHandle> handle = Load(bytes, name);
+  const RsvgLibrary lib;
+  const GPtr<RsvgHandle> handle = Load(lib, bytes, name);
   const PictureSize size =
-      RenderSize(NaturalSize(handle.get(), name), cover, name, max_pixels);
+      RenderSize(NaturalSize(lib, handle.get(), name), cover, name, max_pixels);
   const GPtr<cairo_surface_t> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
-  if (cairo_surface_status(surface.get()) == CAIRO_STATUS_NO_MEMORY)
+      lib.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width,
+                                     size.height),
+      {&lib});
+  if (lib.cairo_surface_status(surface.get()) == CAIRO_STATUS_NO_MEMORY)
     throw std::bad_alloc();
-  const GPtr<cairo_t> cairo(cairo_create(surface.get()));
+  const GPtr<cairo_t> cairo(lib.cairo_create(surface.get()), {&lib});
   const RsvgRectangle viewport{0, 0, static_cast<double>(size.width),
                                static_cast<double>(size.height)};
   GError* error = nullptr;
-  const bool drawn =
-      rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &error);
-  const GPtr<GError> held(error);
+  const bool drawn = lib.rsvg_handle_render_document(handle.get(), cairo.get(),
+                                                     &viewport, &error);
+  const GPtr<GError> held(error, {&lib});
   if (!drawn) Refuse(error, name);
-  return OverBlack(surface.get(), size);
+  return OverBlack(lib, surface.get(), size);
 }
 
 }  // namespace yule::convert
