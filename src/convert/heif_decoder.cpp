@@ -53,14 +53,17 @@ using HeifPtr = std::unique_ptr<T, HeifFree>;
 
 void Check(const heif_error& error, const std::string& name) {
   if (error.code == heif_error_Ok) return;
-  if (error.code == heif_error_Memory_allocation_error ||
-      (error.code == heif_error_Decoder_plugin_error &&
-       CannotAllocate(kDecoderProbe)))
+  // A size past libheif's own limits is the file's fault, said as memory.
+  const bool memory = error.code == heif_error_Memory_allocation_error &&
+                      error.subcode != heif_suberror_Security_limit_exceeded;
+  if (memory || (error.code == heif_error_Decoder_plugin_error &&
+                 CannotAllocate(kDecoderProbe)))
     throw std::bad_alloc();
   if (error.subcode == heif_suberror_End_of_data)
     throw ConvertError(kExitDataErr, Truncated(name));
-  throw ConvertError(kExitDataErr, name + " is damaged (HEIF: " +
-                                       std::string(error.message) + ")");
+  std::string why = error.message;
+  why.erase(why.find_last_not_of(" \n") + 1);
+  throw ConvertError(kExitDataErr, name + " is damaged (HEIF: " + why + ")");
 }
 
 HeifPtr<heif_image_handle> PrimaryImage(const HeifLibrary& lib,

@@ -319,6 +319,13 @@ TEST(PictureFormatsTest, DamagedFilesAreRefusedWithWhatIsWrong) {
        "65 in is damaged (SVG: no width and height)"},
       {"tiff", Text(std::string("II*\0\x08\0\0\0\0\0", 10)),
        "65 in is damaged (TIFF: "},
+      // A size past libheif's limits: a damaged file, not memory run out.
+      {"heic over libheif's limits",
+       testing::FileBytes(YULE_DATA_DIR
+                          "/../fuzz/seeds/convert_picture/over-limit.heic"),
+       "65 in is damaged (HEIF: Memory allocation error: Security limit "
+       "exceeded: Image size 0x134217740 exceeds the maximum image size "
+       "32768x32768)"},
       {"heic",
        Text(std::string("\0\0\0\x10"
                         "ftypheic\0\0\0\0",
