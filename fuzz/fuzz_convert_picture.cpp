@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   constexpr long long kMaxPixels = 1'000'000;
   try {
     const yule::convert::RgbImage image = yule::convert::DecodeSourceImage(
-        std::span(data, size), "in", 1, 1, kMaxPixels);
+        std::span(data, size), "in", {{1, 1}, {320, 240}, kMaxPixels});
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != 3u * image.width * image.height)
       std::abort();

@@ -18,7 +18,8 @@ tools=(python3 python3-pil python3-numpy python3-freetype fonts-blankenburg
 # builds one.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev
           libcli11-dev libstb-dev libimagequant-dev libfreetype-dev
-          libutf8proc-dev libfribidi-dev zlib1g-dev libavcodec-dev
+          libutf8proc-dev libfribidi-dev libwebp-dev libheif-dev libtiff-dev
+          librsvg2-dev zlib1g-dev libavcodec-dev
           libavformat-dev libavutil-dev dpkg-dev)
 # The browser build: the compiler, and for its tests a browser and node.
 web_packages=(emscripten binaryen)

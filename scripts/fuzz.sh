@@ -18,7 +18,7 @@ jobs="$(nproc)"
 ((jobs > 6)) && jobs=6
 cmake --build "$build" -j"$jobs" --target fuzz_tree_picture \
   fuzz_globe_texture fuzz_font fuzz_letter fuzz_finale fuzz_key_script \
-  fuzz_convert_picture fuzz_convert_font fuzz_convert_text
+  fuzz_convert_picture fuzz_convert_svg fuzz_convert_font fuzz_convert_text
 
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -33,6 +33,7 @@ targets=(
   "fuzz_finale FINALE.TXT 16384"
   "fuzz_key_script - 4096"
   "fuzz_convert_picture seeds/convert_picture 20000"
+  "fuzz_convert_svg seeds/convert_svg 8192"
   "fuzz_convert_font seeds/convert_font 16384"
   "fuzz_convert_text seeds/convert_text 16384"
 )

@@ -245,8 +245,8 @@ using Actions = std::map<CLI::App*, Action>;
 void AddPicture(CLI::App& app, Settings& s, Actions& actions) {
   CLI::App* picture = AddVerb(
       app, "picture",
-      "A photo or drawing (PNG, JPEG, GIF, BMP, TGA, PNM) as the opening "
-      "picture TREEPIC.IMG",
+      "A photo or drawing (PNG, JPEG, HEIC, WebP, TIFF, SVG, ...) as the "
+      "opening picture TREEPIC.IMG",
       "the picture file to write", s);
   AddNoDither(*picture, s);
   picture->add_option("--focus", s.focus,

@@ -185,7 +185,9 @@ SourceRect PictureConverter::Crop(const RgbImage& image) const {
 
 std::vector<std::uint8_t> PictureConverter::Convert(
     const std::filesystem::path& source, Report& report) const {
-  const RgbImage image = LoadSourceImage(source, kMinWidth, kMinHeight);
+  // A drawing is drawn to fill the screen's 4:3 at its 320 columns.
+  const RgbImage image = LoadSourceImage(
+      source, {{kMinWidth, kMinHeight}, {kWidth, kWidth * 3 / 4}});
   if (options_.focus &&
       (options_.focus->x >= image.width || options_.focus->y >= image.height)) {
     throw ConvertError(kExitUsage, "--focus " + FocusText() + " lies outside " +

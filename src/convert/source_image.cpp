@@ -8,8 +8,13 @@
 #include "convert/convert_error.h"
 #include "convert/exif_orientation.h"
 #include "convert/file_io.h"
+#include "convert/heif_decoder.h"
+#include "convert/picture_format.h"
 #include "convert/pnm_reader.h"
 #include "convert/stb_decoder.h"
+#include "convert/svg_decoder.h"
+#include "convert/tiff_decoder.h"
+#include "convert/webp_decoder.h"
 
 namespace yule::convert {
 namespace {
@@ -18,6 +23,27 @@ constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 std::string Dimensions(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The decoder the first bytes call for.
+RgbImage Decode(std::span<const std::uint8_t> bytes, const std::string& name,
+                const PictureNeeds& needs) {
+  const long long max = needs.max_pixels;
+  switch (SniffPictureFormat(bytes)) {
+    case PictureFormat::kPnm:
+      return ReadPnm(bytes, name, max);
+    case PictureFormat::kWebp:
+      return DecodeWebp(bytes, name, max);
+    case PictureFormat::kHeif:
+      return DecodeHeif(bytes, name, max);
+    case PictureFormat::kTiff:
+      return DecodeTiff(bytes, name, max);
+    case PictureFormat::kSvg:
+      return DecodeSvg(bytes, name, needs.cover, max);
+    case PictureFormat::kOther:
+      break;
+  }
+  return Orient(DecodeWithStb(bytes, name, max), ExifOrientation(bytes));
 }
 
 }  // namespace
@@ -34,29 +60,46 @@ std::string Truncated(const std::string& name) {
   return name + " is damaged (truncated: the file ends early)";
 }
 
+std::string NotAPicture(const std::string& name) {
+  return name +
+         " is not a picture (PNG, JPEG, GIF, BMP, TGA, PNM, WebP, HEIC, TIFF "
+         "or SVG)";
+}
+
+RgbImage OverBlack(const std::uint8_t* rgba, int width, int height,
+                   std::size_t stride) {
+  RgbImage image{width, height, {}};
+  image.rgb.resize(std::size_t{3} * width * height);
+  std::uint8_t* out = image.rgb.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* p = rgba + y * stride;
+    for (int x = 0; x < width; ++x, p += 4)
+      for (int c = 0; c < 3; ++c)
+        *out++ = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
+  }
+  return image;
+}
+
 RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
-                           const std::string& name, int min_width,
-                           int min_height, long long max_pixels) {
+                           const std::string& name, const PictureNeeds& needs) {
   // No decoder is handed nothing: an empty span has no data to point at.
   if (bytes.empty()) throw ConvertError(kExitDataErr, name + " is empty");
   if (bytes.size() > INT_MAX)
     throw ConvertError(kExitDataErr, name + " is too large");
-  const RgbImage image =
-      Orient(IsPnm(bytes) ? ReadPnm(bytes, name, max_pixels)
-                          : DecodeWithStb(bytes, name, max_pixels),
-             ExifOrientation(bytes));
-  if (image.width < min_width || image.height < min_height)
+  const RgbImage image = Decode(bytes, name, needs);
+  const PictureSize least = needs.least;
+  if (image.width < least.width || image.height < least.height)
     throw ConvertError(
         kExitDataErr,
         name + " is too small (" + Dimensions(image.width, image.height) +
-            " pixels; at least " + Dimensions(min_width, min_height) + ")");
+            " pixels; at least " + Dimensions(least.width, least.height) + ")");
   return image;
 }
 
-RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
-                         int min_height) {
+RgbImage LoadSourceImage(const std::filesystem::path& path,
+                         const PictureNeeds& needs) {
   return DecodeSourceImage(ReadInputFile(path, kMaxFileBytes), path.string(),
-                           min_width, min_height);
+                           needs);
 }
 
 RgbImage Resample(const RgbImage& source, const SourceRect& rect, int width,

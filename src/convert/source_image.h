@@ -31,25 +31,44 @@ struct SourceRect {
 // A photo of 64 megapixels; more would take gigabytes to decode.
 constexpr long long kMaxSourcePixels = 64'000'000;
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+// What a converter takes from a picture: one at least `least` large, and
+// a drawing, which has no pixels of its own, rendered just large enough to
+// cover `cover`, keeping its shape.
+struct PictureNeeds {
+  PictureSize least;
+  PictureSize cover;
+  long long max_pixels = kMaxSourcePixels;
+};
+
 // Throws ConvertError(kExitDataErr) for a picture of more than max_pixels
 // pixels.
 void CheckPixelCount(int width, int height, const std::string& name,
                      long long max_pixels);
 // The refusal of a picture file that ends early.
 std::string Truncated(const std::string& name);
+// The refusal of bytes that are no picture of a format read here.
+std::string NotAPicture(const std::string& name);
+// `width` x `height` pixels of 8-bit RGBA, `stride` bytes a row, laid over
+// black.
+RgbImage OverBlack(const std::uint8_t* rgba, int width, int height,
+                   std::size_t stride);
 
-// Decodes a PNG, JPEG, GIF (first frame), BMP, TGA or PNM file; transparent
-// pixels are laid over black. Throws ConvertError(kExitDataErr) when it is
-// empty, no picture, is damaged or truncated, or is smaller than min_width
-// x min_height, or larger than max_pixels; std::bad_alloc when memory runs
-// out.
+// Decodes a PNG, JPEG, GIF (first frame), BMP, TGA, PNM, WebP, HEIC (HEIF
+// or AVIF), TIFF (first page) or SVG file, told apart by its first bytes;
+// transparent pixels are laid over black. Throws ConvertError(kExitDataErr)
+// when it is empty, no picture, is damaged or truncated, or is smaller than
+// needs.least, or larger than needs.max_pixels; std::bad_alloc when memory
+// runs out.
 RgbImage DecodeSourceImage(std::span<const std::uint8_t> bytes,
-                           const std::string& name, int min_width,
-                           int min_height,
-                           long long max_pixels = kMaxSourcePixels);
+                           const std::string& name, const PictureNeeds& needs);
 // The same for a file; kExitNoInput when it cannot be read.
-RgbImage LoadSourceImage(const std::filesystem::path& path, int min_width,
-                         int min_height);
+RgbImage LoadSourceImage(const std::filesystem::path& path,
+                         const PictureNeeds& needs);
 
 // The rectangle of the source resampled to width x height, in linear light.
 // Columns wrap around when wrap_columns is set (a map of a globe).

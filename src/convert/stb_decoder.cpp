@@ -98,19 +98,6 @@ struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-RgbImage OverBlack(const stbi_uc* rgba, int width, int height) {
-  RgbImage image{width, height, {}};
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  image.rgb.resize(3 * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const stbi_uc* p = rgba + 4 * i;
-    for (int c = 0; c < 3; ++c)
-      image.rgb[3 * i + c] =
-          static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
-  }
-  return image;
-}
-
 }  // namespace
 
 RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
@@ -124,10 +111,7 @@ RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
   Feed probe(bytes);
   if (!stbi_info_from_callbacks(&kFeedCallbacks, &probe, &width, &height,
                                 &channels)) {
-    throw ConvertError(kExitDataErr,
-                       name +
-                           " is not a picture (PNG, JPEG, GIF, BMP, TGA "
-                           "or PNM)");
+    throw ConvertError(kExitDataErr, NotAPicture(name));
   }
   CheckPixelCount(width, height, name, max_pixels);
   Feed feed(bytes);
@@ -138,7 +122,7 @@ RgbImage DecodeWithStb(std::span<const std::uint8_t> bytes,
     throw ConvertError(kExitDataErr,
                        name + " is damaged (" + stbi_failure_reason() + ")");
   }
-  return OverBlack(rgba.get(), width, height);
+  return OverBlack(rgba.get(), width, height, std::size_t{4} * width);
 }
 
 }  // namespace yule::convert

@@ -47,7 +47,8 @@ TextureSize MeasureTexture(std::span<const std::uint8_t> pixels) {
 
 std::vector<std::uint8_t> TextureConverter::Convert(
     const std::filesystem::path& source, Report& report) const {
-  const RgbImage image = LoadSourceImage(source, kRadius, kRadius / 2);
+  const RgbImage image =
+      LoadSourceImage(source, {{kRadius, kRadius / 2}, {kPeriod, kRows}});
   const double shape = static_cast<double>(image.width) / image.height;
   if (std::abs(shape - 2.0) > 0.1) {
     report.warnings.push_back(

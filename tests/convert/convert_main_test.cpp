@@ -74,7 +74,8 @@ TEST(ConvertMainTest, HelpsStartWithTheirUsageAndNameEveryFormat) {
         << run.out;
   }
   const auto picture = testing::RunConvertWith({"picture", "--help"});
-  EXPECT_NE(picture.out.find("GIF, BMP, TGA or PNM"), std::string::npos);
+  EXPECT_NE(picture.out.find("GIF, BMP, TGA, PNM, WebP,\nHEIC"),
+            std::string::npos);
 }
 
 TEST(ConvertMainTest, AWordThatIsNoVerbIsAnsweredWithTheVerbs) {
@@ -176,7 +177,8 @@ TEST(ConvertMainTest, BadInputsAreRefusedAndLeaveNoFile) {
       {{"picture", path("photo.jpg"), path("T.IMG")},
        65,
        path("photo.jpg") +
-           " is not a picture (PNG, JPEG, GIF, BMP, TGA or PNM)"},
+           " is not a picture (PNG, JPEG, GIF, BMP, TGA, PNM, WebP, HEIC, TIFF "
+           "or SVG)"},
       {{"picture", path("tiny.png"), path("T.IMG")},
        65,
        path("tiny.png") + " is too small (2x2 pixels; at least 80x50)"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/convert_fixture.h"
+#include "convert/phone_pictures.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -22,6 +23,23 @@ Bytes Encoded(bool jpeg) {
   for (std::size_t i = 0; i < rgb.size(); ++i)
     rgb[i] = static_cast<std::uint8_t>(i * 7 % 251);
   return testing::EncodeRgb(w, h, rgb, jpeg);
+}
+
+// The same pattern as 8-bit RGBA, for the encoders of the phones' formats.
+testing::Rgba Pattern() {
+  testing::Rgba picture{96, 64, {}};
+  for (std::size_t i = 0; i < 4u * 96 * 64; ++i)
+    picture.pixels.push_back(
+        i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 7 % 251));
+  return picture;
+}
+
+Bytes Drawing() {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 96 64\">"
+      "<rect width=\"96\" height=\"64\" fill=\"#246\"/>"
+      "<circle cx=\"48\" cy=\"32\" r=\"20\" fill=\"#fc0\"/></svg>";
+  return {svg.begin(), svg.end()};
 }
 
 Bytes Psf() {
@@ -66,6 +84,10 @@ TEST(ScrambledInputsTest, AreConvertedOrRefusedAndLeaveNothing) {
   } kinds[] = {
       {"picture", "in.png", Encoded(false)},
       {"picture", "in.jpg", Encoded(true)},
+      {"picture", "in.webp", testing::LosslessWebp(Pattern())},
+      {"picture", "in.tif", testing::Tiff({Pattern()}, 1)},
+      {"picture", "in.heic", testing::Heic({Pattern()}, 1)},
+      {"picture", "in.svg", Drawing()},
       {"texture", "in.png", Encoded(false)},
       {"font", "in.psf", Psf()},
       {"letter", "in.txt", Text()},

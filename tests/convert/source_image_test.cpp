@@ -50,7 +50,7 @@ std::uint8_t Level(int x, int y, int c) {
 }
 
 RgbImage Decoded(const Bytes& bytes) {
-  return DecodeSourceImage(bytes, "in", 1, 1);
+  return DecodeSourceImage(bytes, "in", {{1, 1}, {1, 1}});
 }
 
 TEST(SourceImageTest, SixteenBitPpmAndPgmAreReadLevelForLevel) {
