@@ -292,8 +292,8 @@ TEST(PictureConverterTest, TheZoomEndsCentredOnASubjectInAnyCorner) {
     const Bounds b = SubjectAfterTheZoom(dir.path());
     EXPECT_NEAR((b.left + b.right) / 2.0, 159, 2) << c.cx << "," << c.cy;
     EXPECT_NEAR((b.top + b.bottom) / 2.0, 100, 2) << c.cx << "," << c.cy;
-    const SourceRect crop = PictureConverter({}).Crop(
-        convert::LoadSourceImage(dir.path() / "in.png", 80, 50));
+    const SourceRect crop = PictureConverter({}).Crop(convert::LoadSourceImage(
+        dir.path() / "in.png", {{80, 50}, {320, 240}}));
     EXPECT_NEAR(crop.width / 1600, c.kept, 0.001) << c.cx << "," << c.cy;
   }
 }
