@@ -99,10 +99,14 @@ std::vector<std::string> EncodeLines(const SourceLine& line,
   if (!HasRightToLeft(line.text))
     return TextConverter::Wrap(EncodeLine(line, encoder, losses),
                                options.width);
-  // Laid out already: each piece is a line of its own.
+  // Laid out already: each piece is a line of its own, wrapped again only
+  // where stand-ins longer than their characters (€ as EUR) widen it.
   std::vector<std::string> lines;
-  for (const std::u32string& piece : LaidOut(line, options, losses))
-    lines.push_back(EncodeLine({line.number, piece}, encoder, losses));
+  for (const std::u32string& piece : LaidOut(line, options, losses)) {
+    for (std::string& part : TextConverter::Wrap(
+             EncodeLine({line.number, piece}, encoder, losses), options.width))
+      lines.push_back(std::move(part));
+  }
   return lines;
 }
 

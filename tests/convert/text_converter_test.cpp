@@ -249,6 +249,30 @@ TEST(TextConverterTest, WrapsAtSpacesAndCutsWordsLongerThanTheLine) {
     EXPECT_EQ(TextConverter::Wrap(c.line, c.width), c.expected) << c.line;
 }
 
+// A right-to-left line is laid out in characters; where the code page
+// writes a character longer (the euro sign as EUR) it is wrapped again, so
+// that no line is wider than asked. The bytes the fuzzer found, and more.
+TEST(TextConverterTest, RightToLeftLinesStayInTheirWidth) {
+  const std::string cases[] = {
+      "\xEF\xBB\xB7\xC5\xBA costs 5 \xE2\x82\xAC now, which "
+      "i\xEF\xBB\xBF"
+      "A line with a byte\n",
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC "
+      "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D\n"};
+  for (const std::string& text : cases) {
+    for (const int width : {1, 5, 10, 30}) {
+      Report report;
+      const std::string out = Finale(text, width, report);
+      std::size_t start = 0;
+      for (std::size_t end;
+           (end = out.find("\r\n", start)) != std::string::npos;
+           start = end + 2)
+        EXPECT_LE(end - start, static_cast<std::size_t>(width)) << width;
+      EXPECT_EQ(start, out.size());
+    }
+  }
+}
+
 TEST(TextConverterTest, LetterOverTwoHundredLinesIsWarnedOf) {
   TempDir dir;
   std::string text;
