@@ -100,10 +100,13 @@ bool RemoveElement(std::string& page, std::string_view anchor) {
   return true;
 }
 
-// The licences as a comment: no "--" can end it early.
+// The licences as a comment, word for word: only what would end it early
+// ("-->", "--!>") or open another ("<!--") is broken up.
 std::string LicenceComment(std::string text) {
-  for (std::size_t at = 0; (at = text.find("--", at)) != std::string::npos;) {
-    text.replace(at, 2, "- -");
+  for (const std::string_view mark : {"-->", "--!>", "<!--"}) {
+    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
+      text.insert(at + 1, " ");
+    }
   }
   return "<!--\n" + text + "-->\n";
 }

@@ -81,7 +81,7 @@ WebPlayer FakePlayer() {
                    "body{}",
                    "module('</script>');",
                    std::string("\0asm", 4),
-                   "OFL -- 1.1\n"};
+                   "OFL --> 1.1\n"};
 }
 
 std::string HashOf(const std::string& text) {
@@ -114,7 +114,7 @@ TEST(PageFileTest, EverythingIsInlinedAndThePolicyNamesIt) {
       "src=\"data:image/png;base64,UE5H\" alt=\"" + title + "\">";
   EXPECT_EQ(*page,
             "<!doctype html>\n"
-            "<!--\nOFL - - 1.1\n-->\n"
+            "<!--\nOFL - -> 1.1\n-->\n"
             "<html lang=\"de\">\n"
             "<meta http-equiv=\"Content-Security-Policy\"\n"
             "      content=\"default-src 'none'; script-src " +
