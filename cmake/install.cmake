@@ -25,7 +25,8 @@ install(FILES data/TREEPIC.IMG data/EARTH3.IMG data/medieval.fnt
 
 # The browser player, when this build has one (scripts/build-web.sh before
 # the install): yule-render NAME.html inlines it into a page file.
-set(YULE_WEB_PLAYER_FILES index.html yule-page.js yule.css yule.js yule.wasm)
+set(YULE_WEB_PLAYER_FILES index.html yule-page.js yule.css yule.js yule.wasm
+                          OFL-blankenburg.txt OFL-unifont.txt)
 list(TRANSFORM YULE_WEB_PLAYER_FILES PREPEND "${YULE_WEB_PLAYER_DIR}/")
 install(FILES ${YULE_WEB_PLAYER_FILES}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/yule/web OPTIONAL)
@@ -67,6 +68,25 @@ if(YULE_README_END LESS 0)
                       "the developers' halves (<!-- For developers: ...)")
 endif()
 string(SUBSTRING "${YULE_README}" 0 ${YULE_README_END} YULE_README)
+# What only the source folder has (its scripts) is left out between these.
+set(YULE_SOURCE_ONLY "<!-- Source only: -->")
+set(YULE_SOURCE_ONLY_END "<!-- End of source only. -->")
+string(LENGTH "${YULE_SOURCE_ONLY_END}" YULE_SOURCE_ONLY_END_LENGTH)
+while(TRUE)
+  string(FIND "${YULE_README}" "${YULE_SOURCE_ONLY}" from)
+  if(from LESS 0)
+    break()
+  endif()
+  string(FIND "${YULE_README}" "${YULE_SOURCE_ONLY_END}" to)
+  if(to LESS from)
+    message(FATAL_ERROR "README.md: a \"${YULE_SOURCE_ONLY}\" without its "
+                        "\"${YULE_SOURCE_ONLY_END}\" after it")
+  endif()
+  math(EXPR to "${to} + ${YULE_SOURCE_ONLY_END_LENGTH}")
+  string(SUBSTRING "${YULE_README}" 0 ${from} before)
+  string(SUBSTRING "${YULE_README}" ${to} -1 after)
+  set(YULE_README "${before}${after}")
+endwhile()
 foreach(link IN ITEMS "docs/screenshot.png|screenshot.png"
                       "docs/QUIRKS.md|QUIRKS.md" "data/README.md|DATA.md")
   string(REPLACE "|" ";" link "${link}")

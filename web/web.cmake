@@ -46,6 +46,15 @@ foreach(data_file IN LISTS YULE_DATA_FILES)
             ${YULE_SITE_DIR}/data/${data_file}
     DEPENDS ${CMAKE_SOURCE_DIR}/data/${data_file})
 endforeach()
+# The fonts' licences beside the page too: yule-render puts them into every
+# page file it makes.
+foreach(licence IN ITEMS OFL-blankenburg.txt OFL-unifont.txt)
+  list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/${licence})
+  add_custom_command(OUTPUT ${YULE_SITE_DIR}/${licence}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${licence}
+            ${YULE_SITE_DIR}/${licence}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/${licence})
+endforeach()
 # The picture a link to the site shows when it is pasted into a chat.
 list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/yule.png)
 add_custom_command(OUTPUT ${YULE_SITE_DIR}/yule.png

@@ -15,7 +15,6 @@
   // Keys the show has not taken yet; more are dropped, as a full BIOS buffer
   // drops them.
   const kMaxQueuedKeys = 64;
-  const kStartLine = 'Click, tap or press a key to start.';
   // How long the text screen stays before the page's closing text, unless a
   // key or a tap ends it first.
   const kTextScreenMs = 5000;
@@ -28,6 +27,115 @@
   const params = new URLSearchParams(location.search);
   const stepped = params.has('test');
   const $ = id => document.getElementById(id);
+  // The page's own words in the languages a letter may be in; the
+  // buttons' symbols (yule.css) say the same without a word. A pair is a
+  // button's text and what a screen reader says of it.
+  const kWords = {
+    en: {about: 'A Christmas greeting in the style of the VGA demos of the 1990s: about two minutes, with a letter to page through.',
+         loading: 'Loading…', start: 'Click, tap or press a key to start.',
+         pageUp: ['PgUp', 'Letter: page up'], pageDown: ['PgDn', 'Letter: page down'],
+         goOn: ['Go on', 'Leave the letter, the show goes on'],
+         end: ['End', 'End the show, through its closing text'],
+         pause: 'Pause', resume: 'Resume', fullscreen: 'Fullscreen', again: 'Play again',
+         show: 'The show', screen: 'The Christmas greeting show'},
+    de: {about: 'Ein Weihnachtsgruß im Stil der VGA-Demos der 1990er: etwa zwei Minuten, mit einem Brief zum Blättern.',
+         loading: 'Wird geladen…', start: 'Klicken, tippen oder eine Taste drücken zum Start.',
+         pageUp: ['Seite zurück', 'Brief: Seite zurück'], pageDown: ['Seite vor', 'Brief: Seite vor'],
+         goOn: ['Weiter', 'Weiter: den Brief verlassen, die Show geht weiter'],
+         end: ['Ende', 'Ende der Show, mit ihrem Schlusstext'],
+         pause: 'Pause', resume: 'Fortsetzen', fullscreen: 'Vollbild', again: 'Noch einmal',
+         show: 'Die Show', screen: 'Die Show mit dem Weihnachtsgruß'},
+    fr: {about: 'Une carte de Noël dans le style des démos VGA des années 1990 : environ deux minutes, avec une lettre à feuilleter.',
+         loading: 'Chargement…', start: 'Cliquez, touchez ou appuyez sur une touche pour commencer.',
+         pageUp: ['Page précédente', 'Lettre : page précédente'], pageDown: ['Page suivante', 'Lettre : page suivante'],
+         goOn: ['Continuer', 'Continuer : quitter la lettre, le spectacle continue'],
+         end: ['Fin', 'Fin du spectacle, par son texte de clôture'],
+         pause: 'Pause', resume: 'Reprendre', fullscreen: 'Plein écran', again: 'Rejouer',
+         show: 'Le spectacle', screen: 'Le spectacle de vœux de Noël'},
+    es: {about: 'Una felicitación navideña al estilo de las demos VGA de los años 90: unos dos minutos, con una carta para hojear.',
+         loading: 'Cargando…', start: 'Haz clic, toca o pulsa una tecla para empezar.',
+         pageUp: ['Página anterior', 'Carta: página anterior'], pageDown: ['Página siguiente', 'Carta: página siguiente'],
+         goOn: ['Seguir', 'Seguir: dejar la carta, el espectáculo sigue'],
+         end: ['Fin', 'Fin del espectáculo, con su texto final'],
+         pause: 'Pausa', resume: 'Reanudar', fullscreen: 'Pantalla completa', again: 'Ver otra vez',
+         show: 'El espectáculo', screen: 'El espectáculo de felicitación navideña'},
+    it: {about: 'Un biglietto di auguri di Natale nello stile delle demo VGA degli anni \'90: circa due minuti, con una lettera da sfogliare.',
+         loading: 'Caricamento…', start: 'Fai clic, tocca o premi un tasto per iniziare.',
+         pageUp: ['Pagina precedente', 'Lettera: pagina precedente'], pageDown: ['Pagina successiva', 'Lettera: pagina successiva'],
+         goOn: ['Avanti', 'Avanti: lascia la lettera, lo spettacolo continua'],
+         end: ['Fine', 'Fine dello spettacolo, con il testo finale'],
+         pause: 'Pausa', resume: 'Riprendi', fullscreen: 'Schermo intero', again: 'Rivedi',
+         show: 'Lo spettacolo', screen: 'Lo spettacolo di auguri di Natale'},
+    nl: {about: 'Een kerstgroet in de stijl van de VGA-demo\'s uit de jaren 90: ongeveer twee minuten, met een brief om door te bladeren.',
+         loading: 'Laden…', start: 'Klik, tik of druk op een toets om te beginnen.',
+         pageUp: ['Vorige pagina', 'Brief: vorige pagina'], pageDown: ['Volgende pagina', 'Brief: volgende pagina'],
+         goOn: ['Verder', 'Verder: de brief verlaten, de show gaat door'],
+         end: ['Einde', 'Einde van de show, met de slottekst'],
+         pause: 'Pauze', resume: 'Hervatten', fullscreen: 'Volledig scherm', again: 'Opnieuw',
+         show: 'De show', screen: 'De show met de kerstgroet'},
+    pl: {about: 'Kartka świąteczna w stylu dem VGA z lat 90.: około dwóch minut, z listem do przewracania.',
+         loading: 'Wczytywanie…', start: 'Kliknij, dotknij lub naciśnij klawisz, aby zacząć.',
+         pageUp: ['Poprzednia strona', 'List: poprzednia strona'], pageDown: ['Następna strona', 'List: następna strona'],
+         goOn: ['Dalej', 'Dalej: zamknij list, pokaz trwa'],
+         end: ['Koniec', 'Koniec pokazu, z tekstem końcowym'],
+         pause: 'Pauza', resume: 'Wznów', fullscreen: 'Pełny ekran', again: 'Jeszcze raz',
+         show: 'Pokaz', screen: 'Pokaz z życzeniami świątecznymi'},
+    cs: {about: 'Vánoční přání ve stylu VGA dem z 90. let: asi dvě minuty, s dopisem k listování.',
+         loading: 'Načítání…', start: 'Klikněte, klepněte nebo stiskněte klávesu a začněte.',
+         pageUp: ['Předchozí strana', 'Dopis: předchozí strana'], pageDown: ['Další strana', 'Dopis: další strana'],
+         goOn: ['Dál', 'Dál: opustit dopis, představení pokračuje'],
+         end: ['Konec', 'Konec představení, se závěrečným textem'],
+         pause: 'Pauza', resume: 'Obnovit', fullscreen: 'Celá obrazovka', again: 'Znovu',
+         show: 'Představení', screen: 'Představení s vánočním přáním'},
+    pt: {about: 'Um cartão de Natal no estilo das demos VGA dos anos 90: cerca de dois minutos, com uma carta para folhear.',
+         loading: 'Carregando…', start: 'Clique, toque ou prima uma tecla para começar.',
+         pageUp: ['Página anterior', 'Carta: página anterior'], pageDown: ['Página seguinte', 'Carta: página seguinte'],
+         goOn: ['Continuar', 'Continuar: sair da carta, o espetáculo continua'],
+         end: ['Fim', 'Fim do espetáculo, com o texto final'],
+         pause: 'Pausa', resume: 'Retomar', fullscreen: 'Tela cheia', again: 'Ver de novo',
+         show: 'O espetáculo', screen: 'O espetáculo de Natal'},
+    sv: {about: 'En julhälsning i stil med 1990-talets VGA-demos: ungefär två minuter, med ett brev att bläddra i.',
+         loading: 'Laddar…', start: 'Klicka, tryck eller tryck på en tangent för att börja.',
+         pageUp: ['Föregående sida', 'Brev: föregående sida'], pageDown: ['Nästa sida', 'Brev: nästa sida'],
+         goOn: ['Fortsätt', 'Fortsätt: lämna brevet, showen fortsätter'],
+         end: ['Slut', 'Slut på showen, med dess sluttext'],
+         pause: 'Paus', resume: 'Återuppta', fullscreen: 'Helskärm', again: 'Spela igen',
+         show: 'Showen', screen: 'Showen med julhälsningen'},
+    ru: {about: 'Рождественское поздравление в стиле VGA-демо 1990-х: около двух минут, с письмом, которое можно листать.',
+         loading: 'Загрузка…', start: 'Щёлкните, коснитесь или нажмите клавишу, чтобы начать.',
+         pageUp: ['Назад', 'Письмо: назад'], pageDown: ['Вперёд', 'Письмо: вперёд'],
+         goOn: ['Дальше', 'Дальше: закрыть письмо, показ продолжится'],
+         end: ['Конец', 'Конец показа, с заключительным текстом'],
+         pause: 'Пауза', resume: 'Продолжить', fullscreen: 'Во весь экран', again: 'Ещё раз',
+         show: 'Показ', screen: 'Рождественское поздравление'},
+    el: {about: 'Μια χριστουγεννιάτικη ευχή στο στιλ των VGA demo της δεκαετίας του 1990: περίπου δύο λεπτά, με ένα γράμμα για ξεφύλλισμα.',
+         loading: 'Φόρτωση…', start: 'Κάντε κλικ, αγγίξτε ή πατήστε ένα πλήκτρο για να αρχίσει.',
+         pageUp: ['Προηγούμενη σελίδα', 'Γράμμα: προηγούμενη σελίδα'], pageDown: ['Επόμενη σελίδα', 'Γράμμα: επόμενη σελίδα'],
+         goOn: ['Συνέχεια', 'Συνέχεια: κλείσιμο του γράμματος, η παράσταση συνεχίζεται'],
+         end: ['Τέλος', 'Τέλος της παράστασης, με το τελικό κείμενο'],
+         pause: 'Παύση', resume: 'Συνέχιση', fullscreen: 'Πλήρης οθόνη', again: 'Ξανά',
+         show: 'Η παράσταση', screen: 'Η χριστουγεννιάτικη ευχή'},
+  };
+  // The words of the page's language (<html lang>, its first subtag), else
+  // English.
+  const lang = document.documentElement.lang.toLowerCase();
+  const words = kWords[lang] || kWords[lang.split('-')[0]] || kWords.en;
+
+  // Every element with data-word in the page's language: its text, and the
+  // name a screen reader says for it where the words give one.
+  function translate() {
+    for (const element of document.querySelectorAll('[data-word]')) {
+      const word = words[element.dataset.word];
+      if (Array.isArray(word)) {
+        element.textContent = word[0];
+        element.setAttribute('aria-label', word[1]);
+      } else {
+        element.textContent = word;
+      }
+    }
+    $('controls').setAttribute('aria-label', words.show);
+    $('screen').setAttribute('aria-label', words.screen);
+  }
   const app = $('app');
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
@@ -341,7 +449,7 @@
       return;
     }
     page.state = 'ready';
-    prompt.textContent = kStartLine;
+    prompt.textContent = words.start;
     if (page.wantStart) play();
   }
 
@@ -419,7 +527,7 @@
     page.paused = paused;
     const button = $('pause');
     button.setAttribute('aria-pressed', String(paused));
-    button.textContent = paused ? 'Resume' : 'Pause';
+    button.textContent = paused ? words.resume : words.pause;
     if (!paused && page.hiddenWakeUp && !document.hidden) {
       const wakeUp = page.hiddenWakeUp;
       page.hiddenWakeUp = null;
@@ -612,6 +720,10 @@
   if (stepped) window.yuleTest = {stepTo: ns => stepper.stepTo(ns), status};
   window.yuleStatus = status;
 
+  // Without JavaScript the page is its <noscript> card alone.
+  app.hidden = false;
+  translate();
+  prompt.textContent = words.loading;
   bindControls();
   if (embedded) {
     takeEmbeddedData();

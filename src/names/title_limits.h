@@ -13,6 +13,10 @@ namespace yule {
 inline constexpr std::size_t kBannerTitleLimit = 28;
 inline constexpr std::size_t kGreetingTitleLimit = 24;
 
+// The show's own titles, where TITLES.TXT gives none.
+inline constexpr char kShowBannerTitle[] = "Christmas Greetz!";
+inline constexpr char kShowGreetingTitle[] = "Merry Christmas!";
+
 }  // namespace yule
 
 #endif  // YULE_NAMES_TITLE_LIMITS_H_

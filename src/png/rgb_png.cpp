@@ -25,4 +25,32 @@ bool WriteRgbPng(const std::filesystem::path& path, int width, int height,
   return true;
 }
 
+std::string EncodeRgbPng(int width, int height,
+                         std::span<const std::uint8_t> rgb) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() != static_cast<std::size_t>(width) * height * 3) {
+    return "";
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0,
+                                nullptr) == 0) {
+    png_image_free(&image);
+    return "";
+  }
+  std::string bytes(size, '\0');
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0,
+                                nullptr) == 0) {
+    png_image_free(&image);
+    return "";
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace yule

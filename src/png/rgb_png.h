@@ -13,6 +13,10 @@ namespace yule {
 bool WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  std::span<const std::uint8_t> rgb, std::string* error);
 
+// The same PNG as bytes; empty when the picture cannot be written.
+std::string EncodeRgbPng(int width, int height,
+                         std::span<const std::uint8_t> rgb);
+
 }  // namespace yule
 
 #endif  // YULE_PNG_RGB_PNG_H_

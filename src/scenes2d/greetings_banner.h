@@ -47,7 +47,7 @@ class GreetingsBanner {
 
  private:
   Display& display_;
-  std::string banner_text_ = "Christmas Greetz!";
+  std::string banner_text_ = kShowBannerTitle;
   std::uint8_t sag_ = 1;
   bool growing_ = true;
   std::uint8_t reversals_ = 0;

@@ -17,7 +17,7 @@ constexpr std::uint8_t kZoomDelayMs = 100;
 // Each glyph takes Font::kAdvance columns, the last one's two blank columns
 // included, so every length centres on a whole column.
 std::int16_t GreetingX(std::size_t length) {
-  const int own_width = Font::kAdvance * (sizeof ClosingScene::kGreeting - 1);
+  const int own_width = Font::kAdvance * (sizeof kShowGreetingTitle - 1);
   const int width = Font::kAdvance * static_cast<int>(length);
   return static_cast<std::int16_t>(kGreetingX + (own_width - width) / 2);
 }

@@ -15,7 +15,6 @@ namespace yule {
 // The gift box with the globe, the greeting, the zoom and the fade.
 class ClosingScene {
  public:
-  static constexpr char kGreeting[] = "Merry Christmas!";
   static constexpr std::uint8_t kGreetingColour = 250;
   static constexpr std::size_t kMaxGreetingLength = kGreetingTitleLimit;
 
@@ -35,7 +34,7 @@ class ClosingScene {
 
  private:
   Display& display_;
-  std::string greeting_ = kGreeting;
+  std::string greeting_ = kShowGreetingTitle;
   // Holds TextureBuffer from the box's set-up to the end of the program.
   Globe globe_;
   BoxLoop box_;

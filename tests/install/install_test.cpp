@@ -180,7 +180,7 @@ TEST_F(InstallTest, TheInstalledReadmeIsTheUsersHalfWithItsLinks) {
     EXPECT_NE(readme.find(part), std::string::npos) << part;
   }
   for (const char* developers :
-       {"For developers", "scripts/test.sh", "## Layout", "<!--"}) {
+       {"For developers", "scripts/", "## Layout", "<!--"}) {
     EXPECT_EQ(readme.find(developers), std::string::npos) << developers;
   }
   EXPECT_NE(readme.find("](screenshot.png)"), std::string::npos);

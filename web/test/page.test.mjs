@@ -595,3 +595,104 @@ test('a screen reader reads the letter page by page', kTimeout, async () => {
   assert.equal(await spoken(), '');
   await page.close();
 });
+
+// A German greeting: its titles, its letter in code page 437.
+function germanGreeting() {
+  const folder = join(work, 'gruss');
+  mkdirSync(folder, {recursive: true});
+  for (const name of kDataFiles) copyFileSync(join(dataDir, name), join(folder, name));
+  writeFileSync(join(folder, 'TITLES.TXT'), 'Frohe Festtage!\r\nFrohe Weihnachten!\r\n');
+  writeFileSync(join(folder, 'LETTER.TXT'), Buffer.from(
+      'Liebe Freunde,\r\n\r\nwir w\x81nschen euch frohe\r\nWeihnachten und ein gutes\r\n' +
+      'neues Jahr.\r\n\x1a', 'latin1'));
+  return folder;
+}
+
+test('a German greeting\'s page opens on its titles and its still, in German', kTimeout, async () => {
+  const folder = germanGreeting();
+  const {page, errors} = await openPageFile(folder, 'gruss.html');
+  const bytes = readFileSync(join(work, 'gruss.html'));
+  execFileSync(renderProgram, ['--quiet', '--data', folder, join(work, 'gruss2.html')]);
+  assert.ok(bytes.equals(readFileSync(join(work, 'gruss2.html'))), 'the same bytes');
+  await waitForState(page, 'ready');
+  assert.equal(await page.title(), 'Frohe Festtage!');
+  assert.equal(await page.getAttribute('html', 'lang'), 'de');
+  assert.equal(await page.textContent('#card h1'), 'Frohe Festtage!');
+  assert.equal(await page.textContent('#card-greeting'), 'Frohe Weihnachten!');
+  assert.equal(await page.getAttribute('meta[property="og:title"]', 'content'),
+               'Frohe Festtage!');
+  assert.equal(await page.getAttribute('meta[property="og:description"]', 'content'),
+               'Frohe Weihnachten!');
+  assert.equal(await page.$('meta[property="og:image"]'), null);
+  assert.equal(await page.textContent('#prompt'),
+               'Klicken, tippen oder eine Taste drücken zum Start.');
+  // The still: the opening picture and the banner side by side, 320x240
+  // each with 8 black columns between, under the title.
+  const still = await page.$eval('#still', image => {
+    const canvas = document.createElement('canvas');
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const gap = context.getImageData(320, 0, 8, canvas.height).data;
+    const colours = new Set();
+    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < rgba.length; i += 4) {
+      colours.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
+    }
+    const box = image.getBoundingClientRect();
+    const title = document.getElementById('card-title').getBoundingClientRect();
+    return {width: canvas.width, height: canvas.height,
+            gapLit: gap.some((value, i) => i % 4 !== 3 && value !== 0),
+            colours: colours.size, below: box.top >= title.bottom,
+            shown: box.width > 0};
+  });
+  assert.deepEqual(still, {width: 648, height: 240, gapLit: false,
+                           colours: still.colours, below: true, shown: true});
+  assert.ok(still.colours > 16, `${still.colours} colours`);
+  const visibleButtons = () => page.$$eval('#controls button',
+      buttons => buttons.filter(b => b.offsetParent !== null).map(b => b.textContent));
+  await page.click('#screen');
+  await stepTo(page, 0.5 * kSecond);
+  assert.deepEqual(await visibleButtons(), ['Ende', 'Pause', 'Vollbild']);
+  await page.click('#pause');
+  assert.equal(await page.textContent('#pause'), 'Fortsetzen');
+  await page.click('#pause');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  assert.deepEqual(await visibleButtons(),
+                   ['Seite zurück', 'Seite vor', 'Weiter', 'Pause', 'Vollbild']);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('without JavaScript a page is its card: titles, still, letter, closing text', kTimeout, async () => {
+  const folder = germanGreeting();
+  const file = join(work, 'ohne.html');
+  execFileSync(renderProgram, ['--quiet', '--data', folder, file]);
+  const context = await browser.newContext({javaScriptEnabled: false});
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(file).href);
+  assert.ok(!(await page.isVisible('#app')));
+  assert.equal(await page.textContent('noscript h1'), 'Frohe Festtage!');
+  assert.equal(await page.textContent('noscript p'), 'Frohe Weihnachten!');
+  assert.ok(await page.$eval('#still-card', image => image.complete &&
+                                                     image.naturalWidth === 648));
+  const texts = await page.$$eval('noscript pre', pres => pres.map(p => p.textContent));
+  assert.equal(texts[0], 'Liebe Freunde,\n\nwir wünschen euch frohe\nWeihnachten und ein gutes\nneues Jahr.');
+  const finale = readFileSync(join(dataDir, 'FINALE.TXT'));
+  assert.ok(texts[1].length > 0 && finale.length > 0);
+  assert.equal(texts[1].split('\n').length,
+               finale.toString('latin1').replace(/(\r\n)+$/, '').split('\r\n').length);
+  await context.close();
+});
+
+test('every page carries the licences of its fonts', kTimeout, async () => {
+  const page = readFileSync(join(work, 'gruss.html'), 'utf8');
+  const comment = page.slice(page.indexOf('<!--') + 4, page.indexOf('-->'));
+  for (const licence of ['OFL-blankenburg.txt', 'OFL-unifont.txt']) {
+    const text = readFileSync(join(dataDir, licence), 'utf8');
+    assert.ok(comment.includes(text), licence);
+  }
+  assert.ok(page.indexOf('<!--') < page.indexOf('<html'));
+});

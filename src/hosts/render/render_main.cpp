@@ -16,8 +16,10 @@
 
 #include "cli/data_folder.h"
 #include "hosts/render/key_script.h"
+#include "hosts/render/page_card_maker.h"
 #include "hosts/render/render_summary.h"
 #include "hosts/render/renderer.h"
+#include "outputs/page/language_guess.h"
 #include "outputs/page/page_file.h"
 #include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
@@ -58,6 +60,8 @@ constexpr const char* kHelpRest =
     "                   draws: the opening picture, the zoom's end, the\n"
     "                   banner, the letter's first page, the globe's title\n"
     "                   and the closing text, each labelled\n"
+    "  --lang TAG       the language of a page's words and of its <html lang>\n"
+    "                   (de, pt-BR; default: guessed from the letter)\n"
     "  --quiet          no closing text on standard output, and no line on\n"
     "                   standard error naming what was written\n"
     "  --loop           a GIF that plays forever\n"
@@ -131,6 +135,9 @@ void RefuseMismatchedOptions(const CommandLine& line,
     }
     if (!options.autoplay) throw UsageError{"--no-autoplay" + refused};
   }
+  if (line.Value("--lang") && format.need != OutputNeed::kBrowserPlayer) {
+    throw UsageError{"--lang is for a page output (.html)"};
+  }
   if (line.Value("--scale") && !format.scaled) {
     throw UsageError{"--scale is for a " + OutputNouns(&OutputFormat::scaled) +
                      " output"};
@@ -166,6 +173,13 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
   if (auto budget = line.Value("--heap-budget")) {
     options->heap_budget =
         ParseWholeNumber("--heap-budget", *budget, 0, 1000000);
+  }
+  if (auto lang = line.Value("--lang")) {
+    if (!IsLanguageTag(*lang)) {
+      throw UsageError{"--lang \"" + *lang +
+                       "\": expected a language tag such as de or pt-BR"};
+    }
+    options->lang = *lang;
   }
   if (auto data = line.Value("--data")) {
     std::error_code ec;
@@ -260,8 +274,9 @@ PageData ReadPageData(const fs::path& folder) {
 // A page file: the browser player with the data folder's files.
 int WritePage(StagedOutput& staged, const RenderOptions& options,
               const std::optional<WebPlayer>& player, std::ostream& err) {
-  const std::optional<std::string> page =
-      MakePageFile(*player, ReadPageData(options.data_dir));
+  const PageData data = ReadPageData(options.data_dir);
+  const std::optional<std::string> page = MakePageFile(
+      *player, data, MakePageCard(data, options.data_dir, options.lang));
   if (!page) throw RenderError{"this browser player's page cannot be filled"};
   if (const std::string why =
           WriteFileBytes(staged.temporary(), O_TRUNC, *page);
@@ -394,8 +409,8 @@ std::optional<RenderOptions> ParseRenderCommandLine(
   // --heap-budget N is left out of the help: a test aid that lets the
   // show's out-of-memory ends be tried from outside.
   for (const char* name :
-       {"--keys", "--from", "--to", "--data", "--fps", "--scale",
-        "--finale-seconds", "--heap-budget", "--preview"}) {
+        {"--keys", "--from", "--to", "--data", "--lang", "--fps", "--scale",
+         "--finale-seconds", "--heap-budget", "--preview"}) {
     line.AddValue(name, "VALUE");
   }
   bool no_autoplay = false;

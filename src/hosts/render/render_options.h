@@ -31,6 +31,8 @@ struct RenderOptions {
   std::optional<Nanos> to;
   // Where the show's files are; empty: found as the front ends find it.
   std::filesystem::path data_dir;
+  // A page's language tag (--lang); empty: guessed from the letter.
+  std::string lang;
 
   // How the output is written.
   bool quiet = false;  // no closing text on standard output

@@ -10,7 +10,6 @@
 namespace yule {
 namespace {
 
-constexpr OutputSize kTileSize{2};
 constexpr int kColumns = 3;
 constexpr int kGap = 8;
 
@@ -45,12 +44,12 @@ class MomentSink : public FrameSink {
   std::int64_t frames_ = 0;
 };
 
-// The stills in rows of kColumns, each at kTileSize, black between.
-RgbPicture Arrange(const std::vector<Picture>& stills) {
+// The stills in rows of kColumns, each at `tile_size`, black between.
+RgbPicture Arrange(const std::vector<Picture>& stills, OutputSize tile_size) {
   const int columns = std::min<int>(kColumns, static_cast<int>(stills.size()));
   const int rows = (static_cast<int>(stills.size()) + kColumns - 1) / kColumns;
-  const int tile_width = kTileSize.width();
-  const int tile_height = kTileSize.height();
+  const int tile_width = tile_size.width();
+  const int tile_height = tile_size.height();
   RgbPicture picture;
   picture.width = columns * tile_width + (columns - 1) * kGap;
   picture.height = rows * tile_height + (rows - 1) * kGap;
@@ -59,7 +58,7 @@ RgbPicture Arrange(const std::vector<Picture>& stills) {
   std::vector<std::uint8_t> tile(static_cast<std::size_t>(tile_width) *
                                  tile_height * 3);
   for (std::size_t i = 0; i < stills.size(); ++i) {
-    ScaleToRgb(stills[i].pixels, ExpandPalette(stills[i].dac), kTileSize, tile);
+    ScaleToRgb(stills[i].pixels, ExpandPalette(stills[i].dac), tile_size, tile);
     const int left = static_cast<int>(i % kColumns) * (tile_width + kGap);
     const int top = static_cast<int>(i / kColumns) * (tile_height + kGap);
     for (int y = 0; y < tile_height; ++y) {
@@ -77,7 +76,7 @@ RgbPicture Arrange(const std::vector<Picture>& stills) {
 }  // namespace
 
 RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
-                          std::span<const Nanos> moments) {
+                          std::span<const Nanos> moments, int scale) {
   if (moments.empty()) throw RenderError{"no moment to show"};
   RenderOptions options;
   options.data_dir = data_dir;
@@ -91,7 +90,7 @@ RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
     throw RenderError{"the show ended with exit code " +
                       std::to_string(outcome.exit_code) + ": " + err.str()};
   }
-  return Arrange(sink.stills());
+  return Arrange(sink.stills(), OutputSize{scale});
 }
 
 }  // namespace yule

@@ -25,12 +25,17 @@ inline constexpr std::array<Nanos, 6> kPosterMoments = {
     3'000 * kMillisecond,  4'500 * kMillisecond,  20'850 * kMillisecond,
     22'000 * kMillisecond, 37'500 * kMillisecond, 42'500 * kMillisecond};
 
+// The still a page opens on: the opening picture and the banner.
+inline constexpr std::array<Nanos, 2> kCardMoments = {3'000 * kMillisecond,
+                                                      22'000 * kMillisecond};
+
 // The show played headless from `data_dir` (the letter paged through as
 // yule-render does), and the picture on the display at each moment, each
-// enlarged to 640x480 as the window shows it, in rows of three with a
-// black gap between. Throws RenderError.
+// at `scale` times 320x240 (2: 640x480, as the window shows it), in rows of
+// three with a black gap between. Throws RenderError.
 RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
-                          std::span<const Nanos> moments = kPosterMoments);
+                          std::span<const Nanos> moments = kPosterMoments,
+                          int scale = 2);
 
 }  // namespace yule
 

@@ -57,16 +57,83 @@ bool ReplaceOnce(std::string& page, std::string_view marker,
   return true;
 }
 
-// The policy's content in the page's meta element.
-bool ReplacePolicy(std::string& page, const std::string& policy) {
-  const std::size_t meta = page.find("http-equiv=\"Content-Security-Policy\"");
-  if (meta == std::string::npos) return false;
-  const std::size_t begin = page.find("content=\"", meta);
-  if (begin == std::string::npos) return false;
-  const std::size_t end = page.find('"', begin + 9);
-  if (end == std::string::npos) return false;
-  page.replace(begin + 9, end - begin - 9, policy);
+// Sets `attribute` of the element that `anchor` (once in `page`) begins.
+bool SetAttribute(std::string& page, std::string_view anchor,
+                  std::string_view attribute, std::string_view value) {
+  const std::size_t at = page.find(anchor);
+  if (at == std::string::npos ||
+      page.find(anchor, at + anchor.size()) != std::string::npos) {
+    return false;
+  }
+  const std::string quoted = std::string(attribute) + "=\"";
+  const std::size_t begin = page.find(quoted, at);
+  const std::size_t close = page.find('>', at);
+  if (begin == std::string::npos || begin > close) return false;
+  const std::size_t end = page.find('"', begin + quoted.size());
+  page.replace(begin + quoted.size(), end - begin - quoted.size(), value);
   return true;
+}
+
+// What stands between `open` (once in `page`) and the next `close`.
+bool SetContent(std::string& page, std::string_view open,
+                std::string_view close, std::string_view content) {
+  const std::size_t at = page.find(open);
+  if (at == std::string::npos ||
+      page.find(open, at + open.size()) != std::string::npos) {
+    return false;
+  }
+  const std::size_t end = page.find(close, at + open.size());
+  if (end == std::string::npos) return false;
+  page.replace(at + open.size(), end - at - open.size(), content);
+  return true;
+}
+
+// The element that `anchor` (once in `page`) is in, and its line's end.
+bool RemoveElement(std::string& page, std::string_view anchor) {
+  const std::size_t at = page.find(anchor);
+  if (at == std::string::npos) return false;
+  const std::size_t begin = page.rfind('<', at);
+  std::size_t end = page.find('>', at);
+  if (begin == std::string::npos || end == std::string::npos) return false;
+  if (end + 1 < page.size() && page[end + 1] == '\n') ++end;
+  page.erase(begin, end + 1 - begin);
+  return true;
+}
+
+// The licences as a comment, word for word: only what would end it early
+// ("-->", "--!>") or open another ("<!--") is broken up.
+std::string LicenceComment(std::string text) {
+  for (const std::string_view mark : {"-->", "--!>", "<!--"}) {
+    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos;) {
+      text.insert(at + 1, " ");
+    }
+  }
+  return "<!--\n" + text + "-->\n";
+}
+
+// The page's card, titles and language, its <noscript> card and the
+// licences. A data: URL is no picture a link preview fetches, so the page
+// names none as og:image.
+bool FillCard(std::string& page, const PageCard& card,
+              const std::string& licences) {
+  const std::string title = EscapeHtml(card.title);
+  const std::string greeting = EscapeHtml(card.greeting);
+  return ReplaceOnce(page, "<!doctype html>\n",
+                     "<!doctype html>\n" + LicenceComment(licences)) &&
+         SetAttribute(page, "<html", "lang", card.lang) &&
+         SetContent(page, "<title>", "</title>", title) &&
+         SetAttribute(page, "name=\"description\"", "content", greeting) &&
+         SetAttribute(page, "property=\"og:title\"", "content", title) &&
+         SetAttribute(page, "property=\"og:description\"", "content",
+                      greeting) &&
+         RemoveElement(page, "property=\"og:image\"") &&
+         RemoveElement(page, "property=\"og:image:alt\"") &&
+         SetContent(page, "<h1 id=\"card-title\">", "</h1>", title) &&
+         ReplaceOnce(page, "<p id=\"card-greeting\" hidden></p>",
+                     "<p id=\"card-greeting\">" + greeting + "</p>" +
+                         StillImage(card, "still")) &&
+         SetContent(page, "<noscript>", "</noscript>",
+                    "\n" + NoScriptCard(card));
 }
 
 }  // namespace
@@ -85,16 +152,20 @@ std::optional<WebPlayer> FindWebPlayer(const std::vector<fs::path>& places) {
     auto style = ReadWhole(folder / "yule.css");
     auto module = ReadWhole(folder / "yule.js");
     auto wasm = ReadWhole(folder / "yule.wasm");
-    if (page && script && style && module && wasm) {
-      return WebPlayer{std::move(*page), std::move(*script), std::move(*style),
-                       std::move(*module), std::move(*wasm)};
+    auto blankenburg = ReadWhole(folder / "OFL-blankenburg.txt");
+    auto unifont = ReadWhole(folder / "OFL-unifont.txt");
+    if (page && script && style && module && wasm && blankenburg && unifont) {
+      return WebPlayer{std::move(*page),  std::move(*script),
+                       std::move(*style), std::move(*module),
+                       std::move(*wasm),  *blankenburg + "\n" + *unifont};
     }
   }
   return std::nullopt;
 }
 
 std::optional<std::string> MakePageFile(const WebPlayer& player,
-                                        const PageData& data) {
+                                        const PageData& data,
+                                        const PageCard& card) {
   const std::string style = Inline(player.style);
   const std::string embedded = EmbeddedData(player, data);
   const std::string script = Inline(player.script);
@@ -107,14 +178,16 @@ std::optional<std::string> MakePageFile(const WebPlayer& player,
       "'none'; form-action 'none'";
   std::string page = player.page;
   const bool filled =
+      FillCard(page, card, player.licences) &&
+      SetAttribute(page, "http-equiv=\"Content-Security-Policy\"", "content",
+                   policy) &&
       ReplaceOnce(page, "<link rel=\"stylesheet\" href=\"yule.css\">",
                   "<style>" + style + "</style>") &&
       ReplaceOnce(page, "<script src=\"yule-page.js\"></script>",
                   "<script>" + embedded + "</script>\n<script>" + script +
                       "</script>") &&
       ReplaceOnce(page, "<script src=\"yule.js\"></script>",
-                  "<script>" + module + "</script>") &&
-      ReplacePolicy(page, policy);
+                  "<script>" + module + "</script>");
   if (!filled) return std::nullopt;
   return page;
 }

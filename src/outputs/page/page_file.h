@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/data_folder.h"
+#include "outputs/page/page_card.h"
 
 namespace yule {
 
@@ -19,6 +20,9 @@ struct WebPlayer {
   std::string style;   // yule.css
   std::string module;  // yule.js
   std::string wasm;    // yule.wasm
+  // The licences of the fonts the page draws with, which every copy of it
+  // carries: OFL-blankenburg.txt and OFL-unifont.txt, one after the other.
+  std::string licences;
 };
 
 // The folders the player may be in, in order: share/yule/web beside the
@@ -36,10 +40,12 @@ using PageData = std::vector<std::pair<std::string, std::string>>;
 // One self-contained HTML file that plays the show from anywhere (a double
 // click, a mail attachment, any server): the style, the scripts, the module
 // and the data files inlined, and a Content-Security-Policy that allows
-// exactly those inline parts and fetches nothing. Nullopt when the page is
-// not one this program knows how to fill.
+// exactly those inline parts and fetches nothing; it opens on `card`, in
+// its language, and shows it without JavaScript too. Nullopt when the page
+// is not one this program knows how to fill.
 std::optional<std::string> MakePageFile(const WebPlayer& player,
-                                        const PageData& data);
+                                        const PageData& data,
+                                        const PageCard& card);
 
 }  // namespace yule
 

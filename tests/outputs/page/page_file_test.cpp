@@ -5,9 +5,11 @@
 #include <string>
 
 #include "hosts/render/decoders.h"
+#include "hosts/render/page_card_maker.h"
 #include "hosts/render/render_main.h"
 #include "hosts/render/render_runner.h"
 #include "outputs/page/base64.h"
+#include "outputs/page/language_guess.h"
 #include "outputs/page/sha256.h"
 #include "support/file_size_limit.h"
 #include "support/test_machine.h"
@@ -55,16 +57,31 @@ TEST(Sha256Test, TheStandardVectors) {
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
+// The places of the page that a page file fills, and no more.
 constexpr char kTemplate[] =
+    "<!doctype html>\n"
+    "<html lang=\"en\">\n"
     "<meta http-equiv=\"Content-Security-Policy\"\n"
     "      content=\"default-src 'self'\">\n"
+    "<title>yule</title>\n"
+    "<meta name=\"description\" content=\"A show\">\n"
+    "<meta property=\"og:title\" content=\"yule\">\n"
+    "<meta property=\"og:description\" content=\"A show\">\n"
+    "<meta property=\"og:image\" content=\"yule.png\">\n"
+    "<meta property=\"og:image:alt\" content=\"The box\">\n"
     "<link rel=\"stylesheet\" href=\"yule.css\">\n"
+    "<noscript><p>yule</p></noscript>\n"
+    "<h1 id=\"card-title\">yule</h1><p id=\"card-greeting\" hidden></p>\n"
     "<script src=\"yule-page.js\"></script>\n"
     "<script src=\"yule.js\"></script>\n";
 
 WebPlayer FakePlayer() {
-  return WebPlayer{kTemplate, "page();", "body{}", "module('</script>');",
-                   std::string("\0asm", 4)};
+  return WebPlayer{kTemplate,
+                   "page();",
+                   "body{}",
+                   "module('</script>');",
+                   std::string("\0asm", 4),
+                   "OFL --> 1.1\n"};
 }
 
 std::string HashOf(const std::string& text) {
@@ -74,13 +91,31 @@ std::string HashOf(const std::string& text) {
          "'";
 }
 
+PageCard GermanCard() {
+  PageCard card;
+  card.lang = "de";
+  card.title = "Frohe <Feste> & \"mehr\"";
+  card.greeting = "Frohe Weihnachten!";
+  card.letter = "Liebe Leute,\n\n<b>";
+  card.closing = "Tsch\xc3\xbc\xc3\x9f";
+  card.still_png = "PNG";
+  return card;
+}
+
 TEST(PageFileTest, EverythingIsInlinedAndThePolicyNamesIt) {
-  const auto page = MakePageFile(FakePlayer(), {{"LETTER.TXT", "Hi\r\n"}});
+  const auto page =
+      MakePageFile(FakePlayer(), {{"LETTER.TXT", "Hi\r\n"}}, GermanCard());
   ASSERT_TRUE(page.has_value());
   const std::string embedded =
       "window.yuleEmbedded = {module: \"AGFzbQ==\", files: {\"LETTER.TXT\": "
       "\"SGkNCg==\", }};";
+  const std::string title = "Frohe &lt;Feste&gt; &amp; &quot;mehr&quot;";
+  const std::string still =
+      "src=\"data:image/png;base64,UE5H\" alt=\"" + title + "\">";
   EXPECT_EQ(*page,
+            "<!doctype html>\n"
+            "<!--\nOFL - -> 1.1\n-->\n"
+            "<html lang=\"de\">\n"
             "<meta http-equiv=\"Content-Security-Policy\"\n"
             "      content=\"default-src 'none'; script-src " +
                 HashOf(embedded) + " " + HashOf("page();") + " " +
@@ -88,7 +123,32 @@ TEST(PageFileTest, EverythingIsInlinedAndThePolicyNamesIt) {
                 " 'wasm-unsafe-eval'; style-src " + HashOf("body{}") +
                 "; img-src data:; connect-src 'none'; object-src 'none'; "
                 "base-uri 'none'; form-action 'none'\">\n"
+                "<title>" +
+                title +
+                "</title>\n"
+                "<meta name=\"description\" content=\"Frohe Weihnachten!\">\n"
+                "<meta property=\"og:title\" content=\"" +
+                title +
+                "\">\n"
+                "<meta property=\"og:description\" "
+                "content=\"Frohe Weihnachten!\">\n"
                 "<style>body{}</style>\n"
+                "<noscript>\n<h1>" +
+                title +
+                "</h1>\n"
+                "<p>Frohe Weihnachten!</p>\n"
+                "<img id=\"still-card\" " +
+                still +
+                "\n"
+                "<pre>Liebe Leute,\n\n&lt;b&gt;</pre>\n"
+                "<pre>Tsch\xc3\xbc\xc3\x9f</pre>\n</noscript>\n"
+                "<h1 id=\"card-title\">" +
+                title +
+                "</h1>"
+                "<p id=\"card-greeting\">Frohe Weihnachten!</p>"
+                "<img id=\"still\" " +
+                still +
+                "\n"
                 "<script>" +
                 embedded +
                 "</script>\n"
@@ -96,10 +156,81 @@ TEST(PageFileTest, EverythingIsInlinedAndThePolicyNamesIt) {
                 "<script>module('<\\/script>');</script>\n");
 }
 
+TEST(LanguageGuessTest, TheLettersOfEachLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Dear friends, a merry Christmas to all of you and yours.", "en"},
+      {"Liebe Freunde, wir wünschen euch frohe Weihnachten und ein "
+       "gutes Jahr.",
+       "de"},
+      {"Chers amis, nous vous souhaitons un joyeux Noël et une "
+       "bonne année.",
+       "fr"},
+      {"Queridos amigos, os deseamos feliz Navidad y un próspero "
+       "año nuevo.",
+       "es"},
+      {"Cari amici, vi auguriamo buon Natale e felice anno nuovo a tutti.",
+       "it"},
+      {"Lieve vrienden, wij wensen jullie prettige kerstdagen en een "
+       "gelukkig nieuwjaar.",
+       "nl"},
+      {"Drodzy przyjaciele, wesołych świąt i "
+       "szczęśliwego nowego roku dla was.",
+       "pl"},
+      {"Milí přátelé, veselé "
+       "Vánoce a šťastný nový rok "
+       "vám přejeme.",
+       "cs"},
+      {"Queridos amigos, boas festas e um feliz ano novo para todos "
+       "vocês.",
+       "pt"},
+      {"Kära vänner, vi önskar er en god jul och "
+       "ett gott nytt år.",
+       "sv"},
+      {"Дорогие "
+       "друзья, с "
+       "Рождест"
+       "вом и с Но"
+       "вым годо"
+       "м вас!",
+       "ru"},
+      {"Αγαπητο"
+       "ί φίλοι, κ"
+       "αλά χρισ"
+       "τούγενν"
+       "α και καλ"
+       "ή χρονιά "
+       "σας.",
+       "el"},
+      {"12345 !!!", "en"},
+  };
+  for (const auto& [letter, lang] : cases) {
+    EXPECT_EQ(GuessLanguage(letter), lang) << letter;
+  }
+}
+
+TEST(LanguageGuessTest, LanguageTags) {
+  for (const char* tag : {"de", "pt-BR", "sr-Latn-RS", "gsw"}) {
+    EXPECT_TRUE(IsLanguageTag(tag)) << tag;
+  }
+  for (const char* tag :
+       {"", "d", "deutsch", "pt-", "-de", "de--x", "dé", "de_AT", "de-\"x"}) {
+    EXPECT_FALSE(IsLanguageTag(tag)) << tag;
+  }
+}
+
+TEST(DosTextLinesTest, LinesAsTheScreenShowsThem) {
+  EXPECT_EQ(
+      DosTextLines("Frohe Feste!  \r\nGr\x81\xe1"
+                   "e\rzwei\n\nend\x1a"
+                   "after"),
+      (std::vector<std::string>{"Frohe Feste!", "Grüße", "zwei", "", "end"}));
+  EXPECT_EQ(DosTextLines(""), std::vector<std::string>{});
+}
+
 TEST(PageFileTest, APageWithoutItsPlacesIsRefused) {
   WebPlayer player = FakePlayer();
   player.page = "<script src=\"yule.js\"></script>";
-  EXPECT_FALSE(MakePageFile(player, {}).has_value());
+  EXPECT_FALSE(MakePageFile(player, {}, GermanCard()).has_value());
 }
 
 class PageOutputTest : public ::testing::Test {
@@ -111,7 +242,9 @@ class PageOutputTest : public ::testing::Test {
           {"yule-page.js", "page();"},
           {"yule.css", "body{}"},
           {"yule.js", "module();"},
-          {"yule.wasm", "\1\2\3"}}) {
+          {"yule.wasm", "\1\2\3"},
+          {"OFL-blankenburg.txt", "OFL 1"},
+          {"OFL-unifont.txt", "OFL 2"}}) {
       player_.Write(name, bytes);
     }
   }
@@ -140,6 +273,40 @@ TEST_F(PageOutputTest, APageIsTheSameFromRunToRunAndNamesNoFolder) {
             std::string::npos);
   EXPECT_EQ(pages[0].find(data_.path().string()), std::string::npos);
   EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{"card.html"});
+}
+
+// A German greeting's page opens on its titles and its still, in German.
+TEST_F(PageOutputTest, AGreetingsPageCarriesItsCard) {
+  data_.Write("TITLES.TXT", "Frohe Festtage!\r\nFrohe Weihnachten!\r\n");
+  data_.Write("LETTER.TXT",
+              "Liebe Freunde,\r\nwir w\x81nschen euch frohe Weihnachten "
+              "und ein gutes Jahr.\r\n\x1a");
+  const auto result =
+      RunRender(data_.path(), {(out_.path() / "karte.html").string()},
+                WithPlayer(player_.path()));
+  ASSERT_EQ(result.code, 0) << result.err;
+  const std::string page = ReadFileBytes(out_.path() / "karte.html");
+  for (const char* part :
+       {"<!--\nOFL 1\nOFL 2-->\n<html lang=\"de\">",
+        "<title>Frohe Festtage!</title>",
+        "<meta property=\"og:title\" content=\"Frohe Festtage!\">",
+        "<meta property=\"og:description\" content=\"Frohe Weihnachten!\">",
+        "<h1 id=\"card-title\">Frohe Festtage!</h1>",
+        "<img id=\"still\" src=\"data:image/png;base64,iVBORw0KGgo",
+        "<pre>Liebe Freunde,\nwir w\xc3\xbcnschen euch"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(page.find("og:image"), std::string::npos);
+}
+
+TEST_F(PageOutputTest, LangNamesThePagesLanguage) {
+  const auto result = RunRender(
+      data_.path(), {"--lang", "sv", (out_.path() / "kort.html").string()},
+      WithPlayer(player_.path()));
+  ASSERT_EQ(result.code, 0) << result.err;
+  const std::string page = ReadFileBytes(out_.path() / "kort.html");
+  EXPECT_NE(page.find("<html lang=\"sv\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>Christmas Greetz!</title>"), std::string::npos);
 }
 
 // As on a full disk: the system's reason, and nothing left.
