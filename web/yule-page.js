@@ -15,12 +15,34 @@
   // Keys the show has not taken yet; more are dropped, as a full BIOS buffer
   // drops them.
   const kMaxQueuedKeys = 64;
-  const kStartLine = 'Click, tap or press a key to start.';
+  // The page's words, in one place: each button's text and, where the text
+  // is a key's name, the name a screen reader says (it starts with the text).
+  const kWords = {
+    start: 'Click, tap or press a key to start.',
+    pageUp: ['PgUp', 'PgUp: the letter\'s page before'],
+    pageDown: ['PgDn', 'PgDn: the letter\'s next page'],
+    goOn: ['Go on', 'Go on: leave the letter, the show goes on'],
+    end: ['End', 'End the show, through its closing text'],
+    pause: ['Pause'],
+    fullscreen: ['Fullscreen'],
+    again: ['Play again'],
+  };
+  // The show's own titles, read out when they appear: the banner's and the
+  // closing greeting's, each replaced by its line of TITLES.TXT.
+  const kShowTitles = ['Christmas Greetz!', 'Merry Christmas!'];
+  const kTitleScenes = ['banner', 'greeting'];
+  // Code page 437 from 0x80 on, for the titles as text.
+  const kCp437High =
+      'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
+      '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
   // How long the text screen stays before the page's closing text, unless a
   // key or a tap ends it first.
   const kTextScreenMs = 5000;
   // Fullscreen is the picture alone once the viewer leaves it be this long.
   const kIdleMs = 2000;
+  // The text screen's least width on the page (CSS px): 25 rows of 12 px;
+  // nor is it ever shrunk below its 720 pixels across.
+  const kMinTextWidth = 400;
 
   // A page file made by yule-render carries the module and the show's files
   // itself, and fetches nothing.
@@ -37,6 +59,9 @@
   const textCanvas = $('text-frame');
   const textContext = textCanvas.getContext('2d', {alpha: false});
   const textImage = textContext.createImageData(720, 400);
+  // The picture enlarged by whole factors, before the screen's last blend.
+  const blocks = $('blocks');
+  const blockContext = blocks.getContext('2d', {alpha: false});
   const prompt = $('prompt');
   const notes = $('notes');
 
@@ -64,6 +89,7 @@
     paused: false,
     idleTimer: 0,
     scenes: [],
+    letterLines: [],  // the letter's page as last shown
     startedAt: 0,
     firstPaintAt: 0,
     paints: 0,
@@ -100,6 +126,53 @@
       });
     },
   };
+
+  // The state shows on the body, for the buttons that act only in some.
+  function setState(state) {
+    page.state = state;
+    document.body.dataset.state = state;
+  }
+
+  // Out of sight while the show plays, and still read as the page's heading.
+  function showCard(shown) {
+    $('card').classList.toggle('spoken', !shown);
+  }
+
+  function labelButtons(words) {
+    for (const button of document.querySelectorAll('button[data-word]')) {
+      const [text, label] = words[button.dataset.word];
+      button.textContent = text;
+      if (label) button.setAttribute('aria-label', label);
+    }
+  }
+
+  // The show's titles as they appear: from TITLES.TXT where it has a line.
+  function titleOf(scene) {
+    const index = kTitleScenes.indexOf(scene);
+    if (index < 0) return '';
+    const bytes = page.dropped.get('TITLES.TXT') || page.files.get('TITLES.TXT');
+    const lines = bytes ? cp437Text(bytes).split('\x1a')[0].split(/\r?\n/) : [];
+    return (lines[index] || '').trimEnd() || kShowTitles[index];
+  }
+
+  function cp437Text(bytes) {
+    return Array.from(bytes, b => (b < 0x80 ? String.fromCharCode(b) :
+                                              kCp437High[b - 0x80])).join('');
+  }
+
+  // What a screen reader is told of a new page of the letter: after a move by
+  // one line, only the line that came in; else the whole page.
+  function newLetterText(lines) {
+    const now = lines.split('\n').slice(0, -1);
+    const was = page.letterLines;
+    page.letterLines = now;
+    const same = (a, b) => a.length === b.length && a.every((l, i) => l === b[i]);
+    if (was.length === now.length && now.length > 1) {
+      if (same(now.slice(0, -1), was.slice(1))) return now[now.length - 1] + '\n';
+      if (same(now.slice(1), was.slice(0, -1))) return now[0] + '\n';
+    }
+    return lines;
+  }
 
   function status() {
     return {
@@ -158,7 +231,7 @@
     },
     // The letter's page as text, for the live region a screen reader reads.
     text(lines) {
-      $('letter-text').textContent = lines;
+      $('letter-text').textContent = newLetterText(lines);
     },
     // The text screen, 720x400 R, G, B, A bytes at `address`.
     textScreen(address) {
@@ -168,7 +241,11 @@
       page.hasText = true;
     },
     scene(name, ns) {
-      if (name !== 'letter') $('letter-text').textContent = '';
+      if (name !== 'letter') {
+        $('letter-text').textContent = '';
+        page.letterLines = [];
+      }
+      $('title-text').textContent = titleOf(name);
       document.body.dataset.scene = name;
       page.scenes.push({name, ns});
     },
@@ -177,13 +254,14 @@
       putFrame();
       page.exitCode = code;
       document.body.dataset.scene = '';
+      $('title-text').textContent = '';
       $('closing-text').textContent = text;
       setPaused(false);
       const error = $('error');
       error.textContent = errors.trim();
       error.hidden = error.textContent === '';
       if (page.hasText) {
-        page.state = 'text';
+        setState('text');
         fitScreen();
         drawScreen();
         page.textTimer = setTimeout(showClosing, kTextScreenMs);
@@ -198,7 +276,9 @@
   // and read out, and "play again".
   function showClosing() {
     clearTimeout(page.textTimer);
-    page.state = 'ended';
+    setState('ended');
+    fitScreen();
+    $('stage').scrollTo(0, 0);
     $('closing').hidden = false;
     // From its top: the button is at the end of a long text.
     $('closing').scrollTop = 0;
@@ -212,27 +292,43 @@
         {canvas: $('frame'), width: 320, height: 200};
   }
 
-  // The screen canvas holds the frame enlarged by the smallest whole factors
-  // that cover its box in device pixels, each pixel a sharp block; the
-  // browser then shrinks that to the 4:3 box by less than half, which blends
-  // only at block edges (pixelated scaling at a fractional factor gives
-  // uneven rows, and a linear stretch of one block a pixel blurs them all).
+  // The screen canvas is the 4:3 box in device pixels, drawn as the
+  // window's sharp look draws: the frame enlarged by the smallest whole
+  // factors that cover the box, each pixel a sharp block, then shrunk to it
+  // by less than half with a linear blend, which mixes only the one pixel at
+  // a block's edge. The text screen is never under 12 px a row nor shrunk:
+  // on a narrow screen it is wider than the stage, which then pans.
   function fitScreen() {
     const {width, height} = source();
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.max(1, Math.ceil(canvas.clientWidth * ratio / width));
-    const down = Math.max(1, Math.ceil(canvas.clientHeight * ratio / height));
-    if (canvas.width === width * across && canvas.height === height * down) {
+    const stage = $('stage');
+    let boxWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    if (page.state === 'text') {
+      boxWidth = Math.max(boxWidth, kMinTextWidth, 720 / ratio);
+    }
+    const across = Math.max(1, Math.floor(boxWidth * ratio));
+    const down = Math.max(1, Math.floor(boxWidth * 3 / 4 * ratio));
+    canvas.style.width = across / ratio + 'px';
+    canvas.style.height = down / ratio + 'px';
+    const blocksAcross = width * Math.ceil(across / width);
+    const blocksDown = height * Math.ceil(down / height);
+    if (canvas.width === across && canvas.height === down &&
+        blocks.width === blocksAcross && blocks.height === blocksDown) {
       return;
     }
-    canvas.width = width * across;
-    canvas.height = height * down;
+    canvas.width = across;
+    canvas.height = down;
+    blocks.width = blocksAcross;
+    blocks.height = blocksDown;
     drawScreen();
   }
 
   function drawScreen() {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(source().canvas, 0, 0, canvas.width, canvas.height);
+    blockContext.imageSmoothingEnabled = false;
+    blockContext.drawImage(source().canvas, 0, 0, blocks.width, blocks.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(blocks, 0, 0, canvas.width, canvas.height);
   }
 
   // A view of the frame in the module's memory, made anew when the memory
@@ -280,9 +376,9 @@
   }
 
   function fail(message) {
-    page.state = 'failed';
+    setState('failed');
     prompt.textContent = message;
-    $('card').hidden = false;
+    showCard(true);
   }
 
   // The data folder: data/ beside the page, or ?data=DIR/ on this server.
@@ -340,8 +436,8 @@
     if (page.state !== 'loading' || !page.moduleReady || !page.dataReady) {
       return;
     }
-    page.state = 'ready';
-    prompt.textContent = kStartLine;
+    setState('ready');
+    prompt.textContent = kWords.start;
     if (page.wantStart) play();
   }
 
@@ -380,7 +476,7 @@
   }
 
   function play() {
-    page.state = 'playing';
+    setState('playing');
     page.keys.length = 0;
     page.scenes.length = 0;
     page.startedAt = performance.now();
@@ -390,7 +486,7 @@
     page.hasText = false;
     clearTimeout(page.textTimer);
     prompt.textContent = '';
-    $('card').hidden = true;
+    showCard(false);
     $('closing').hidden = true;
     fitScreen();
     const files = filesInModule();
@@ -419,7 +515,6 @@
     page.paused = paused;
     const button = $('pause');
     button.setAttribute('aria-pressed', String(paused));
-    button.textContent = paused ? 'Resume' : 'Pause';
     if (!paused && page.hiddenWakeUp && !document.hidden) {
       const wakeUp = page.hiddenWakeUp;
       page.hiddenWakeUp = null;
@@ -453,6 +548,13 @@
         event.key === 'F12' || (event.ctrlKey && event.shiftKey);
   }
 
+  // P or the Pause key, alone.
+  function isPauseKey(event) {
+    return event.key === 'Pause' ||
+        ((event.key === 'p' || event.key === 'P') && !event.altKey &&
+         !event.ctrlKey);
+  }
+
   function onKeyDown(event) {
     wake();
     if (event.altKey && event.key === 'Enter') {
@@ -460,8 +562,20 @@
       toggleFullscreen();
       return;
     }
+    // Tab moves between the page's buttons, and a focused button takes
+    // Enter and Space as its own press.
+    if (event.key === 'Tab') return;
+    if (event.target.closest && event.target.closest('button') &&
+        (event.key === 'Enter' || event.key === ' ')) {
+      return;
+    }
+    if (page.state === 'playing' && isPauseKey(event)) {
+      event.preventDefault();
+      setPaused(!page.paused);
+      return;
+    }
     if (page.state === 'ready' || page.state === 'loading') {
-      if (browserKeeps(event) || event.key === 'Tab') return;
+      if (browserKeeps(event)) return;
       event.preventDefault();
       requestStart();
       return;
@@ -530,6 +644,24 @@
     setTimeout(() => wakeUp(0), 0);
   }
 
+  // The buttons act only while the show plays; the others are hidden then.
+  function pressButton(button) {
+    if (page.state !== 'playing') return;
+    if (button.id === 'pause') {
+      setPaused(!page.paused);
+    } else if (button.id === 'end') {
+      queueKey('x', 'KeyX', 1);  // Alt-X, a quit key
+    } else if (button.dataset.key) {
+      queueKey(button.dataset.key, button.dataset.key, 0);
+    }
+  }
+
+  function onFullscreenChange() {
+    $('fullscreen').setAttribute('aria-pressed',
+                                 String(document.fullscreenElement !== null));
+    wake();
+  }
+
   function bindControls() {
     document.addEventListener('visibilitychange', onVisibilityChange);
     document.addEventListener('keydown', onKeyDown);
@@ -547,37 +679,30 @@
     canvas.addEventListener('click', onTap);
     canvas.addEventListener('dblclick', onDoubleClick);
     for (const button of document.querySelectorAll('#controls button')) {
-      // Pressed on pointer down, and never focused, so that a later Space or
-      // Enter goes to the show and not to the button.
+      if (button.id === 'fullscreen') continue;
+      // Pressed on pointer down and not focused by it, so that a later Space
+      // or Enter goes to the show; pressed by Enter or Space once Tab has
+      // focused it (a click of no pointer).
       button.addEventListener('mousedown', event => event.preventDefault());
       button.addEventListener('pointerdown', event => {
         event.preventDefault();
-        if (button.id === 'fullscreen') return;
-        if (page.state === 'playing' && button.id === 'pause') {
-          setPaused(!page.paused);
-          return;
-        }
-        if (page.state === 'ready' || page.state === 'loading') {
-          requestStart();
-          return;
-        }
-        if (button.id === 'end') {
-          queueKey('x', 'KeyX', 1);  // Alt-X, a quit key
-        } else if (button.dataset.key) {
-          queueKey(button.dataset.key, button.dataset.key, 0);
-        }
+        pressButton(button);
+      });
+      button.addEventListener('click', event => {
+        if (event.detail === 0) pressButton(button);
       });
     }
+    $('fullscreen').addEventListener('mousedown', event => event.preventDefault());
     $('fullscreen').addEventListener('click', toggleFullscreen);
     $('again').addEventListener('click', () => {
       if (page.state === 'ended') play();
     });
-    document.addEventListener('fullscreenchange', wake);
+    document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('pointermove', wake);
     document.addEventListener('pointerdown', wake);
     document.addEventListener('dragover', event => event.preventDefault());
     document.addEventListener('drop', onDrop);
-    new ResizeObserver(fitScreen).observe(canvas);
+    new ResizeObserver(fitScreen).observe($('stage'));
   }
 
   function bytesOf(base64) {
@@ -612,6 +737,7 @@
   if (stepped) window.yuleTest = {stepTo: ns => stepper.stepTo(ns), status};
   window.yuleStatus = status;
 
+  labelButtons(kWords);
   bindControls();
   if (embedded) {
     takeEmbeddedData();
