@@ -404,8 +404,39 @@
     }
   }
 
+  // The names a folder's listing links to (a server's own listing, or the
+  // site's data/index.html); null without one, and every file is then asked
+  // for. A listing spares the requests, and the console's errors, for the
+  // optional files a folder does not hold.
+  async function listedNames(folder) {
+    try {
+      const response = await fetch(folder);
+      if (!response.ok) return null;
+      const listing = new DOMParser().parseFromString(await response.text(),
+                                                      'text/html');
+      return new Set(Array.from(listing.querySelectorAll('a[href]'), link =>
+          decodeURIComponent(new URL(link.getAttribute('href'), folder)
+                                 .pathname.split('/').pop())));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The files of `folder` among `names`.
+  async function fetchFolder(folder, names) {
+    const listed = await listedNames(folder);
+    const found = new Map();
+    await Promise.all(names.filter(name => !listed || listed.has(name))
+                          .map(async name => {
+                            const bytes = await fetchFile(folder, name);
+                            if (bytes) found.set(name, bytes);
+                          }));
+    return found;
+  }
+
   // The asked folder's files, the site's own for the others, as dropped
-  // files are taken; the notes say which came from where.
+  // files are taken; with ?debug the notes say which came from where. A
+  // folder asked for that holds none of them is a mistyped one.
   async function fetchData() {
     const folder = dataFolder();
     if (!folder) {
@@ -413,20 +444,24 @@
       return;
     }
     const own = new URL('data/', location.href);
-    const fromOwn = [];
-    await Promise.all(kDataFiles.map(async name => {
-      let bytes = await fetchFile(folder, name);
-      if (!bytes && folder.href !== own.href) {
-        bytes = await fetchFile(own, name);
-        if (bytes) fromOwn.push(name);
-      }
+    const yours = await fetchFolder(folder, kDataFiles);
+    if (folder.href !== own.href && yours.size === 0) {
+      fail('No file of the show in ' + folder.pathname + ': ' +
+           kDataFiles.join(', ') + '.');
+      return;
+    }
+    const missing = kDataFiles.filter(name => !yours.has(name));
+    const fromOwn = folder.href === own.href ? new Map() :
+                                               await fetchFolder(own, missing);
+    for (const name of kDataFiles) {
+      const bytes = yours.get(name) || fromOwn.get(name);
       if (bytes) page.files.set(name, bytes);
-    }));
-    if (fromOwn.length) {
-      const yours = kDataFiles.filter(n => page.files.has(n) && !fromOwn.includes(n));
-      fromOwn.sort((a, b) => kDataFiles.indexOf(a) - kDataFiles.indexOf(b));
-      notes.textContent = (yours.length ? 'Yours: ' + yours.join(', ') + '. ' : '') +
-          'The show\'s own: ' + fromOwn.join(', ') + '.';
+    }
+    if (fromOwn.size && params.has('debug')) {
+      const inOrder = files => kDataFiles.filter(name => files.has(name));
+      notes.textContent =
+          (yours.size ? 'Yours: ' + inOrder(yours).join(', ') + '. ' : '') +
+          'The show\'s own: ' + inOrder(fromOwn).join(', ') + '.';
     }
     page.dataReady = true;
     becomeReady();

@@ -95,10 +95,14 @@ async function openPage(query = '') {
   const page = await browser.newPage({viewport: {width: 800, height: 700}});
   const requests = [];
   const errors = [];
+  const consoleErrors = [];
   page.on('request', request => requests.push(request.url()));
   page.on('pageerror', error => errors.push(error.message));
+  page.on('console', message => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
   await page.goto(`${server.origin}/${query}`);
-  return {page, requests, errors};
+  return {page, requests, errors, consoleErrors};
 }
 
 async function waitForState(page, state, timeout = 30000) {
@@ -319,8 +323,12 @@ test('Alt-X ends the show and the closing text appears; it plays again', kTimeou
   await page.close();
 });
 
-test('a data folder without EARTH3.IMG takes it from the site and says so', kTimeout, async () => {
-  const {page, requests} = await openPage('?test&data=greeting/');
+test('a data folder without EARTH3.IMG takes it from the site, said with ?debug', kTimeout, async () => {
+  const plain = await openPage('?data=greeting/');
+  await waitForState(plain.page, 'ready');
+  assert.equal(await plain.page.textContent('#notes'), '');
+  await plain.page.close();
+  const {page, requests} = await openPage('?test&debug&data=greeting/');
   await waitForState(page, 'ready');
   assert.equal(await page.textContent('#notes'),
                'Yours: TREEPIC.IMG, medieval.fnt, LETTER.TXT, FINALE.TXT. ' +
@@ -437,6 +445,24 @@ test('files dropped onto the page make a personal greeting', kTimeout, async () 
   await page.keyboard.press('Enter');
   await waitForState(page, 'ended');
   assert.equal(await page.textContent('#closing-text'), '╔═╗\nHéllo █\n');
+  await page.close();
+});
+
+test('the site asks only for the files its data folder lists, quietly', kTimeout, async () => {
+  const {page, requests, errors, consoleErrors} = await openPage();
+  await waitForState(page, 'ready');
+  assert.deepEqual(consoleErrors, []);
+  assert.deepEqual(errors, []);
+  assert.ok(!requests.some(url => /TITLES\.TXT|FINALE\.FNT/.test(url)), requests.join(' '));
+  await page.close();
+});
+
+test('a data folder that holds none of the show\'s files is an error', kTimeout, async () => {
+  const {page} = await openPage('?data=nothere/');
+  await waitForState(page, 'failed');
+  assert.equal(await page.textContent('#prompt'),
+               'No file of the show in /nothere/: TREEPIC.IMG, EARTH3.IMG, medieval.fnt, ' +
+                   'LETTER.TXT, FINALE.TXT, FINALE.FNT, TITLES.TXT.');
   await page.close();
 });
 
