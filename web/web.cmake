@@ -55,6 +55,12 @@ foreach(licence IN ITEMS OFL-blankenburg.txt OFL-unifont.txt)
             ${YULE_SITE_DIR}/${licence}
     DEPENDS ${CMAKE_SOURCE_DIR}/data/${licence})
 endforeach()
+# The data folder's listing: the page asks only for the files it names.
+list(TRANSFORM YULE_DATA_FILES REPLACE "^(.+)$" "<li><a href=\"\\1\">\\1</a>"
+     OUTPUT_VARIABLE YULE_DATA_LINKS)
+list(JOIN YULE_DATA_LINKS "\n" YULE_DATA_LINKS)
+file(GENERATE OUTPUT ${YULE_SITE_DIR}/data/index.html CONTENT
+  "<!doctype html>\n<title>yule: the show's files</title>\n<ul>\n${YULE_DATA_LINKS}\n</ul>\n")
 # The picture a link to the site shows when it is pasted into a chat.
 list(APPEND YULE_SITE_OUTPUTS ${YULE_SITE_DIR}/yule.png)
 add_custom_command(OUTPUT ${YULE_SITE_DIR}/yule.png

@@ -15,11 +15,22 @@
   // Keys the show has not taken yet; more are dropped, as a full BIOS buffer
   // drops them.
   const kMaxQueuedKeys = 64;
+  // The show's own titles, read out when they appear: the banner's and the
+  // closing greeting's, each replaced by its line of TITLES.TXT.
+  const kShowTitles = ['Christmas Greetz!', 'Merry Christmas!'];
+  const kTitleScenes = ['banner', 'greeting'];
+  // Code page 437 from 0x80 on, for the titles as text.
+  const kCp437High =
+      'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
+      '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
   // How long the text screen stays before the page's closing text, unless a
   // key or a tap ends it first.
   const kTextScreenMs = 5000;
   // Fullscreen is the picture alone once the viewer leaves it be this long.
   const kIdleMs = 2000;
+  // The text screen's least width on the page (CSS px): 25 rows of 12 px;
+  // nor is it ever shrunk below its 720 pixels across.
+  const kMinTextWidth = 400;
 
   // A page file made by yule-render carries the module and the show's files
   // itself, and fetches nothing.
@@ -33,87 +44,88 @@
   const kWords = {
     en: {about: 'A Christmas greeting in the style of the VGA demos of the 1990s: about two minutes, with a letter to page through.',
          loading: 'Loading…', start: 'Click, tap or press a key to start.',
-         pageUp: ['PgUp', 'Letter: page up'], pageDown: ['PgDn', 'Letter: page down'],
-         goOn: ['Go on', 'Leave the letter, the show goes on'],
+         pageUp: ['PgUp', 'PgUp: the letter\'s page before'],
+         pageDown: ['PgDn', 'PgDn: the letter\'s next page'],
+         goOn: ['Go on', 'Go on: leave the letter, the show goes on'],
          end: ['End', 'End the show, through its closing text'],
-         pause: 'Pause', resume: 'Resume', fullscreen: 'Fullscreen', again: 'Play again',
+         pause: 'Pause', fullscreen: 'Fullscreen', again: 'Play again',
          show: 'The show', screen: 'The Christmas greeting show'},
     de: {about: 'Ein Weihnachtsgruß im Stil der VGA-Demos der 1990er: etwa zwei Minuten, mit einem Brief zum Blättern.',
          loading: 'Wird geladen…', start: 'Klicken, tippen oder eine Taste drücken zum Start.',
          pageUp: ['Seite zurück', 'Brief: Seite zurück'], pageDown: ['Seite vor', 'Brief: Seite vor'],
          goOn: ['Weiter', 'Weiter: den Brief verlassen, die Show geht weiter'],
          end: ['Ende', 'Ende der Show, mit ihrem Schlusstext'],
-         pause: 'Pause', resume: 'Fortsetzen', fullscreen: 'Vollbild', again: 'Noch einmal',
+         pause: 'Pause', fullscreen: 'Vollbild', again: 'Noch einmal',
          show: 'Die Show', screen: 'Die Show mit dem Weihnachtsgruß'},
     fr: {about: 'Une carte de Noël dans le style des démos VGA des années 1990 : environ deux minutes, avec une lettre à feuilleter.',
          loading: 'Chargement…', start: 'Cliquez, touchez ou appuyez sur une touche pour commencer.',
          pageUp: ['Page précédente', 'Lettre : page précédente'], pageDown: ['Page suivante', 'Lettre : page suivante'],
          goOn: ['Continuer', 'Continuer : quitter la lettre, le spectacle continue'],
          end: ['Fin', 'Fin du spectacle, par son texte de clôture'],
-         pause: 'Pause', resume: 'Reprendre', fullscreen: 'Plein écran', again: 'Rejouer',
+         pause: 'Pause', fullscreen: 'Plein écran', again: 'Rejouer',
          show: 'Le spectacle', screen: 'Le spectacle de vœux de Noël'},
     es: {about: 'Una felicitación navideña al estilo de las demos VGA de los años 90: unos dos minutos, con una carta para hojear.',
          loading: 'Cargando…', start: 'Haz clic, toca o pulsa una tecla para empezar.',
          pageUp: ['Página anterior', 'Carta: página anterior'], pageDown: ['Página siguiente', 'Carta: página siguiente'],
          goOn: ['Seguir', 'Seguir: dejar la carta, el espectáculo sigue'],
          end: ['Fin', 'Fin del espectáculo, con su texto final'],
-         pause: 'Pausa', resume: 'Reanudar', fullscreen: 'Pantalla completa', again: 'Ver otra vez',
+         pause: 'Pausa', fullscreen: 'Pantalla completa', again: 'Ver otra vez',
          show: 'El espectáculo', screen: 'El espectáculo de felicitación navideña'},
     it: {about: 'Un biglietto di auguri di Natale nello stile delle demo VGA degli anni \'90: circa due minuti, con una lettera da sfogliare.',
          loading: 'Caricamento…', start: 'Fai clic, tocca o premi un tasto per iniziare.',
          pageUp: ['Pagina precedente', 'Lettera: pagina precedente'], pageDown: ['Pagina successiva', 'Lettera: pagina successiva'],
          goOn: ['Avanti', 'Avanti: lascia la lettera, lo spettacolo continua'],
          end: ['Fine', 'Fine dello spettacolo, con il testo finale'],
-         pause: 'Pausa', resume: 'Riprendi', fullscreen: 'Schermo intero', again: 'Rivedi',
+         pause: 'Pausa', fullscreen: 'Schermo intero', again: 'Rivedi',
          show: 'Lo spettacolo', screen: 'Lo spettacolo di auguri di Natale'},
     nl: {about: 'Een kerstgroet in de stijl van de VGA-demo\'s uit de jaren 90: ongeveer twee minuten, met een brief om door te bladeren.',
          loading: 'Laden…', start: 'Klik, tik of druk op een toets om te beginnen.',
          pageUp: ['Vorige pagina', 'Brief: vorige pagina'], pageDown: ['Volgende pagina', 'Brief: volgende pagina'],
          goOn: ['Verder', 'Verder: de brief verlaten, de show gaat door'],
          end: ['Einde', 'Einde van de show, met de slottekst'],
-         pause: 'Pauze', resume: 'Hervatten', fullscreen: 'Volledig scherm', again: 'Opnieuw',
+         pause: 'Pauze', fullscreen: 'Volledig scherm', again: 'Opnieuw',
          show: 'De show', screen: 'De show met de kerstgroet'},
     pl: {about: 'Kartka świąteczna w stylu dem VGA z lat 90.: około dwóch minut, z listem do przewracania.',
          loading: 'Wczytywanie…', start: 'Kliknij, dotknij lub naciśnij klawisz, aby zacząć.',
          pageUp: ['Poprzednia strona', 'List: poprzednia strona'], pageDown: ['Następna strona', 'List: następna strona'],
          goOn: ['Dalej', 'Dalej: zamknij list, pokaz trwa'],
          end: ['Koniec', 'Koniec pokazu, z tekstem końcowym'],
-         pause: 'Pauza', resume: 'Wznów', fullscreen: 'Pełny ekran', again: 'Jeszcze raz',
+         pause: 'Pauza', fullscreen: 'Pełny ekran', again: 'Jeszcze raz',
          show: 'Pokaz', screen: 'Pokaz z życzeniami świątecznymi'},
     cs: {about: 'Vánoční přání ve stylu VGA dem z 90. let: asi dvě minuty, s dopisem k listování.',
          loading: 'Načítání…', start: 'Klikněte, klepněte nebo stiskněte klávesu a začněte.',
          pageUp: ['Předchozí strana', 'Dopis: předchozí strana'], pageDown: ['Další strana', 'Dopis: další strana'],
          goOn: ['Dál', 'Dál: opustit dopis, představení pokračuje'],
          end: ['Konec', 'Konec představení, se závěrečným textem'],
-         pause: 'Pauza', resume: 'Obnovit', fullscreen: 'Celá obrazovka', again: 'Znovu',
+         pause: 'Pauza', fullscreen: 'Celá obrazovka', again: 'Znovu',
          show: 'Představení', screen: 'Představení s vánočním přáním'},
     pt: {about: 'Um cartão de Natal no estilo das demos VGA dos anos 90: cerca de dois minutos, com uma carta para folhear.',
          loading: 'Carregando…', start: 'Clique, toque ou prima uma tecla para começar.',
          pageUp: ['Página anterior', 'Carta: página anterior'], pageDown: ['Página seguinte', 'Carta: página seguinte'],
          goOn: ['Continuar', 'Continuar: sair da carta, o espetáculo continua'],
          end: ['Fim', 'Fim do espetáculo, com o texto final'],
-         pause: 'Pausa', resume: 'Retomar', fullscreen: 'Tela cheia', again: 'Ver de novo',
+         pause: 'Pausa', fullscreen: 'Tela cheia', again: 'Ver de novo',
          show: 'O espetáculo', screen: 'O espetáculo de Natal'},
     sv: {about: 'En julhälsning i stil med 1990-talets VGA-demos: ungefär två minuter, med ett brev att bläddra i.',
          loading: 'Laddar…', start: 'Klicka, tryck eller tryck på en tangent för att börja.',
          pageUp: ['Föregående sida', 'Brev: föregående sida'], pageDown: ['Nästa sida', 'Brev: nästa sida'],
          goOn: ['Fortsätt', 'Fortsätt: lämna brevet, showen fortsätter'],
          end: ['Slut', 'Slut på showen, med dess sluttext'],
-         pause: 'Paus', resume: 'Återuppta', fullscreen: 'Helskärm', again: 'Spela igen',
+         pause: 'Paus', fullscreen: 'Helskärm', again: 'Spela igen',
          show: 'Showen', screen: 'Showen med julhälsningen'},
     ru: {about: 'Рождественское поздравление в стиле VGA-демо 1990-х: около двух минут, с письмом, которое можно листать.',
          loading: 'Загрузка…', start: 'Щёлкните, коснитесь или нажмите клавишу, чтобы начать.',
          pageUp: ['Назад', 'Письмо: назад'], pageDown: ['Вперёд', 'Письмо: вперёд'],
          goOn: ['Дальше', 'Дальше: закрыть письмо, показ продолжится'],
          end: ['Конец', 'Конец показа, с заключительным текстом'],
-         pause: 'Пауза', resume: 'Продолжить', fullscreen: 'Во весь экран', again: 'Ещё раз',
+         pause: 'Пауза', fullscreen: 'Во весь экран', again: 'Ещё раз',
          show: 'Показ', screen: 'Рождественское поздравление'},
     el: {about: 'Μια χριστουγεννιάτικη ευχή στο στιλ των VGA demo της δεκαετίας του 1990: περίπου δύο λεπτά, με ένα γράμμα για ξεφύλλισμα.',
          loading: 'Φόρτωση…', start: 'Κάντε κλικ, αγγίξτε ή πατήστε ένα πλήκτρο για να αρχίσει.',
          pageUp: ['Προηγούμενη σελίδα', 'Γράμμα: προηγούμενη σελίδα'], pageDown: ['Επόμενη σελίδα', 'Γράμμα: επόμενη σελίδα'],
          goOn: ['Συνέχεια', 'Συνέχεια: κλείσιμο του γράμματος, η παράσταση συνεχίζεται'],
          end: ['Τέλος', 'Τέλος της παράστασης, με το τελικό κείμενο'],
-         pause: 'Παύση', resume: 'Συνέχιση', fullscreen: 'Πλήρης οθόνη', again: 'Ξανά',
+         pause: 'Παύση', fullscreen: 'Πλήρης οθόνη', again: 'Ξανά',
          show: 'Η παράσταση', screen: 'Η χριστουγεννιάτικη ευχή'},
   };
   // The words of the page's language (<html lang>, its first subtag), else
@@ -145,6 +157,9 @@
   const textCanvas = $('text-frame');
   const textContext = textCanvas.getContext('2d', {alpha: false});
   const textImage = textContext.createImageData(720, 400);
+  // The picture enlarged by whole factors, before the screen's last blend.
+  const blocks = $('blocks');
+  const blockContext = blocks.getContext('2d', {alpha: false});
   const prompt = $('prompt');
   const notes = $('notes');
 
@@ -172,6 +187,7 @@
     paused: false,
     idleTimer: 0,
     scenes: [],
+    letterLines: [],  // the letter's page as last shown
     startedAt: 0,
     firstPaintAt: 0,
     paints: 0,
@@ -208,6 +224,46 @@
       });
     },
   };
+
+  // The state shows on the body, for the buttons that act only in some.
+  function setState(state) {
+    page.state = state;
+    document.body.dataset.state = state;
+  }
+
+  // Out of sight while the show plays, and still read as the page's heading.
+  function showCard(shown) {
+    $('card').classList.toggle('spoken', !shown);
+  }
+
+
+  // The show's titles as they appear: from TITLES.TXT where it has a line.
+  function titleOf(scene) {
+    const index = kTitleScenes.indexOf(scene);
+    if (index < 0) return '';
+    const bytes = page.dropped.get('TITLES.TXT') || page.files.get('TITLES.TXT');
+    const lines = bytes ? cp437Text(bytes).split('\x1a')[0].split(/\r?\n/) : [];
+    return (lines[index] || '').trimEnd() || kShowTitles[index];
+  }
+
+  function cp437Text(bytes) {
+    return Array.from(bytes, b => (b < 0x80 ? String.fromCharCode(b) :
+                                              kCp437High[b - 0x80])).join('');
+  }
+
+  // What a screen reader is told of a new page of the letter: after a move by
+  // one line, only the line that came in; else the whole page.
+  function newLetterText(lines) {
+    const now = lines.split('\n').slice(0, -1);
+    const was = page.letterLines;
+    page.letterLines = now;
+    const same = (a, b) => a.length === b.length && a.every((l, i) => l === b[i]);
+    if (was.length === now.length && now.length > 1) {
+      if (same(now.slice(0, -1), was.slice(1))) return now[now.length - 1] + '\n';
+      if (same(now.slice(1), was.slice(0, -1))) return now[0] + '\n';
+    }
+    return lines;
+  }
 
   function status() {
     return {
@@ -266,7 +322,7 @@
     },
     // The letter's page as text, for the live region a screen reader reads.
     text(lines) {
-      $('letter-text').textContent = lines;
+      $('letter-text').textContent = newLetterText(lines);
     },
     // The text screen, 720x400 R, G, B, A bytes at `address`.
     textScreen(address) {
@@ -276,7 +332,11 @@
       page.hasText = true;
     },
     scene(name, ns) {
-      if (name !== 'letter') $('letter-text').textContent = '';
+      if (name !== 'letter') {
+        $('letter-text').textContent = '';
+        page.letterLines = [];
+      }
+      $('title-text').textContent = titleOf(name);
       document.body.dataset.scene = name;
       page.scenes.push({name, ns});
     },
@@ -285,13 +345,14 @@
       putFrame();
       page.exitCode = code;
       document.body.dataset.scene = '';
+      $('title-text').textContent = '';
       $('closing-text').textContent = text;
       setPaused(false);
       const error = $('error');
       error.textContent = errors.trim();
       error.hidden = error.textContent === '';
       if (page.hasText) {
-        page.state = 'text';
+        setState('text');
         fitScreen();
         drawScreen();
         page.textTimer = setTimeout(showClosing, kTextScreenMs);
@@ -306,7 +367,9 @@
   // and read out, and "play again".
   function showClosing() {
     clearTimeout(page.textTimer);
-    page.state = 'ended';
+    setState('ended');
+    fitScreen();
+    $('stage').scrollTo(0, 0);
     $('closing').hidden = false;
     // From its top: the button is at the end of a long text.
     $('closing').scrollTop = 0;
@@ -320,27 +383,43 @@
         {canvas: $('frame'), width: 320, height: 200};
   }
 
-  // The screen canvas holds the frame enlarged by the smallest whole factors
-  // that cover its box in device pixels, each pixel a sharp block; the
-  // browser then shrinks that to the 4:3 box by less than half, which blends
-  // only at block edges (pixelated scaling at a fractional factor gives
-  // uneven rows, and a linear stretch of one block a pixel blurs them all).
+  // The screen canvas is the 4:3 box in device pixels, drawn as the
+  // window's sharp look draws: the frame enlarged by the smallest whole
+  // factors that cover the box, each pixel a sharp block, then shrunk to it
+  // by less than half with a linear blend, which mixes only the one pixel at
+  // a block's edge. The text screen is never under 12 px a row nor shrunk:
+  // on a narrow screen it is wider than the stage, which then pans.
   function fitScreen() {
     const {width, height} = source();
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.max(1, Math.ceil(canvas.clientWidth * ratio / width));
-    const down = Math.max(1, Math.ceil(canvas.clientHeight * ratio / height));
-    if (canvas.width === width * across && canvas.height === height * down) {
+    const stage = $('stage');
+    let boxWidth = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    if (page.state === 'text') {
+      boxWidth = Math.max(boxWidth, kMinTextWidth, 720 / ratio);
+    }
+    const across = Math.max(1, Math.floor(boxWidth * ratio));
+    const down = Math.max(1, Math.floor(boxWidth * 3 / 4 * ratio));
+    canvas.style.width = across / ratio + 'px';
+    canvas.style.height = down / ratio + 'px';
+    const blocksAcross = width * Math.ceil(across / width);
+    const blocksDown = height * Math.ceil(down / height);
+    if (canvas.width === across && canvas.height === down &&
+        blocks.width === blocksAcross && blocks.height === blocksDown) {
       return;
     }
-    canvas.width = width * across;
-    canvas.height = height * down;
+    canvas.width = across;
+    canvas.height = down;
+    blocks.width = blocksAcross;
+    blocks.height = blocksDown;
     drawScreen();
   }
 
   function drawScreen() {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(source().canvas, 0, 0, canvas.width, canvas.height);
+    blockContext.imageSmoothingEnabled = false;
+    blockContext.drawImage(source().canvas, 0, 0, blocks.width, blocks.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(blocks, 0, 0, canvas.width, canvas.height);
   }
 
   // A view of the frame in the module's memory, made anew when the memory
@@ -388,9 +467,9 @@
   }
 
   function fail(message) {
-    page.state = 'failed';
+    setState('failed');
     prompt.textContent = message;
-    $('card').hidden = false;
+    showCard(true);
   }
 
   // The data folder: data/ beside the page, or ?data=DIR/ on this server.
@@ -416,8 +495,39 @@
     }
   }
 
+  // The names a folder's listing links to (a server's own listing, or the
+  // site's data/index.html); null without one, and every file is then asked
+  // for. A listing spares the requests, and the console's errors, for the
+  // optional files a folder does not hold.
+  async function listedNames(folder) {
+    try {
+      const response = await fetch(folder);
+      if (!response.ok) return null;
+      const listing = new DOMParser().parseFromString(await response.text(),
+                                                      'text/html');
+      return new Set(Array.from(listing.querySelectorAll('a[href]'), link =>
+          decodeURIComponent(new URL(link.getAttribute('href'), folder)
+                                 .pathname.split('/').pop())));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The files of `folder` among `names`.
+  async function fetchFolder(folder, names) {
+    const listed = await listedNames(folder);
+    const found = new Map();
+    await Promise.all(names.filter(name => !listed || listed.has(name))
+                          .map(async name => {
+                            const bytes = await fetchFile(folder, name);
+                            if (bytes) found.set(name, bytes);
+                          }));
+    return found;
+  }
+
   // The asked folder's files, the site's own for the others, as dropped
-  // files are taken; the notes say which came from where.
+  // files are taken; with ?debug the notes say which came from where. A
+  // folder asked for that holds none of them is a mistyped one.
   async function fetchData() {
     const folder = dataFolder();
     if (!folder) {
@@ -425,20 +535,24 @@
       return;
     }
     const own = new URL('data/', location.href);
-    const fromOwn = [];
-    await Promise.all(kDataFiles.map(async name => {
-      let bytes = await fetchFile(folder, name);
-      if (!bytes && folder.href !== own.href) {
-        bytes = await fetchFile(own, name);
-        if (bytes) fromOwn.push(name);
-      }
+    const yours = await fetchFolder(folder, kDataFiles);
+    if (folder.href !== own.href && yours.size === 0) {
+      fail('No file of the show in ' + folder.pathname + ': ' +
+           kDataFiles.join(', ') + '.');
+      return;
+    }
+    const missing = kDataFiles.filter(name => !yours.has(name));
+    const fromOwn = folder.href === own.href ? new Map() :
+                                               await fetchFolder(own, missing);
+    for (const name of kDataFiles) {
+      const bytes = yours.get(name) || fromOwn.get(name);
       if (bytes) page.files.set(name, bytes);
-    }));
-    if (fromOwn.length) {
-      const yours = kDataFiles.filter(n => page.files.has(n) && !fromOwn.includes(n));
-      fromOwn.sort((a, b) => kDataFiles.indexOf(a) - kDataFiles.indexOf(b));
-      notes.textContent = (yours.length ? 'Yours: ' + yours.join(', ') + '. ' : '') +
-          'The show\'s own: ' + fromOwn.join(', ') + '.';
+    }
+    if (fromOwn.size && params.has('debug')) {
+      const inOrder = files => kDataFiles.filter(name => files.has(name));
+      notes.textContent =
+          (yours.size ? 'Yours: ' + inOrder(yours).join(', ') + '. ' : '') +
+          'The show\'s own: ' + inOrder(fromOwn).join(', ') + '.';
     }
     page.dataReady = true;
     becomeReady();
@@ -448,7 +562,7 @@
     if (page.state !== 'loading' || !page.moduleReady || !page.dataReady) {
       return;
     }
-    page.state = 'ready';
+    setState('ready');
     prompt.textContent = words.start;
     if (page.wantStart) play();
   }
@@ -488,7 +602,7 @@
   }
 
   function play() {
-    page.state = 'playing';
+    setState('playing');
     page.keys.length = 0;
     page.scenes.length = 0;
     page.startedAt = performance.now();
@@ -498,7 +612,7 @@
     page.hasText = false;
     clearTimeout(page.textTimer);
     prompt.textContent = '';
-    $('card').hidden = true;
+    showCard(false);
     $('closing').hidden = true;
     fitScreen();
     const files = filesInModule();
@@ -527,7 +641,6 @@
     page.paused = paused;
     const button = $('pause');
     button.setAttribute('aria-pressed', String(paused));
-    button.textContent = paused ? words.resume : words.pause;
     if (!paused && page.hiddenWakeUp && !document.hidden) {
       const wakeUp = page.hiddenWakeUp;
       page.hiddenWakeUp = null;
@@ -561,6 +674,13 @@
         event.key === 'F12' || (event.ctrlKey && event.shiftKey);
   }
 
+  // P or the Pause key, alone.
+  function isPauseKey(event) {
+    return event.key === 'Pause' ||
+        ((event.key === 'p' || event.key === 'P') && !event.altKey &&
+         !event.ctrlKey);
+  }
+
   function onKeyDown(event) {
     wake();
     if (event.altKey && event.key === 'Enter') {
@@ -568,8 +688,20 @@
       toggleFullscreen();
       return;
     }
+    // Tab moves between the page's buttons, and a focused button takes
+    // Enter and Space as its own press.
+    if (event.key === 'Tab') return;
+    if (event.target.closest && event.target.closest('button') &&
+        (event.key === 'Enter' || event.key === ' ')) {
+      return;
+    }
+    if (page.state === 'playing' && isPauseKey(event)) {
+      event.preventDefault();
+      setPaused(!page.paused);
+      return;
+    }
     if (page.state === 'ready' || page.state === 'loading') {
-      if (browserKeeps(event) || event.key === 'Tab') return;
+      if (browserKeeps(event)) return;
       event.preventDefault();
       requestStart();
       return;
@@ -638,6 +770,24 @@
     setTimeout(() => wakeUp(0), 0);
   }
 
+  // The buttons act only while the show plays; the others are hidden then.
+  function pressButton(button) {
+    if (page.state !== 'playing') return;
+    if (button.id === 'pause') {
+      setPaused(!page.paused);
+    } else if (button.id === 'end') {
+      queueKey('x', 'KeyX', 1);  // Alt-X, a quit key
+    } else if (button.dataset.key) {
+      queueKey(button.dataset.key, button.dataset.key, 0);
+    }
+  }
+
+  function onFullscreenChange() {
+    $('fullscreen').setAttribute('aria-pressed',
+                                 String(document.fullscreenElement !== null));
+    wake();
+  }
+
   function bindControls() {
     document.addEventListener('visibilitychange', onVisibilityChange);
     document.addEventListener('keydown', onKeyDown);
@@ -655,37 +805,30 @@
     canvas.addEventListener('click', onTap);
     canvas.addEventListener('dblclick', onDoubleClick);
     for (const button of document.querySelectorAll('#controls button')) {
-      // Pressed on pointer down, and never focused, so that a later Space or
-      // Enter goes to the show and not to the button.
+      if (button.id === 'fullscreen') continue;
+      // Pressed on pointer down and not focused by it, so that a later Space
+      // or Enter goes to the show; pressed by Enter or Space once Tab has
+      // focused it (a click of no pointer).
       button.addEventListener('mousedown', event => event.preventDefault());
       button.addEventListener('pointerdown', event => {
         event.preventDefault();
-        if (button.id === 'fullscreen') return;
-        if (page.state === 'playing' && button.id === 'pause') {
-          setPaused(!page.paused);
-          return;
-        }
-        if (page.state === 'ready' || page.state === 'loading') {
-          requestStart();
-          return;
-        }
-        if (button.id === 'end') {
-          queueKey('x', 'KeyX', 1);  // Alt-X, a quit key
-        } else if (button.dataset.key) {
-          queueKey(button.dataset.key, button.dataset.key, 0);
-        }
+        pressButton(button);
+      });
+      button.addEventListener('click', event => {
+        if (event.detail === 0) pressButton(button);
       });
     }
+    $('fullscreen').addEventListener('mousedown', event => event.preventDefault());
     $('fullscreen').addEventListener('click', toggleFullscreen);
     $('again').addEventListener('click', () => {
       if (page.state === 'ended') play();
     });
-    document.addEventListener('fullscreenchange', wake);
+    document.addEventListener('fullscreenchange', onFullscreenChange);
     document.addEventListener('pointermove', wake);
     document.addEventListener('pointerdown', wake);
     document.addEventListener('dragover', event => event.preventDefault());
     document.addEventListener('drop', onDrop);
-    new ResizeObserver(fitScreen).observe(canvas);
+    new ResizeObserver(fitScreen).observe($('stage'));
   }
 
   function bytesOf(base64) {

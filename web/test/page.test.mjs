@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
+import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
@@ -94,10 +95,14 @@ async function openPage(query = '') {
   const page = await browser.newPage({viewport: {width: 800, height: 700}});
   const requests = [];
   const errors = [];
+  const consoleErrors = [];
   page.on('request', request => requests.push(request.url()));
   page.on('pageerror', error => errors.push(error.message));
+  page.on('console', message => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
   await page.goto(`${server.origin}/${query}`);
-  return {page, requests, errors};
+  return {page, requests, errors, consoleErrors};
 }
 
 async function waitForState(page, state, timeout = 30000) {
@@ -140,70 +145,87 @@ async function expectFrameAt(page, ns, what) {
   return at.ns;
 }
 
-// The screen canvas: its size, and how many of its blocks (each frame pixel
-// enlarged by whole factors) differ from the frame at their centres.
-function screenAgainstFrame(page) {
-  return page.evaluate(() => {
+// The screen canvas against its source canvas (`#frame` or `#text-frame`),
+// as the window's sharp look scales: each screen pixel is the source pixel
+// under it where its nearest source pixels across and down agree, and
+// otherwise a blend within theirs. Also the share of pixels off the
+// source's colours, and the colours in all.
+function screenSharpness(page, sourceId) {
+  return page.evaluate(id => {
+    const source = document.getElementById(id);
+    const sw = source.width;
+    const sh = source.height;
+    const from = source.getContext('2d').getImageData(0, 0, sw, sh).data;
     const screen = document.getElementById('screen');
-    const frame = document.getElementById('frame').getContext('2d')
-                      .getImageData(0, 0, 320, 200).data;
-    const shown = screen.getContext('2d')
-                      .getImageData(0, 0, screen.width, screen.height).data;
-    const across = screen.width / 320;
-    const down = screen.height / 200;
-    let differing = 0;
-    for (let y = 0; y < 200; ++y) {
-      for (let x = 0; x < 320; ++x) {
-        const sx = Math.floor((x + 0.5) * across);
-        const sy = Math.floor((y + 0.5) * down);
-        const a = 4 * (y * 320 + x);
-        const b = 4 * (sy * screen.width + sx);
-        if (frame[a] !== shown[b] || frame[a + 1] !== shown[b + 1] ||
-            frame[a + 2] !== shown[b + 2]) {
-          ++differing;
+    const width = screen.width;
+    const height = screen.height;
+    const shown = screen.getContext('2d').getImageData(0, 0, width, height).data;
+    const key = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    const palette = new Set();
+    for (let i = 0; i < from.length; i += 4) palette.add(key(from, i));
+    const colours = new Set();
+    const near = (at, scale, size) => [Math.floor(at * scale - 0.5), Math.floor(at * scale + 0.5)]
+        .map(v => Math.min(size - 1, Math.max(0, v)));
+    let wrong = 0;
+    let offPalette = 0;
+    for (let y = 0; y < height; ++y) {
+      const rows = near(y + 0.5, sh / height, sh);
+      for (let x = 0; x < width; ++x) {
+        const columns = near(x + 0.5, sw / width, sw);
+        const b = 4 * (y * width + x);
+        const colour = key(shown, b);
+        colours.add(colour);
+        if (!palette.has(colour)) ++offPalette;
+        for (let c = 0; c < 3; ++c) {
+          let low = 255;
+          let high = 0;
+          for (const r of rows) {
+            for (const q of columns) {
+              const v = from[4 * (r * sw + q) + c];
+              low = Math.min(low, v);
+              high = Math.max(high, v);
+            }
+          }
+          if (shown[b + c] < low || shown[b + c] > high) {
+            ++wrong;
+            break;
+          }
         }
       }
     }
-    return {width: screen.width, height: screen.height, differing};
-  });
+    const box = screen.getBoundingClientRect();
+    const ratio = window.devicePixelRatio;
+    return {width, height, wrong, palette: palette.size, colours: colours.size,
+            offPalette: offPalette / (width * height),
+            unscaled: Math.abs(box.width * ratio - width) < 0.01 &&
+                Math.abs(box.height * ratio - height) < 0.01};
+  }, sourceId);
+}
+
+// The screen shows its source sharp, unscaled by the browser.
+async function expectSharp(page, sourceId) {
+  const sharp = await screenSharpness(page, sourceId);
+  assert.ok(sharp.unscaled, `${sharp.width}x${sharp.height} stretched`);
+  assert.equal(sharp.wrong, 0, `${sourceId}: pixels beyond a one-pixel blend`);
+  return sharp;
 }
 
 // The text screen on the page against the render's finale.png: the 720x400
-// picture pixel for pixel, and the screen canvas, enlarged by whole factors,
-// at the centre of each of its blocks.
+// picture pixel for pixel, and the screen canvas showing it sharp.
 async function expectTextScreen(page, finalePng) {
   const expected = decodeIndexedPng(readFileSync(finalePng)).rgba;
-  const shown = await page.evaluate(() => {
+  const rgba = await page.evaluate(() => {
     const text = document.getElementById('text-frame').getContext('2d')
                      .getImageData(0, 0, 720, 400).data;
-    const screen = document.getElementById('screen');
-    const enlarged = screen.getContext('2d')
-                         .getImageData(0, 0, screen.width, screen.height).data;
-    const across = screen.width / 720;
-    const down = screen.height / 400;
-    let blocks = 0;
-    for (let y = 0; y < 400; ++y) {
-      for (let x = 0; x < 720; ++x) {
-        const a = 4 * (y * 720 + x);
-        const b = 4 * (Math.floor((y + 0.5) * down) * screen.width +
-                       Math.floor((x + 0.5) * across));
-        if (text[a] !== enlarged[b] || text[a + 1] !== enlarged[b + 1] ||
-            text[a + 2] !== enlarged[b + 2]) {
-          ++blocks;
-        }
-      }
-    }
     let bytes = '';
     for (let i = 0; i < text.length; i += 0x8000) {
       bytes += String.fromCharCode(...text.subarray(i, i + 0x8000));
     }
-    return {rgba: btoa(bytes), blocks, whole: Number.isInteger(across) &&
-                                                Number.isInteger(down)};
+    return btoa(bytes);
   });
-  const rgba = new Uint8Array(Buffer.from(shown.rgba, 'base64'));
-  assert.equal(differingPixels(rgba, expected), 0, 'the text screen');
-  assert.equal(shown.blocks, 0, 'the screen canvas shows the text screen');
-  assert.ok(shown.whole);
+  assert.equal(differingPixels(new Uint8Array(Buffer.from(rgba, 'base64')), expected), 0,
+               'the text screen');
+  await expectSharp(page, 'text-frame');
 }
 
 // Steps on until `scene` has started; its start instant (ns).
@@ -233,10 +255,7 @@ test('the canvas at an instant is the headless frame of that instant', kTimeout,
     await expectFrameAt(page, start + 0.4 * kSecond, scene);
     await expectFrameAt(page, start + 1.2 * kSecond, scene);
   }
-  // An 800x600 box shows the frame enlarged 3 across and 3 down, the whole
-  // factors that cover it, sharp: the browser only shrinks that.
-  assert.deepEqual(await screenAgainstFrame(page),
-                   {width: 960, height: 600, differing: 0});
+  await expectSharp(page, 'frame');
 
   // The letter pages with PgDn (a key, then the on-screen button), back with
   // the PgUp button, and is left with Esc, at the instants of the render's
@@ -304,8 +323,12 @@ test('Alt-X ends the show and the closing text appears; it plays again', kTimeou
   await page.close();
 });
 
-test('a data folder without EARTH3.IMG takes it from the site and says so', kTimeout, async () => {
-  const {page, requests} = await openPage('?test&data=greeting/');
+test('a data folder without EARTH3.IMG takes it from the site, said with ?debug', kTimeout, async () => {
+  const plain = await openPage('?data=greeting/');
+  await waitForState(plain.page, 'ready');
+  assert.equal(await plain.page.textContent('#notes'), '');
+  await plain.page.close();
+  const {page, requests} = await openPage('?test&debug&data=greeting/');
   await waitForState(page, 'ready');
   assert.equal(await page.textContent('#notes'),
                'Yours: TREEPIC.IMG, medieval.fnt, LETTER.TXT, FINALE.TXT. ' +
@@ -425,6 +448,24 @@ test('files dropped onto the page make a personal greeting', kTimeout, async () 
   await page.close();
 });
 
+test('the site asks only for the files its data folder lists, quietly', kTimeout, async () => {
+  const {page, requests, errors, consoleErrors} = await openPage();
+  await waitForState(page, 'ready');
+  assert.deepEqual(consoleErrors, []);
+  assert.deepEqual(errors, []);
+  assert.ok(!requests.some(url => /TITLES\.TXT|FINALE\.FNT/.test(url)), requests.join(' '));
+  await page.close();
+});
+
+test('a data folder that holds none of the show\'s files is an error', kTimeout, async () => {
+  const {page} = await openPage('?data=nothere/');
+  await waitForState(page, 'failed');
+  assert.equal(await page.textContent('#prompt'),
+               'No file of the show in /nothere/: TREEPIC.IMG, EARTH3.IMG, medieval.fnt, ' +
+                   'LETTER.TXT, FINALE.TXT, FINALE.FNT, TITLES.TXT.');
+  await page.close();
+});
+
 test('a data folder on another server is refused, unasked', kTimeout, async () => {
   const {page, requests} = await openPage('?data=http://example.org/yule/');
   await page.waitForFunction(() => window.yuleStatus().state === 'failed');
@@ -507,8 +548,11 @@ test('a title card before the click; the buttons say what they do', kTimeout, as
   }
   const visibleButtons = () => page.$$eval('#controls button',
       buttons => buttons.filter(b => b.offsetParent !== null).map(b => b.textContent));
+  // End and Pause cannot act before the start: only Fullscreen is there.
+  assert.deepEqual(await visibleButtons(), ['Fullscreen']);
   await page.click('#screen');
-  assert.ok(!(await page.isVisible('#card')));
+  // Out of sight, still the page's heading.
+  assert.ok(await page.$eval('#card', card => card.getBoundingClientRect().width <= 1));
   await stepTo(page, 0.5 * kSecond);
   assert.deepEqual(await visibleButtons(), ['End', 'Pause', 'Fullscreen']);
   // End is a quit key: the show ends after the tree, through its closing text.
@@ -516,8 +560,10 @@ test('a title card before the click; the buttons say what they do', kTimeout, as
   const ended = await stepTo(page, 30 * kSecond);
   assert.equal(ended.state, 'text');
   assert.deepEqual(ended.scenes.map(s => s.name), ['tree']);
+  assert.deepEqual(await visibleButtons(), ['Fullscreen']);
   await page.keyboard.press('Enter');
   await waitForState(page, 'ended');
+  assert.deepEqual(await visibleButtons(), ['Fullscreen']);
   await page.click('#again');
   const letter = await stepUntilScene(page, 'letter');
   await stepTo(page, letter + 0.5 * kSecond);
@@ -526,36 +572,88 @@ test('a title card before the click; the buttons say what they do', kTimeout, as
   await page.close();
 });
 
-test('on a phone nothing is wider than the screen and the closing text fits', kTimeout, async () => {
-  for (const [width, height] of [[320, 568], [390, 844]]) {
+// The smallest font of the text shown on the page (CSS px), and what has it.
+function smallestText(page) {
+  return page.evaluate(() => {
+    let smallest = {size: Infinity, what: ''};
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const element = node.parentElement;
+      if (!node.textContent.trim() || !element.checkVisibility() ||
+          element.closest('.spoken')) {
+        continue;
+      }
+      const size = parseFloat(getComputedStyle(element).fontSize);
+      if (size < smallest.size) smallest = {size, what: node.textContent.slice(0, 20)};
+    }
+    return smallest;
+  });
+}
+
+// The text screen's rows on the page (CSS px): 25 of them.
+const textRow = page => page.evaluate(
+    () => document.getElementById('screen').getBoundingClientRect().height / 25);
+
+test('on a phone every text is 12 px or more and nothing is wider than the screen', kTimeout, async () => {
+  for (const [width, height] of [[320, 568], [360, 640], [390, 844]]) {
     const page = await browser.newPage({viewport: {width, height}});
     await page.goto(`${server.origin}/?test`);
     await waitForState(page, 'ready');
     const widest = () => page.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(await widest() <= width, `${width}: ${await widest()} px at the start`);
+    const readable = async when => {
+      const smallest = await smallestText(page);
+      assert.ok(smallest.size >= 12, `${width} ${when}: ${smallest.size} px "${smallest.what}"`);
+      assert.ok(await widest() <= width, `${width} ${when}: ${await widest()} px wide`);
+    };
+    await readable('at the start');
     await page.click('#screen');
     await stepTo(page, 1 * kSecond);
     await page.keyboard.press('Alt+X');
     const done = await stepTo(page, 30 * kSecond);
     assert.equal(done.state, 'text');
-    assert.ok(await widest() <= width, `${width}: ${await widest()} px on the text screen`);
+    assert.ok(await textRow(page) >= 12, `${width}: text screen rows ${await textRow(page)} px`);
+    await readable('on the text screen');
+    await expectSharp(page, 'text-frame');
     await page.keyboard.press('Enter');
     await waitForState(page, 'ended');
-    assert.ok(await widest() <= width, `${width}: ${await widest()} px at the end`);
-    const text = await page.evaluate(() => {
-      const pre = document.getElementById('closing-text');
-      const box = pre.getBoundingClientRect();
-      return {top: box.top, wide: pre.scrollWidth, room: pre.clientWidth};
-    });
-    assert.ok(text.top >= 0 && text.top < height / 4, `${width}: first line at ${text.top}`);
-    assert.ok(text.wide <= text.room, `${width}: ${text.wide} px in ${text.room}`);
-    const small = await page.$$eval('#controls button', buttons =>
-        buttons.filter(b => b.offsetParent !== null)
+    await readable('at the end');
+    const top = await page.evaluate(
+        () => document.getElementById('closing-text').getBoundingClientRect().top);
+    assert.ok(top >= 0 && top < height / 4, `${width}: first line at ${top}`);
+    const small = await page.$$eval('button', buttons =>
+        buttons.filter(b => b.checkVisibility())
             .map(b => b.getBoundingClientRect())
             .filter(r => r.width < 44 || r.height < 44).length);
     assert.equal(small, 0, `${width}: buttons under 44 px`);
+    // Turned to landscape, "Play again" is still on screen.
+    await page.setViewportSize({width: height, height: width});
+    const again = await page.evaluate(
+        () => document.getElementById('again').getBoundingClientRect().toJSON());
+    assert.ok(again.top >= 0 && again.bottom <= width && again.left >= 0 &&
+              again.right <= height, `${width} turned: Play again at ${JSON.stringify(again)}`);
     await page.close();
   }
+});
+
+test('the text screen and the letter are sharp at 1280x800', kTimeout, async () => {
+  const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+  await page.goto(`${server.origin}/?test`);
+  await waitForState(page, 'ready');
+  await page.click('#screen');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  const frame = await expectSharp(page, 'frame');
+  await page.keyboard.press('Escape');
+  const done = await stepTo(page, letter + 70 * kSecond);
+  assert.equal(done.state, 'text');
+  const text = await expectSharp(page, 'text-frame');
+  // The blend at block edges is a small share of the screen.
+  for (const [what, sharp] of [['letter', frame], ['text screen', text]]) {
+    assert.ok(sharp.offPalette <= 0.06,
+              `${what}: ${sharp.colours} colours from ${sharp.palette}, ` +
+              `${(100 * sharp.offPalette).toFixed(1)} % off them`);
+  }
+  await page.close();
 });
 
 test('fullscreen is the picture alone once the viewer leaves it be', kTimeout, async () => {
@@ -590,6 +688,13 @@ test('a screen reader reads the letter page by page', kTimeout, async () => {
   await page.keyboard.press('PageDown');
   await stepTo(page, letter + 1.5 * kSecond);
   assert.equal(await spoken(), lines.slice(14, 29).map(l => l + '\n').join(''));
+  // A move by one line reads only the line that came in.
+  await page.keyboard.press('ArrowDown');
+  await stepTo(page, letter + 2 * kSecond);
+  assert.equal(await spoken(), lines[29] + '\n');
+  await page.keyboard.press('ArrowUp');
+  await stepTo(page, letter + 2.5 * kSecond);
+  assert.equal(await spoken(), lines[14] + '\n');
   await page.keyboard.press('Escape');
   await stepUntilScene(page, 'box');
   assert.equal(await spoken(), '');
@@ -695,4 +800,114 @@ test('every page carries the licences of its fonts', kTimeout, async () => {
     assert.ok(comment.includes(text), licence);
   }
   assert.ok(page.indexOf('<!--') < page.indexOf('<html'));
+});
+
+test('a screen reader hears the titles as they appear, a greeting\'s own', kTimeout, async () => {
+  const heard = async titles => {
+    const {page} = await openPage('?test');
+    await waitForState(page, 'ready');
+    if (titles) {
+      await page.evaluate(bytes => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new Uint8Array(bytes)], 'TITLES.TXT'));
+        document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer,
+                                                      bubbles: true, cancelable: true}));
+      }, Array.from(titles));
+      await page.waitForFunction(() => document.getElementById('notes').textContent !== '');
+    }
+    await page.click('#screen');
+    const said = [];
+    for (const scene of ['banner', 'letter', 'greeting']) {
+      await stepTo(page, (await stepUntilScene(page, scene)) + 0.1 * kSecond);
+      said.push(await page.textContent('#title-text'));
+      if (scene === 'letter') await page.keyboard.press('Escape');
+    }
+    await page.close();
+    return said;
+  };
+  assert.deepEqual(await heard(null), ['Christmas Greetz!', '', 'Merry Christmas!']);
+  // Code page 437: "Frohe Fé", a line of spaces (the show's own), then end.
+  const own = Buffer.from([0x46, 0x72, 0x6F, 0x68, 0x65, 0x20, 0x46, 0x82, 0x20,
+                           0x0D, 0x0A, 0x20, 0x20, 0x0D, 0x0A]);
+  assert.deepEqual(await heard(own), ['Frohe Fé', '', 'Merry Christmas!']);
+});
+
+// The focused element: a button's text, or its tag.
+const focused = page => page.evaluate(
+    () => document.activeElement.textContent || document.activeElement.tagName);
+
+test('Tab moves between the buttons, never to the show; P pauses', kTimeout, async () => {
+  const {page} = await openPage('?test');
+  await waitForState(page, 'ready');
+  // Before the start only Fullscreen can act; Enter on it is its own press.
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'Fullscreen');
+  const fullscreen = shown => page.waitForFunction(
+      on => (document.fullscreenElement !== null) === on &&
+          document.getElementById('fullscreen').getAttribute('aria-pressed') === String(on),
+      shown);
+  await page.keyboard.press('Enter');
+  await fullscreen(true);
+  assert.equal((await status(page)).state, 'ready');
+  await page.keyboard.press(' ');
+  await fullscreen(false);
+  assert.equal((await status(page)).state, 'ready');
+  await page.click('#screen');
+  await stepTo(page, 0.5 * kSecond);
+  const order = [];
+  for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+    order.push(await focused(page));
+  }
+  assert.deepEqual(order, ['End', 'Pause', 'Fullscreen', 'Pause', 'End']);
+  await page.keyboard.press('Tab');
+  const pressed = () => page.getAttribute('#pause', 'aria-pressed');
+  await page.keyboard.press('Enter');
+  assert.equal(await pressed(), 'true');
+  await page.keyboard.press(' ');
+  assert.equal(await pressed(), 'false');
+  for (const [key, now] of [['p', 'true'], ['P', 'false'], ['Pause', 'true'], ['Pause', 'false']]) {
+    await page.keyboard.press(key);
+    assert.equal(await pressed(), now, key);
+  }
+  // None of these keys reached the show: the tree is still up.
+  const outline = reference.frames.find(f => f.scene === 'outline').refresh;
+  const s = await stepTo(page, refreshInstant(outline) - 0.5 * kSecond);
+  assert.deepEqual(s.scenes.map(scene => scene.name), ['tree']);
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(page), 'End');
+  await page.keyboard.press('Enter');
+  const ended = await stepTo(page, 30 * kSecond);
+  assert.equal(ended.state, 'text');
+  assert.deepEqual(ended.scenes.map(scene => scene.name), ['tree']);
+  await page.close();
+});
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+                               'utf8');
+
+// axe-core's violations on the page as it is, one line each.
+async function accessibilityViolations(page) {
+  await page.addScriptTag({content: axeSource});
+  const violations = await page.evaluate(async () => (await window.axe.run()).violations);
+  return violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+}
+
+test('axe-core finds nothing on the card, in play, in the letter and at the end', kTimeout, async () => {
+  const page = await browser.newPage({viewport: {width: 800, height: 700}, bypassCSP: true});
+  await page.goto(`${server.origin}/?test`);
+  await waitForState(page, 'ready');
+  assert.deepEqual(await accessibilityViolations(page), [], 'the card');
+  await page.click('#screen');
+  await stepTo(page, 1 * kSecond);
+  assert.deepEqual(await accessibilityViolations(page), [], 'in play');
+  const letter = await stepUntilScene(page, 'letter');
+  await stepTo(page, letter + 0.5 * kSecond);
+  assert.deepEqual(await accessibilityViolations(page), [], 'the letter');
+  await page.keyboard.press('Escape');
+  await stepTo(page, letter + 70 * kSecond);
+  await page.keyboard.press('Enter');
+  await waitForState(page, 'ended');
+  assert.deepEqual(await accessibilityViolations(page), [], 'the closing screen');
+  await page.close();
 });
