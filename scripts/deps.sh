@@ -73,7 +73,8 @@ fi
 # The browser tests' driver, from npm into web/test/ (never global).
 if [[ "${1:-play}" == test ]]; then
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  if [[ ! -f "$root/web/test/node_modules/playwright-core/package.json" ]]; then
+  if [[ ! -f "$root/web/test/node_modules/playwright-core/package.json" ||
+        ! -f "$root/web/test/node_modules/axe-core/package.json" ]]; then
     npm ci --prefix "$root/web/test" --no-audit --no-fund --loglevel=error
   fi
 fi
