@@ -761,7 +761,9 @@ test('a German greeting\'s page opens on its titles and its still, in German', k
   await stepTo(page, 0.5 * kSecond);
   assert.deepEqual(await visibleButtons(), ['Ende', 'Pause', 'Vollbild']);
   await page.click('#pause');
-  assert.equal(await page.textContent('#pause'), 'Fortsetzen');
+  // Pause keeps its word and says its state as pressed.
+  assert.equal(await page.textContent('#pause'), 'Pause');
+  assert.equal(await page.getAttribute('#pause', 'aria-pressed'), 'true');
   await page.click('#pause');
   const letter = await stepUntilScene(page, 'letter');
   await stepTo(page, letter + 0.5 * kSecond);
