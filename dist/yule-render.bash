@@ -21,7 +21,7 @@ _yule_render() {
       _filedir -d
       return
       ;;
-    --from | --to | --fps | --scale | --finale-seconds)
+    --from | --to | --fps | --scale | --finale-seconds | --page-seconds)
       return
       ;;
     --keys)
@@ -43,8 +43,9 @@ _yule_render() {
   $split && return
 
   if [[ "$cur" == -* ]]; then
-    COMPREPLY=($(compgen -W "--keys --no-autoplay --from --to --data --quiet
-      --loop --fps --scale --finale-seconds --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--keys --no-autoplay --page-seconds --from --to
+      --data --quiet --loop --fps --scale --finale-seconds --help --version" \
+      -- "$cur"))
     return
   fi
   _filedir '@(gif|mp4|webm|html)'
