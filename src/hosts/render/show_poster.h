@@ -26,9 +26,9 @@ inline constexpr std::array<Nanos, 6> kPosterMoments = {
     22'000 * kMillisecond, 37'500 * kMillisecond, 42'500 * kMillisecond};
 
 // The show played headless from `data_dir` (the letter paged through as
-// yule-render does), and the picture on the display at each moment, each
-// enlarged to 640x480 as the window shows it, in rows of three with a
-// black gap between. Throws RenderError.
+// yule-render does, a page every 4 s), and the picture on the display at each
+// moment, each enlarged to 640x480 as the window shows it, in rows of three
+// with a black gap between. Throws RenderError.
 RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
                           std::span<const Nanos> moments = kPosterMoments);
 
