@@ -25,7 +25,7 @@ _yule_render() {
       _filedir png
       return
       ;;
-    --from | --to | --fps | --scale | --finale-seconds)
+    --from | --to | --fps | --scale | --finale-seconds | --page-seconds)
       return
       ;;
     --keys)
@@ -47,8 +47,9 @@ _yule_render() {
   $split && return
 
   if [[ "$cur" == -* ]]; then
-    COMPREPLY=($(compgen -W "--keys --no-autoplay --from --to --data --preview
-      --quiet --loop --fps --scale --finale-seconds --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--keys --no-autoplay --page-seconds --from --to
+      --data --preview --quiet --loop --fps --scale --finale-seconds --help
+      --version" -- "$cur"))
     return
   fi
   _filedir '@(gif|mp4|webm|html)'

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the programs' icon: the gift box before the spinning globe.
 
-yule-render draws the frame (refresh 2733 of the show, 38.99478 s, one
-frame of the box scene) from the committed data files; the icon is the
+yule-render draws the frame (refresh 2733 of the show with the letter
+paged every 4 s, 38.99478 s, one frame of the box scene) from the committed
+data files; the icon is the
 globe's square, 128x128, with the black around the globe transparent. The
 globe is drawn round in pixels, so it stays round here (a 4:3 monitor
 shows it a little taller).
@@ -26,8 +27,9 @@ OUTSIDE = 128  # mask value of the black around the globe
 
 def render_frame(render, data_dir, scratch):
     frames = os.path.join(scratch, "frames")
-    subprocess.run([render, "--quiet", "--data", data_dir, "--from",
-                    FRAME_TIME, "--to", FRAME_END, frames + "/"], check=True)
+    subprocess.run([render, "--quiet", "--data", data_dir, "--page-seconds",
+                    "4", "--from", FRAME_TIME, "--to", FRAME_END,
+                    frames + "/"], check=True)
     return Image.open(os.path.join(frames, FRAME_FILE))
 
 

@@ -1,6 +1,7 @@
 #include "preview/panel_capture.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "names/scene_names.h"
 #include "scenes2d/letter_autoplay.h"
@@ -53,7 +54,7 @@ void PanelCapture::SceneStarted(std::string_view scene, Nanos time) {
   HeadlessFrontEnd::SceneStarted(scene, time);
   if (scene != SceneName(Scene::kLetter)) return;
   for (const auto& [offset, key] :
-       LetterAutoplay(CountLetterLines(files_, "LETTER.TXT"))) {
+       LetterAutoplay(ReadShownLetter(files_, "LETTER.TXT"), std::nullopt)) {
     ScheduleKey(time + offset, key);
   }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/folder_source.h"
 #include "support/test_machine.h"
@@ -18,12 +20,12 @@ std::string Lines(int count) {
   return text;
 }
 
-TEST(LetterAutoplayTest, CountsLinesAsTheViewerLoadsThem) {
+TEST(LetterAutoplayTest, ReadsLinesAsTheViewerLoadsThem) {
   TempDir dir;
   const FolderSource files(dir.path());
   struct Case {
     std::string text;
-    int lines;
+    std::size_t lines;
   };
   const Case cases[] = {
       {"", 0},           {"one", 1},         {"one\r\ntwo\r\n", 2},
@@ -32,12 +34,15 @@ TEST(LetterAutoplayTest, CountsLinesAsTheViewerLoadsThem) {
   };
   for (const Case& c : cases) {
     dir.Write("LETTER.TXT", c.text);
-    EXPECT_EQ(CountLetterLines(files, "LETTER.TXT"), c.lines) << c.text;
+    EXPECT_EQ(ReadShownLetter(files, "LETTER.TXT").size(), c.lines) << c.text;
   }
-  EXPECT_EQ(CountLetterLines(files, "MISSING.TXT"), 0);
+  dir.Write("LETTER.TXT", std::string(40, 'x') + "\r\n");
+  EXPECT_EQ(ReadShownLetter(files, "LETTER.TXT"),
+            std::vector<std::string>{std::string(30, 'x')});
+  EXPECT_TRUE(ReadShownLetter(files, "MISSING.TXT").empty());
 }
 
-TEST(LetterAutoplayTest, PagesDownEveryFourSecondsThenLeaves) {
+TEST(LetterAutoplayTest, PagesDownAsTheViewerPagesThenLeaves) {
   struct Case {
     int lines;
     int page_downs;
@@ -47,7 +52,9 @@ TEST(LetterAutoplayTest, PagesDownEveryFourSecondsThenLeaves) {
   const Case cases[] = {{0, 0},  {1, 0},  {15, 0}, {16, 1},  {29, 1},
                         {30, 2}, {43, 2}, {44, 3}, {200, 14}};
   for (const Case& c : cases) {
-    const auto keys = LetterAutoplay(c.lines);
+    const auto keys = LetterAutoplay(
+        std::vector<std::string>(static_cast<std::size_t>(c.lines)),
+        4 * kSecond);
     ASSERT_EQ(static_cast<int>(keys.size()), c.page_downs + 1) << c.lines;
     for (int i = 0; i < c.page_downs; ++i) {
       EXPECT_EQ(keys[i].first, (i + 1) * 4 * kSecond);
@@ -56,6 +63,59 @@ TEST(LetterAutoplayTest, PagesDownEveryFourSecondsThenLeaves) {
     }
     EXPECT_EQ(keys.back().first, (c.page_downs + 1) * 4 * kSecond);
     EXPECT_EQ(keys.back().second.code, 27);
+  }
+}
+
+// `count` lines of `words` one-letter words each (15 fill a shown line).
+std::vector<std::string> Words(int count, int words) {
+  std::string line;
+  for (int i = 0; i < words; ++i) line += i == 0 ? "a" : " a";
+  return std::vector<std::string>(static_cast<std::size_t>(count), line);
+}
+
+std::vector<std::string> Joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> letter;
+  for (auto& part : parts)
+    letter.insert(letter.end(), part.begin(), part.end());
+  return letter;
+}
+
+TEST(LetterAutoplayTest, EachPageStaysItsReadingTime) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> letter;
+    std::optional<Nanos> page_time;
+    std::vector<Nanos> keys;  // the page downs, then Esc
+  };
+  const Case cases[] = {
+      // 60 words at 180 a minute.
+      {"60 words", Words(4, 15), std::nullopt, {20 * kSecond}},
+      // 45 words, however far apart.
+      {"blanks between words",
+       std::vector<std::string>(15, " w  w\tw "),
+       std::nullopt,
+       {15 * kSecond}},
+      {"a short page", Words(1, 3), std::nullopt, {4 * kSecond}},
+      {"an empty letter", {}, std::nullopt, {4 * kSecond}},
+      // 225 words would take 75 s.
+      {"a full page", Words(15, 15), std::nullopt, {30 * kSecond}},
+      {"a fixed time", Words(4, 15), 7 * kSecond, {7 * kSecond}},
+      // Pages from lines 1, 15 and 16: 60 words, none, then 15 words.
+      {"three pages",
+       Joined({Words(4, 15), Words(25, 0), Words(1, 15)}),
+       std::nullopt,
+       {20 * kSecond, 24 * kSecond, 29 * kSecond}},
+      {"three pages, fixed",
+       Joined({Words(4, 15), Words(25, 0), Words(1, 15)}),
+       7 * kSecond,
+       {7 * kSecond, 14 * kSecond, 21 * kSecond}},
+  };
+  for (const Case& c : cases) {
+    const auto keys = LetterAutoplay(c.letter, c.page_time);
+    std::vector<Nanos> times;
+    for (const auto& [at, key] : keys) times.push_back(at);
+    EXPECT_EQ(times, c.keys) << c.what;
+    EXPECT_EQ(keys.back().second.code, 27) << c.what;
   }
 }
 

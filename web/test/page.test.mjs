@@ -5,7 +5,7 @@
 // YULE_DATA (the data folder).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
@@ -80,7 +80,10 @@ before(async () => {
   for (const name of kDataFiles) {
     if (name !== 'EARTH3.IMG') copyFileSync(join(dataDir, name), join(greeting, name));
   }
-  server = await serve({'/': site, '/greeting/': greeting});
+  const longTitle = join(work, 'long-title');
+  mkdirSync(longTitle);
+  writeFileSync(join(longTitle, 'TITLES.TXT'), 'B'.repeat(40) + '\r\nok\r\n');
+  server = await serve({'/': site, '/greeting/': greeting, '/long-title/': longTitle});
   browser = await launch();
 }, kTimeout);
 
@@ -383,17 +386,21 @@ test('a page file plays from disk, the headless frames, fetching nothing', kTime
   await page.close();
 });
 
-test('a page file of an incomplete folder stops as the render does', kTimeout, async () => {
-  const {page, others} = await openPageFile(join(work, 'greeting'), 'own.html');
+test('a greeting that would stop is no page file, and the page shows the error', kTimeout, async () => {
+  // yule-render plays it first and writes nothing.
+  const file = join(work, 'own.html');
+  assert.throws(
+      () => execFileSync(renderProgram, ['--quiet', '--data', join(work, 'greeting'), file],
+                         {stdio: 'pipe', encoding: 'utf8'}),
+      error => error.status === 2 && /^Runtime error 2: EARTH3\.IMG/m.test(error.stderr));
+  assert.ok(!existsSync(file));
+  // One that reaches the page stops as the render does.
+  const {page} = await openPage('?test&data=long-title/');
   await waitForState(page, 'ready');
   await page.click('#screen');
-  const letter = await stepUntilScene(page, 'letter');
-  await stepTo(page, letter + 1 * kSecond);
-  await page.keyboard.press('Escape');
-  const done = await stepTo(page, letter + 60 * kSecond);
-  assert.equal(done.exitCode, 2);
-  assert.match(await page.textContent('#error'), /^Runtime error 2: EARTH3\.IMG/);
-  assert.deepEqual(others(), []);
+  await waitForState(page, 'text');
+  assert.equal((await status(page)).exitCode, 201);
+  assert.match(await page.textContent('#error'), /^Runtime error 201: TITLES\.TXT/);
   await page.close();
 });
 

@@ -103,9 +103,9 @@ void RenderFrontEnd::SceneStarted(std::string_view scene, Nanos time) {
 }
 
 void RenderFrontEnd::ScheduleAutoplay(Nanos start) {
-  const int lines = CountLetterLines(files_, "LETTER.TXT");
   Nanos last = 0;
-  for (const auto& [offset, key] : LetterAutoplay(lines)) {
+  for (const auto& [offset, key] : LetterAutoplay(
+           ReadShownLetter(files_, "LETTER.TXT"), options_.page_time)) {
     ScheduleKey(start + offset, key);
     last = offset;
   }

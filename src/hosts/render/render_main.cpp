@@ -20,6 +20,7 @@
 #include "hosts/render/render_summary.h"
 #include "hosts/render/renderer.h"
 #include "outputs/page/language_guess.h"
+#include "outputs/frame_sink.h"
 #include "outputs/page/page_file.h"
 #include "outputs/registry/output_formats.h"
 #include "outputs/staged_output.h"
@@ -52,6 +53,8 @@ constexpr const char* kHelpRest =
     "Options (--opt VALUE or --opt=VALUE, each at most once):\n"
     "  --keys SCRIPT    timed keys TIME:KEY, separated by spaces or commas\n"
     "  --no-autoplay    do not page through the letter and leave it\n"
+    "  --page-seconds N how long the autoplay leaves each page of the letter,\n"
+    "                   1 to 60 (default: its words at 180 a minute, 4 to 30)\n"
     "  --from SECONDS   the part of the show to write, in emulated seconds;\n"
     "  --to SECONDS     the show stops at --to (no closing text)\n"
     "  --data DIR       read the show's files from DIR\n"
@@ -129,14 +132,19 @@ void RefuseMismatchedOptions(const CommandLine& line,
     // It plays the show itself, with the viewer's keys.
     const std::string refused =
         " is for a recording, not a " + std::string(format.noun);
-    for (const char* name :
-         {"--keys", "--from", "--to", "--scale", "--finale-seconds"}) {
+    for (const char* name : {"--keys", "--from", "--to", "--scale",
+                             "--finale-seconds", "--page-seconds"}) {
       if (line.Value(name)) throw UsageError{name + refused};
     }
     if (!options.autoplay) throw UsageError{"--no-autoplay" + refused};
   }
   if (line.Value("--lang") && format.need != OutputNeed::kBrowserPlayer) {
     throw UsageError{"--lang is for a page output (.html)"};
+  }
+  if (line.Value("--page-seconds") && !options.autoplay) {
+    throw UsageError{
+        "--page-seconds is for the autoplay, which --no-autoplay "
+        "leaves out"};
   }
   if (line.Value("--scale") && !format.scaled) {
     throw UsageError{"--scale is for a " + OutputNouns(&OutputFormat::scaled) +
@@ -169,6 +177,10 @@ void ReadValues(const CommandLine& line, RenderOptions* options) {
     options->finale_hold =
         ParseWholeNumber("--finale-seconds", *hold, 0, kMaxFinaleSeconds) *
         kSecond;
+  }
+  if (auto page = line.Value("--page-seconds")) {
+    options->page_time =
+        ParseWholeNumber("--page-seconds", *page, 1, kMaxPageSeconds) * kSecond;
   }
   if (auto budget = line.Value("--heap-budget")) {
     options->heap_budget =
@@ -218,6 +230,33 @@ int ReportInterrupted(int signal, std::ostream& err) {
   return kExitSignalBase + signal;
 }
 
+// A show that did not end well, reported after its own line: the exit code,
+// 0 when it ended well.
+int ReportFailedShow(const RenderOutcome& outcome, const DataFolder& data,
+                     std::ostream& err) {
+  if (outcome.interrupted_by != 0) {
+    return ReportInterrupted(outcome.interrupted_by, err);
+  }
+  if (outcome.exit_code != 0 && IsFileError(outcome.exit_code)) {
+    PrintLine(err, "yule-render", DescribeDataFolder(data));
+  }
+  return outcome.exit_code;
+}
+
+// A page is played far from its sender, who may never open it: the show
+// plays here first, headless and unrecorded, as the page's viewer would
+// leave it to autoplay. The exit code of a show that would not end well
+// (its run-time error, as a recording reports it), else 0.
+int PlayPageFirst(const RenderOptions& options, const DataFolder& data,
+                  std::ostream& err) {
+  RenderOptions trial = options;
+  trial.quiet = true;
+  trial.err_is_terminal = false;  // no progress line for this
+  NullSink sink;
+  std::ostringstream closing;  // stays empty: the trial is quiet
+  return ReportFailedShow(RenderShow(trial, sink, closing, err), data, err);
+}
+
 // Renders into the staged output and commits it; the closing text goes to
 // `closing`, what was written to `summary`. The exit code.
 int RenderInto(StagedOutput& staged, const RenderOptions& options,
@@ -227,14 +266,8 @@ int RenderInto(StagedOutput& staged, const RenderOptions& options,
       staged.temporary(),
       SinkSettings{options.from, options.scale, options.loop, options.fps});
   const RenderOutcome outcome = RenderShow(options, *sink, closing, err);
-  if (outcome.interrupted_by != 0) {
-    return ReportInterrupted(outcome.interrupted_by, err);
-  }
-  if (outcome.exit_code != 0) {
-    if (IsFileError(outcome.exit_code)) {
-      PrintLine(err, "yule-render", DescribeDataFolder(data));
-    }
-    return outcome.exit_code;
+  if (const int code = ReportFailedShow(outcome, data, err); code != 0) {
+    return code;
   }
   if (sink->frames_written() == 0) {
     char end[32];
@@ -257,7 +290,8 @@ PageData ReadPageData(const fs::path& folder) {
   PageData data;
   for (const fs::path& path : ShowFiles(folder)) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) continue;  // the page reports it
+    // One of the optional files (a required one stopped the show first).
+    if (!fs::is_regular_file(path, ec)) continue;
     if (fs::file_size(path, ec) > kMaxFileBytes) {
       throw RenderError{path.string() + " is larger than 16 MB"};
     }
@@ -312,6 +346,11 @@ int Render(const RenderOptions& options, const DataFolder& data,
     // themselves when memory runs out as they load, and must find nothing
     // to leave behind.
     LoadWhatItNeeds(*options.format);
+    if (player) {
+      if (const int code = PlayPageFirst(options, data, err); code != 0) {
+        return code;
+      }
+    }
     StagedOutput staged(options.output, options.format->folder());
     try {
       const int code =
@@ -410,7 +449,7 @@ std::optional<RenderOptions> ParseRenderCommandLine(
   // show's out-of-memory ends be tried from outside.
   for (const char* name :
         {"--keys", "--from", "--to", "--data", "--lang", "--fps", "--scale",
-         "--finale-seconds", "--heap-budget", "--preview"}) {
+         "--finale-seconds", "--page-seconds", "--heap-budget", "--preview"}) {
     line.AddValue(name, "VALUE");
   }
   bool no_autoplay = false;

@@ -27,6 +27,8 @@ struct RenderOptions {
   // Page through the letter and leave it unless the script has a key for
   // the letter scene (letter+T).
   bool autoplay = true;
+  // How long the autoplay leaves each page; none: its reading time.
+  std::optional<Nanos> page_time;
   Nanos from = 0;
   std::optional<Nanos> to;
   // Where the show's files are; empty: found as the front ends find it.
@@ -61,6 +63,7 @@ struct RenderOptions {
 inline constexpr int kMaxFps = 70;
 inline constexpr int kMaxScale = 8;
 inline constexpr int kMaxFinaleSeconds = 60;
+inline constexpr int kMaxPageSeconds = 60;
 
 }  // namespace yule
 

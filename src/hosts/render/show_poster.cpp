@@ -81,6 +81,8 @@ RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
   RenderOptions options;
   options.data_dir = data_dir;
   options.quiet = true;
+  // The moments were chosen with the letter paged every 4 s.
+  options.page_time = 4 * kSecond;
   options.to = moments.back() + kMillisecond;
   MomentSink sink(moments);
   std::ostringstream out;

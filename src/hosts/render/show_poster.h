@@ -30,9 +30,9 @@ inline constexpr std::array<Nanos, 2> kCardMoments = {3'000 * kMillisecond,
                                                       22'000 * kMillisecond};
 
 // The show played headless from `data_dir` (the letter paged through as
-// yule-render does), and the picture on the display at each moment, each
-// at `scale` times 320x240 (2: 640x480, as the window shows it), in rows of
-// three with a black gap between. Throws RenderError.
+// yule-render does, a page every 4 s), and the picture on the display at
+// each moment, each at `scale` times 320x240 (2: 640x480, as the window
+// shows it), in rows of three with a black gap between. Throws RenderError.
 RgbPicture MakeShowPoster(const std::filesystem::path& data_dir,
                           std::span<const Nanos> moments = kPosterMoments,
                           int scale = 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,31 @@ TEST_F(RenderKeysTest, AutoplayPagesThroughTheLetterAndLeaves) {
   EXPECT_GE(box.front().time_us, start + 12'000'000 - 50'000);
   EXPECT_LT(box.front().time_us, start + 12'500'000);
   EXPECT_EQ(out_text_, "Bye\n");
+}
+
+// One page of 60 words stays 20 s, its reading time, or the time given.
+TEST_F(RenderKeysTest, AutoplayLeavesAPageForItsReadingTime) {
+  const std::string fifteen = "a b c d e f g h i j k l m n o";
+  data_.Write(
+      "LETTER.TXT",
+      Letter(4, {{1, fifteen}, {2, fifteen}, {3, fifteen}, {4, fifteen}}));
+  const std::pair<std::vector<std::string>, std::int64_t> cases[] = {
+      {{}, 20'000'000}, {{"--page-seconds", "7"}, 7'000'000}};
+  for (const auto& [args, stay_us] : cases) {
+    std::filesystem::remove_all(out_.path() / "frames");
+    const auto rows = Render(args);
+    const auto letter = SceneRows(rows, "letter");
+    const auto box = SceneRows(rows, "box");
+    ASSERT_FALSE(letter.empty());
+    ASSERT_FALSE(box.empty());
+    // The page is on the screen until Esc; the box follows within 0.5 s.
+    const auto ink = InkAt(rows, letter.front().time_us + stay_us - 100'000);
+    EXPECT_FALSE(ink.empty());
+    EXPECT_TRUE(AllWithin(ink, 12, 64));
+    const std::int64_t left = box.front().time_us - letter.front().time_us;
+    EXPECT_GE(left, stay_us - 50'000) << stay_us;
+    EXPECT_LT(left, stay_us + 500'000) << stay_us;
+  }
 }
 
 TEST_F(RenderKeysTest, WithoutAutoplayTheLetterWaitsUntilTheRangeEnds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "hosts/render/decoders.h"
@@ -334,16 +335,49 @@ TEST_F(PageOutputTest, WithoutAPlayerNothingIsWritten) {
   EXPECT_TRUE(FolderEntries(out_.path()).empty());
 }
 
-TEST_F(PageOutputTest, AnIncompleteFolderIsWarnedOfAndStillWritten) {
-  std::filesystem::remove(data_.path() / "EARTH3.IMG");
-  const auto result =
-      RunRender(data_.path(), {(out_.path() / "own.html").string()},
-                WithPlayer(player_.path()));
-  EXPECT_EQ(result.code, 0);
-  EXPECT_NE(result.err.find("EARTH3.IMG"), std::string::npos) << result.err;
-  const std::string page = ReadFileBytes(out_.path() / "own.html");
-  EXPECT_EQ(page.find("\"EARTH3.IMG\""), std::string::npos);
-  EXPECT_NE(page.find("\"LETTER.TXT\""), std::string::npos);
+// The greeting plays before its page is written: one that a recipient would
+// see stop at a run-time error is refused with its code and message, as a
+// recording is, and nothing is left behind.
+TEST_F(PageOutputTest, AGreetingThatWouldStopIsRefusedAndNothingWritten) {
+  const std::string banner(40, 'B');
+  struct Case {
+    std::string name;                  // the file changed
+    std::optional<std::string> bytes;  // none: removed
+    int code;
+    std::string err;  // after the folder's name, for the missing file
+  };
+  const Case cases[] = {
+      {"TITLES.TXT", banner + "\r\nok\r\n", 201,
+       "Runtime error 201: TITLES.TXT: the banner's title \"" + banner +
+           "\" is 40 characters long in code page 437, more than the 28 it "
+           "has room for\n"},
+      {"LETTER.TXT", std::nullopt, 2,
+       "yule-render: warning: LETTER.TXT is missing from FOLDER: the show "
+       "will stop at the letter (scene letter)\n"
+       "Runtime error 2: LETTER.TXT: file not found\n"
+       "yule-render: the show's files were read from FOLDER (given with "
+       "--data)\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    data.CopyAllData();
+    if (c.bytes) {
+      data.Write(c.name, *c.bytes);
+    } else {
+      std::filesystem::remove(data.path() / c.name);
+    }
+    const auto result =
+        RunRender(data.path(), {(out_.path() / "card.html").string()},
+                  WithPlayer(player_.path()));
+    EXPECT_EQ(result.code, c.code) << c.name;
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("FOLDER")) != std::string::npos;) {
+      err.replace(at, 6, data.path().string());
+    }
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(FolderEntries(out_.path()), std::vector<std::string>{});
+  }
 }
 
 TEST_F(PageOutputTest, ALargePageIsWarnedOfByItsNameEscaped) {
