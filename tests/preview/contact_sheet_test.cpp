@@ -49,7 +49,7 @@ testing::RgbPng Preview(const fs::path& data, const fs::path& sheet) {
 // the greeting's first, and the text screen.
 constexpr std::array<const char*, kMomentCount> kFrames = {
     "000002.png", "000199.png", "001568.png",
-    "001845.png", "002885.png", "finale.png"};
+    "003270.png", "007581.png", "finale.png"};
 
 TEST(ContactSheetTest, EachPanelIsItsFrameOfARenderPixelForPixel) {
   testing::TempDir dir;
