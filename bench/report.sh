@@ -39,12 +39,14 @@ frame_benchmarks='^BM_(Flip|Clear|Copy|Zoom|Outline|Pen|Banner|Snow|RenderLetter
   --benchmark_format=json >"$work/preview.json" 2>>"$work/bench.err"
 
 # One render of each kind: wall and CPU seconds, peak memory, size. The
-# range to 22 s shows whether memory grows with the length of the show.
+# range to 22 s shows whether memory grows with the length of the show. The
+# letter turns a page every 4 s, as it did when the size goals were set (by
+# default a page stays for its reading time, which makes the show longer).
 render() {
   local name="$1"
   shift
   (cd "$root/data" && /usr/bin/time -f "%e %U %S %M" -o "$work/$name.time" \
-    "$build/yule-render" --quiet "$@" "$work/$name")
+    "$build/yule-render" --quiet --page-seconds 4 "$@" "$work/$name")
   echo "$name $(cat "$work/$name.time") $(stat -c %s "$work/$name")"
 }
 {
@@ -55,6 +57,17 @@ render() {
   render show.webm
   render half.webm --to 22
 } >"$work/renders.txt"
+# The sizes a person gets: the default show as yule-render writes it, each
+# letter page left for its reading time.
+for output in show.gif "--scale 1 show.gif" show.mp4 show.webm \
+    "--scale 1 show.mp4"; do
+  read -ra words <<<"$output"
+  target="$work/default-${words[*]: -1}"
+  [[ ${#words[@]} -gt 1 ]] && target="$work/default-s1-${words[*]: -1}"
+  (cd "$root/data" && "$build/yule-render" --quiet "${words[@]:0:${#words[@]}-1}" \
+    "$target")
+  echo "$output $(stat -c %s "$target")"
+done >"$work/sizes.txt"
 gifsicle_size=""
 if command -v gifsicle >/dev/null; then
   gifsicle -O3 "$work/show.gif" -o "$work/show-O3.gif" 2>/dev/null
@@ -151,8 +164,11 @@ for name, median_us, budget, share in rows:
                f"{share:.3f} % | {met} |")
 out.append("")
 out.append("## yule-render, the default show\n")
-out.append(f"The show lasts {length['show']:.2f} s of emulated time (the "
-           f"half: {length['half']:.2f} s). Speed is emulated time per wall "
+out.append(f"The show lasts {length['show']:.2f} s of emulated time with "
+           "its letter paged every 4 s (`--page-seconds 4`, as when the size "
+           "goals were set; by default each page stays for its reading "
+           f"time) (the half: {length['half']:.2f} s). Speed is emulated "
+           "time per wall "
            "second; CPU counts every thread.\n")
 out.append("| Output | Wall | CPU | Speed | Goal | Size | Size goal | "
            "Peak memory (half show) |")
@@ -177,6 +193,15 @@ out.append("Before this work the same show rendered at about 37x real time "
            "second.\n")
 out.append("PageToPixels at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
            "and runs at the speed of memory.\n")
+out.append("## What a person gets\n")
+out.append("The default show as `yule-render` writes it, each page of the "
+           "letter left for its reading time:\n")
+out.append("| Output | Size |")
+out.append("|---|---:|")
+for line in open(f"{work}/sizes.txt"):
+    *command, size = line.split()
+    out.append(f"| `{' '.join(command)}` | {int(size) / 1e6:.1f} MB |")
+out.append("")
 out.append("## The window's real time\n")
 out.append("Scenes on the window's machine side, on SDL's dummy video driver "
            "and the steady clock, once each: real seconds per emulated "
