@@ -200,7 +200,7 @@ out.append("| Output | Size |")
 out.append("|---|---:|")
 for line in open(f"{work}/sizes.txt"):
     *command, size = line.split()
-    out.append(f"| `{' '.join(command)}` | {int(size) / 1e6:.1f} MB |")
+    out.append(f"| `{' '.join(command)}` | {int(size) / 1048576:.1f} MB |")
 out.append("")
 out.append("## The window's real time\n")
 out.append("Scenes on the window's machine side, on SDL's dummy video driver "
