@@ -148,6 +148,8 @@ foreach(library IN ITEMS libavcodec libavformat libavutil)
   string(REGEX MATCH "^[0-9]+" major "${LIBAV_${library}_VERSION}")
   list(APPEND YULE_AV_PACKAGES "${library}${major}")
 endforeach()
+# yule-convert opens libheif and librsvg only for a HEIF or SVG picture.
+list(APPEND YULE_AV_PACKAGES libheif1 librsvg2-2)
 list(JOIN YULE_AV_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 # yule-convert draws the closing text's letters that code page 437 lacks
 # with the console fonts' glyphs.

@@ -370,16 +370,18 @@ TempDir* PackageTest::out_ = nullptr;
 Shell PackageTest::pack_;
 fs::path PackageTest::deb_;
 
-TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsTheVideoOnes) {
+TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsThoseItOpens) {
   const std::string depends = Field("Depends");
   EXPECT_NE(depends.find("libpng16-16"), std::string::npos) << depends;
   EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
   if (fs::exists(kBuild / "yule")) {
     EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
   }
-  // The video output's libraries, opened only when it is used.
+  // The video output's libraries, and the HEIF and SVG decoders, opened
+  // only when they are used.
   const std::string recommends = Field("Recommends");
-  for (const char* library : {"libavcodec", "libavformat", "libavutil"}) {
+  for (const char* library :
+       {"libavcodec", "libavformat", "libavutil", "libheif1", "librsvg2-2"}) {
     EXPECT_NE(recommends.find(library), std::string::npos) << recommends;
   }
   // The console fonts the closing text's own glyphs come from.
