@@ -1,7 +1,6 @@
 #include "preview/preview_output.h"
 
-#include <streambuf>
-
+#include "outputs/discard_buffer.h"
 #include "outputs/frame_sink.h"
 #include "platform/platform.h"
 #include "png/rgb_png.h"
@@ -10,17 +9,6 @@
 #include "sequence/run_show.h"
 
 namespace yule {
-namespace {
-
-// Takes every character and keeps none: the sheet shows the closing text.
-class DiscardBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-}  // namespace
-
 PreviewOutput::PreviewOutput(const std::filesystem::path& path)
     : staged_(path, /*directory=*/false) {}
 

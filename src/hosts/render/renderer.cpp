@@ -1,25 +1,14 @@
 #include "hosts/render/renderer.h"
 
 #include <optional>
-#include <streambuf>
 
 #include "hosts/render/progress_bar.h"
+#include "outputs/discard_buffer.h"
 #include "platform/folder_source.h"
 #include "platform/platform.h"
 #include "sequence/run_show.h"
 
 namespace yule {
-namespace {
-
-// Takes every character and keeps none, without ever failing.
-class DiscardBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-}  // namespace
-
 RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
   ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
