@@ -8,7 +8,10 @@ extern "C" {
 }
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Every function of the libraries that the video output calls.
 #define YULE_AV_FUNCTIONS(X)         \
@@ -43,6 +46,10 @@ extern "C" {
 
 namespace yule {
 
+// dlopen, kept loaded: encoder libraries do not all survive being
+// unloaded.
+void* OpenShared(const std::string& file, std::string& error);
+
 // libavutil, libavcodec and libavformat, loaded only when a
 // video is made: the other outputs, and the start of every run, do without
 // their hundred-odd libraries. Throws RenderError naming what is missing,
@@ -52,7 +59,14 @@ namespace yule {
 // exit 1. The libraries stay loaded once loaded.
 class AvLibrary {
  public:
-  AvLibrary();
+  // Opens the shared library `file`: its handle, or nullptr with the
+  // loader's words (dlerror, "" when it gave none) in `error`.
+  using Opener =
+      std::function<void*(const std::string& file, std::string& error)>;
+
+  // Opens the libraries with `open`, dlopen unless a test stands in; every
+  // one that is missing is named at once.
+  explicit AvLibrary(const Opener& open = OpenShared);
   AvLibrary(const AvLibrary&) = delete;
   AvLibrary& operator=(const AvLibrary&) = delete;
   ~AvLibrary();
@@ -65,12 +79,20 @@ class AvLibrary {
   std::array<void*, 3> handles_{};
 };
 
-// The error of a library `file` of Debian package `package` that did not
-// load, from the loader's `reason` (dlerror): the package is named only
-// when no such file was found.
-std::string DescribeLoadFailure(const std::string& file,
-                                const std::string& package,
-                                const std::string& reason);
+struct SharedLibrary {
+  std::string file;     // "libavcodec.so.59"
+  std::string package;  // the Debian package that holds it
+};
+
+// The error when some of `libraries` did not load, from the loader's
+// `reasons` (dlerror; nullopt for one that loaded), or "" when all did.
+// Every library no file was found for is named, with the apt line that
+// installs them all; one that is there but will not load (a damaged file,
+// a missing dependency of its own) is reported in the loader's words,
+// since a package is no help then.
+std::string DescribeLoadFailures(
+    const std::vector<SharedLibrary>& libraries,
+    const std::vector<std::optional<std::string>>& reasons);
 
 // Whether the loader's `reason` (dlerror) says it ran out of memory: it
 // could not map a library's segments or allocate its own tables.

@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/render/decoders.h"
+#include "outputs/frame_sink.h"
 #include "support/test_machine.h"
 
 namespace yule {
@@ -18,31 +21,73 @@ namespace fs = std::filesystem;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
-TEST(AvLibraryTest, ThePackageIsNamedOnlyWhenTheLibraryIsNotFound) {
-  const std::string file = "libavcodec.so.59";
-  const std::string needs =
-      "video output needs libavcodec.so.59 (Debian package libavcodec59)";
-  const std::pair<std::string, std::string> cases[] = {
-      {"libavcodec.so.59: cannot open shared object file: No such file or "
-       "directory",
-       needs},
-      {"", needs},
-      {"libx264.so.164: cannot open shared object file: No such file or "
-       "directory",
-       "video output: cannot load libavcodec.so.59: libx264.so.164: cannot "
-       "open shared object file: No such file or directory"},
-      {"/usr/lib/x86_64-linux-gnu/libavcodec.so.59: undefined symbol: "
-       "ff_x_init",
-       "video output: cannot load libavcodec.so.59: "
-       "/usr/lib/x86_64-linux-gnu/libavcodec.so.59: undefined symbol: "
-       "ff_x_init"},
-      {"libavcodec.so.59: cannot open shared object file: Permission denied",
+const std::vector<SharedLibrary> kLibraries = {
+    {"libavutil.so.57", "libavutil57"},
+    {"libavcodec.so.59", "libavcodec59"},
+    {"libavformat.so.59", "libavformat59"}};
+
+std::string NotFound(const std::string& file) {
+  return file + ": cannot open shared object file: No such file or directory";
+}
+
+TEST(AvLibraryTest, EveryMissingLibraryIsNamedWithOneAptLine) {
+  using Reasons = std::vector<std::optional<std::string>>;
+  const std::string broken = "/usr/lib/libavcodec.so.59: undefined symbol: x";
+  const std::pair<Reasons, std::string> cases[] = {
+      {{std::nullopt, std::nullopt, std::nullopt}, ""},
+      {{std::nullopt, NotFound("libavcodec.so.59"), std::nullopt},
+       "video output needs libavcodec.so.59: sudo apt install libavcodec59"},
+      {{NotFound("libavutil.so.57"), "", NotFound("libavformat.so.59")},
+       "video output needs libavutil.so.57, libavcodec.so.59 and "
+       "libavformat.so.59: sudo apt install libavutil57 libavcodec59 "
+       "libavformat59"},
+      // Missing for want of a sibling: the sibling is what is missing.
+      {{std::nullopt, NotFound("libavutil.so.57"), NotFound("libavutil.so.57")},
+       "video output needs libavutil.so.57: sudo apt install libavutil57"},
+      // There but will not load: the loader's words, no package.
+      {{std::nullopt, NotFound("libx264.so.164"),
+        NotFound("libavformat.so.59")},
+       "video output: cannot load libavcodec.so.59: " +
+           NotFound("libx264.so.164")},
+      {{NotFound("libavutil.so.57"), broken, std::nullopt},
+       "video output: cannot load libavcodec.so.59: " + broken},
+      {{std::nullopt,
+        "libavcodec.so.59: cannot open shared object file: "
+        "Permission denied",
+        std::nullopt},
        "video output: cannot load libavcodec.so.59: libavcodec.so.59: cannot "
        "open shared object file: Permission denied"},
   };
-  for (const auto& [reason, message] : cases) {
-    EXPECT_EQ(DescribeLoadFailure(file, "libavcodec59", reason), message);
+  for (const auto& [reasons, message] : cases) {
+    EXPECT_EQ(DescribeLoadFailures(kLibraries, reasons), message);
   }
+}
+
+// The render's own libraries, with a loader that finds only libavutil.
+TEST(AvLibraryTest, TheRenderNamesEveryLibraryItCannotFind) {
+  std::vector<std::string> asked;
+  const auto only_avutil = [&asked](const std::string& file,
+                                    std::string& error) -> void* {
+    asked.push_back(file);
+    if (file.starts_with("libavutil.so.")) return &asked;
+    error = NotFound(file);
+    return nullptr;
+  };
+  const std::string codec =
+      "libavcodec.so." + std::to_string(LIBAVCODEC_VERSION_MAJOR);
+  const std::string format =
+      "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR);
+  try {
+    const AvLibrary av(only_avutil);
+    FAIL() << "loaded";
+  } catch (const RenderError& error) {
+    EXPECT_EQ(error.message, "video output needs " + codec + " and " + format +
+                                 ": sudo apt install libavcodec" +
+                                 std::to_string(LIBAVCODEC_VERSION_MAJOR) +
+                                 " libavformat" +
+                                 std::to_string(LIBAVFORMAT_VERSION_MAJOR));
+  }
+  EXPECT_EQ(asked.size(), 3u);
 }
 
 // The loader's words when the address space is full (seen under a limit),
