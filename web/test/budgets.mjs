@@ -1,11 +1,14 @@
 // Measures the browser build's budgets in headless Chromium (a report, not
 // a test): the site's size gzip'd, the first frame after the start click,
 // main-thread time per second of show, and how the emulated clock keeps
-// time with real time.
+// time with real time. Prints its figures and writes them to budgets.txt
+// beside this script, which the README's table of budgets is checked
+// against.
 //
 // Usage: node budgets.mjs SITE_DIR
-import {readdirSync, readFileSync, statSync} from 'node:fs';
-import {join} from 'node:path';
+import {readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {gzipSync} from 'node:zlib';
 
 import {launch} from './browser.mjs';
@@ -101,14 +104,18 @@ await browser.close();
 await server.close();
 
 const percent = x => (100 * x).toFixed(1) + ' %';
-console.log(`site: ${(size.raw / 1024).toFixed(0)} KB, ` +
-            `${(size.gzipped / 1024).toFixed(0)} KB gzip'd (budget 512 KB)`);
-console.log(`first frame after the click: ${opening.first.toFixed(0)} ms (budget 1000 ms)`);
-console.log(`main thread, the first 10 s: ${percent(opening.share)}; ` +
-            `the letter, 10 s: ${percent(letter.share)} (the renderer's ` +
-            `threads together: ${percent(opening.processShare)}, ` +
-            `${percent(letter.processShare)})`);
-console.log(`clock after ${opening.realS.toFixed(1)} s: emulated minus real ` +
-            `${opening.driftMs.toFixed(1)} ms; asleep, at most ` +
-            `${opening.worstAheadMs.toFixed(1)} ms ahead; woken at most ` +
-            `${opening.worstLateMs.toFixed(1)} ms late (one refresh: ${kRefreshMs.toFixed(1)} ms)`);
+const report = [
+  `site: ${(size.raw / 1024).toFixed(0)} KB, ` +
+      `${(size.gzipped / 1024).toFixed(0)} KB gzip'd (budget 512 KB)`,
+  `first frame after the click: ${opening.first.toFixed(0)} ms (budget 1000 ms)`,
+  `main thread, the first 10 s: ${percent(opening.share)}; ` +
+      `the letter, 10 s: ${percent(letter.share)} (the renderer's ` +
+      `threads together: ${percent(opening.processShare)}, ` +
+      `${percent(letter.processShare)})`,
+  `clock after ${opening.realS.toFixed(1)} s: emulated minus real ` +
+      `${opening.driftMs.toFixed(1)} ms; asleep, at most ` +
+      `${opening.worstAheadMs.toFixed(1)} ms ahead; woken at most ` +
+      `${opening.worstLateMs.toFixed(1)} ms late (one refresh: ${kRefreshMs.toFixed(1)} ms)`,
+].join('\n') + '\n';
+process.stdout.write(report);
+writeFileSync(join(dirname(fileURLToPath(import.meta.url)), 'budgets.txt'), report);
