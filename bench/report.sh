@@ -3,8 +3,7 @@
 # the original machine, yule-render's GIF, MP4 and WebM renders of the
 # default show against real time, their sizes and their memory, and the real
 # time the window keeps (bench/window_pace_bench.cpp); prints the figures and
-# writes them to bench/README.md, keeping its section on the test script,
-# which is timed by hand.
+# writes them to bench/README.md.
 #
 # Usage: bench/report.sh [BUILD_DIR]   (default: build-bench, a Release build)
 set -euo pipefail
@@ -76,7 +75,7 @@ fi
 
 python3 - "$work" "$root/bench/README.md" "$gifsicle_size" \
   "$(nproc)" "$(uptime)" <<'PYTHON'
-import json, re, sys
+import json, sys
 
 work, readme, gifsicle_size, cores, uptime = sys.argv[1:6]
 REFRESH_US = 800 * 449 / 25.175  # 14268.1 us
@@ -187,10 +186,6 @@ for kind in ("gif", "mp4", "webm"):
                f"{size_goal} | {full['kib'] / 1024:.1f} MB "
                f"({half['kib'] / 1024:.1f} MB) |")
 out.append("")
-out.append("Before this work the same show rendered at about 37x real time "
-           "to GIF (12.5 MB), 4.4x to MP4 and 0.79x to WebM (3.3 MB), the "
-           "videos through the ffmpeg program at a constant 70 frames a "
-           "second.\n")
 out.append("PageToPixels at 4 x 4 writes 4 MB of texels (1280 x 800) a frame "
            "and runs at the speed of memory.\n")
 out.append("## What a person gets\n")
@@ -228,21 +223,12 @@ out.append(f"`yule-render --preview` of the default show, the median of 5 "
 out.append("## yule-convert\n")
 out.append("Medians of 3 runs; each decodes, converts and reports, but writes "
            "nothing. The photo is 12 megapixels, the map 2048x1024, the "
-           "one-line letter the 4 MiB the converter takes at most (its word "
-           "wrap took 8 s alone before it was made linear).\n")
+           "one-line letter the 4 MiB the converter takes at most.\n")
 out.append("| Conversion | Median |")
 out.append("|---|---:|")
 for name, median_ms in converts:
     out.append(f"| {name[3:]} | {median_ms:.1f} ms |")
 out.append("")
-# The test script's time is measured by hand; its section is kept.
-try:
-    old = open(readme).read()
-except FileNotFoundError:
-    old = ""
-kept = re.search(r"^## The test script.*?(?=^## |\Z)", old, re.M | re.S)
-if kept:
-    out.append(kept.group(0).rstrip("\n") + "\n")
 text = "\n".join(out)
 open(readme, "w").write(text)
 print(text)
