@@ -60,10 +60,24 @@ CONSTANTS = [
      "src/names/title_limits.h", r"kGreetingTitleLimit = (\d+);"),
     ("README.md", r"in any case, up to (\d+) MB each", "web/yule-page.js",
      r"kMaxFileBytes = (\d+) << 20;"),
+    ("README.md", r"buttons fade out after (\d+) s", "web/yule-page.js",
+     r"kIdleMs = (\d+)000;"),
+    ("docs/man/yule-render.1", r"after (\d+) emulated minutes",
+     "src/hosts/render/render_options.h", r"time_limit = (\d+) \* 60 \*"),
+    ("README.md", r"`yule-NNN\.png` \((\d+)x", "src/hosts/window/screenshot.h",
+     r"kScreenshotScaleX = (\d+);"),
+    ("README.md", r"`yule-NNN\.png` \(\d+x(\d+)", "src/hosts/window/screenshot.h",
+     r"kScreenshotScaleY = (\d+);"),
 ]
+# The screenshot's size is stated in pixels, the code's as the scale of
+# 320x200.
+SCALES = {"kScreenshotScaleX": 320, "kScreenshotScaleY": 200}
 for doc, doc_pattern, code, code_pattern in CONSTANTS:
-    same(f"{doc} /{doc_pattern}/", one(doc_pattern, doc),
-         one(code_pattern, code))
+    measured = one(code_pattern, code)
+    scale = SCALES.get(code_pattern.split(" ")[0])
+    if scale and measured:
+        measured = str(scale * int(measured))
+    same(f"{doc} /{doc_pattern}/", one(doc_pattern, doc), measured)
 
 # The README's claim on the render's speed, against bench/report.sh's table.
 gif_speed = one(r"\n\| gif \| [^|]+ \| [^|]+ \| (\d+)x \|", "bench/README.md")
