@@ -14,9 +14,10 @@
 namespace yule::testing {
 namespace {
 
+// `size` little-endian bytes of `value` (more than four: zeros beyond).
 void Append32(Bytes& bytes, std::uint32_t value, int size = 4) {
   for (int i = 0; i < size; ++i)
-    bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    bytes.push_back(i < 4 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
 }
 
 void AppendChunk(Bytes& bytes, const char* tag, const Bytes& payload) {
