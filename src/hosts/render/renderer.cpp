@@ -11,7 +11,8 @@
 namespace yule {
 RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
-  ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
+  ProgressBar progress(err, options.err_is_terminal, options.from, options.to,
+                       options.err_columns);
   // A long read of a data file stops on a signal as the clock does.
   const FolderSource files(
       options.data_dir.empty() ? "." : options.data_dir, [&options] {

@@ -7,9 +7,12 @@
 namespace yule {
 namespace {
 
+// Room for the whole line.
+int Wide() { return 200; }
+
 TEST(ProgressBarTest, ARangeIsDoneInProportion) {
   std::ostringstream out;
-  ProgressBar progress(out, true, 10 * kSecond, 20 * kSecond);
+  ProgressBar progress(out, true, 10 * kSecond, 20 * kSecond, Wide);
   EXPECT_DOUBLE_EQ(progress.Done("tree", 10 * kSecond), 0);
   EXPECT_DOUBLE_EQ(progress.Done("pen", 15 * kSecond), 0.5);
   progress.Update("pen", 15 * kSecond, 7);
@@ -32,7 +35,7 @@ TEST(ProgressBarTest, TheBarFillsByThePercentage) {
         Case{41 * kSecond, "[################....]", "  82%"},
         Case{50 * kSecond, "[####################]", " 100%"}}) {
     std::ostringstream out;
-    ProgressBar progress(out, true, 0, 50 * kSecond);
+    ProgressBar progress(out, true, 0, 50 * kSecond, Wide);
     progress.Update("tree", c.time, 1);
     EXPECT_NE(out.str().find(c.bar), std::string::npos) << out.str();
     EXPECT_NE(out.str().find(c.percent), std::string::npos) << out.str();
