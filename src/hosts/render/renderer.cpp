@@ -58,6 +58,11 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
     front_end.FinishRange();
     if (!outcome.stopped) outcome.end = front_end.FinishText(outcome.end);
     sink.Finish(outcome.end);
+    // After the show's last look at the signals, while the sink finished:
+    // the render stops all the same, and the output is not kept.
+    if (options.stop != nullptr) {
+      outcome.interrupted_by = options.stop->raised();
+    }
   }
   return outcome;
 }
