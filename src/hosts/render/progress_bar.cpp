@@ -22,8 +22,7 @@ constexpr double kMostOfAScene = 0.95;
 }  // namespace
 
 ProgressBar::ProgressBar(std::ostream& out, bool enabled, Nanos from,
-                         std::optional<Nanos> to,
-                         std::function<int()> columns)
+                         std::optional<Nanos> to, std::function<int()> columns)
     : out_(out),
       enabled_(enabled),
       from_(from),

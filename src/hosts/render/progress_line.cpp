@@ -29,10 +29,9 @@ std::string Printed(const char* format, Args... args) {
 
 // The scene, the time, the frames if asked, the share and the time left.
 std::string Figures(const ProgressState& state, bool frames) {
-  std::string line = Printed("%-8.*s %8.2f s",
-                             static_cast<int>(state.scene.size()),
-                             state.scene.data(),
-                             static_cast<double>(state.time) / kSecond);
+  std::string line =
+      Printed("%-8.*s %8.2f s", static_cast<int>(state.scene.size()),
+              state.scene.data(), static_cast<double>(state.time) / kSecond);
   if (frames) {
     line += Printed("  %lld frames", static_cast<long long>(state.frames));
   }
@@ -60,7 +59,8 @@ std::string ProgressLine(const ProgressState& state, int columns) {
     return static_cast<int>(line.size()) <= columns;
   };
   const std::string figures = Figures(state, true);
-  if (auto bar = FittedBar(state.done, kName.size() + figures.size(), columns)) {
+  if (auto bar =
+          FittedBar(state.done, kName.size() + figures.size(), columns)) {
     return std::string(kName) + *bar + figures;
   }
   if (auto bar = FittedBar(state.done, figures.size(), columns)) {

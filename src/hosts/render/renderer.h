@@ -10,9 +10,9 @@
 namespace yule {
 
 struct RenderOutcome {
-  int exit_code = 0;       // the show's
-  Nanos end = 0;           // where the output ends
-  bool stopped = false;    // at the end of the range, before the show ended
+  int exit_code = 0;     // the show's
+  Nanos end = 0;         // where the output ends
+  bool stopped = false;  // at the end of the range, before the show ended
   // A signal: the sink is left unfinished, or it came as the sink finished;
   // either way the output is not to be kept.
   int interrupted_by = 0;

@@ -8,8 +8,8 @@ namespace {
 // The widest states a render meets, at the usual widths: the line fits
 // each, and gives up its parts in order.
 TEST(ProgressLineTest, TheLineNeverOutgrowsTheTerminal) {
-  const ProgressState longest{"greeting", 599'990 * kMillisecond, 41'999,
-                              0.999, 5999};
+  const ProgressState longest{"greeting", 599'990 * kMillisecond, 41'999, 0.999,
+                              5999};
   const ProgressState longer_wait{"outline", 123'450 * kMillisecond, 8'641,
                                   0.25, 36'000};
   const ProgressState first{"", 0, 0, 0, std::nullopt};
