@@ -70,12 +70,17 @@ void ProgressBar::Update(std::string_view scene, Nanos time,
   }
   out_ << "\r\x1b[K" << ProgressLine(state, columns_ ? columns_() : 0)
        << std::flush;
+  // A draw cut short (a signal in the middle of a write to the terminal) is
+  // no failure of the stream: the lines after it, the interrupted one
+  // among them, must still be written.
+  out_.clear();
   shown_ = true;
 }
 
 void ProgressBar::Clear() {
   if (!shown_) return;
   out_ << "\r\x1b[K" << std::flush;
+  out_.clear();
   shown_ = false;
 }
 

@@ -58,5 +58,34 @@ TEST(ProgressBarTest, TheWholeShowIsReckonedByItsScenes) {
   EXPECT_EQ(out.str(), "");
 }
 
+// Takes nothing of its first `failures` writes, then everything.
+class FlakyOutput : public std::stringbuf {
+ public:
+  explicit FlakyOutput(int failures) : failures_(failures) {}
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    if (failures_-- > 0) return 0;
+    return std::stringbuf::xsputn(text, size);
+  }
+
+ private:
+  int failures_;
+};
+
+// A draw or a wipe that fails (a write cut short by a signal) leaves the
+// stream good for the line after it.
+TEST(ProgressBarTest, AFailedDrawLeavesTheStreamWritable) {
+  for (const int failures : {1, 2}) {
+    FlakyOutput buffer(failures);
+    std::ostream err(&buffer);
+    ProgressBar progress(err, true, 0, 50 * kSecond, Wide);
+    progress.Update("tree", 0, 1);
+    progress.Clear();
+    err << "after\n";
+    EXPECT_TRUE(buffer.str().ends_with("after\n")) << failures;
+  }
+}
+
 }  // namespace
 }  // namespace yule
