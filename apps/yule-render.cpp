@@ -2,6 +2,7 @@
 // PNG frames (see --help).
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -12,6 +13,7 @@
 #include "process/out_of_memory.h"
 #include "process/std_streams.h"
 #include "process/stop_signals.h"
+#include "process/terminal_width.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
   yule::StopSignals signals;
   yule::RenderOptions process;
   process.err_is_terminal = isatty(STDERR_FILENO) != 0;
+  process.err_columns = [] {
+    return yule::TerminalColumns(STDERR_FILENO, std::getenv("COLUMNS"));
+  };
   process.stop = &signals;
   try {
     return yule::RenderMain(std::vector<std::string>(argv + 1, argv + argc),

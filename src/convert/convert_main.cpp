@@ -506,6 +506,14 @@ std::string_view AskedHelp(int argc, const char* const* argv) {
   return verb.empty() ? ProgramHelp() : verb;
 }
 
+// Where a usage error points: the verb's help after a verb, else the
+// program's.
+std::string MoreHelp(int argc, const char* const* argv) {
+  const bool verb = argc > 1 && !VerbHelp(argv[1]).empty();
+  return std::string(" (yule-convert ") + (verb ? argv[1] : "") +
+         (verb ? " " : "") + "--help tells more)";
+}
+
 }  // namespace
 
 int RunConvert(int argc, const char* const* argv, std::ostream& out,
@@ -541,7 +549,7 @@ int RunConvert(int argc, const char* const* argv, std::ostream& out,
     return Answer(std::string(AskedHelp(argc, argv)), out, err);
   } catch (const CLI::ParseError& error) {
     PrintLine(err, "yule-convert",
-              std::string(error.what()) + " (yule-convert --help tells more)");
+              std::string(error.what()) + MoreHelp(argc, argv));
     return kExitUsage;
   }
   // Notes printed into the output itself would spoil it.

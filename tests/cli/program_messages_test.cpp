@@ -89,9 +89,12 @@ TEST(ProgramMessagesTest, HelpOrVersionThatCannotBeWrittenFails) {
 TEST(ProgramMessagesTest, AFlagGivenTwiceIsRefusedLikeAnOption) {
   TempDir dir;
   const std::string render_more = " (yule-render --help tells more)\n";
-  const std::string convert_twice =
-      "yule-convert: --no-dither: At Most 1 required but received 2 "
-      "(yule-convert --help tells more)\n";
+  // After the verb's name, the verb's help.
+  const auto convert_twice = [](const std::string& verb) {
+    return "yule-convert: --no-dither: At Most 1 required but received 2 "
+           "(yule-convert " +
+           verb + " --help tells more)\n";
+  };
   struct Case {
     const char* program;
     std::vector<std::string> args;
@@ -109,13 +112,13 @@ TEST(ProgramMessagesTest, AFlagGivenTwiceIsRefusedLikeAnOption) {
        "yule-render: --loop is given more than once" + render_more},
       {"yule-convert",
        {"picture", "--no-dither", "--no-dither", "in.png", "out.img"},
-       convert_twice},
+       convert_twice("picture")},
       {"yule-convert",
        {"texture", "--no-dither", "in.png", "out.img", "--no-dither"},
-       convert_twice},
+       convert_twice("texture")},
       {"yule-convert",
        {"greeting", "--picture", "in.png", "--no-dither", "--no-dither", "d"},
-       convert_twice},
+       convert_twice("greeting")},
   };
   for (const Case& c : cases) {
     const std::optional<Ran> ran = RunProgram(c.program, c.args, dir);

@@ -105,6 +105,28 @@ TEST(ConvertMainTest, AWordThatIsNoVerbIsAnsweredWithTheVerbs) {
   }
 }
 
+// A usage error after a verb points at that verb's help.
+TEST(ConvertMainTest, AUsageErrorPointsAtTheHelpOfItsVerb) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"picture"},
+       "yule-convert: IN is required (yule-convert picture --help tells "
+       "more)\n"},
+      {{"font", "a.ttf"},
+       "yule-convert: OUT is required (yule-convert font --help tells more)\n"},
+      {{"--nope"},
+       "yule-convert: A subcommand is required (yule-convert --help tells "
+       "more)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = testing::RunConvertWith(c.args);
+    EXPECT_EQ(run.code, 64);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST(ConvertMainTest, UsageErrorsExitSixtyFourWithOneLine) {
   TempDir dir;
   testing::WriteRgbPng(dir.path() / "p.png", 400, 300, [](int x, int) {

@@ -1,8 +1,10 @@
 #include "hosts/render/progress_bar.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
+#include <utility>
+
+#include "hosts/render/progress_line.h"
 
 namespace yule {
 namespace {
@@ -17,16 +19,15 @@ constexpr std::array<Nanos, kSceneCount> kUsualLengths = {
 // A scene ends no sooner than this share of its usual length is reckoned.
 constexpr double kMostOfAScene = 0.95;
 
-constexpr int kBarCells = 20;
-
 }  // namespace
 
 ProgressBar::ProgressBar(std::ostream& out, bool enabled, Nanos from,
-                         std::optional<Nanos> to)
+                         std::optional<Nanos> to, std::function<int()> columns)
     : out_(out),
       enabled_(enabled),
       from_(from),
       to_(to),
+      columns_(std::move(columns)),
       lengths_(kUsualLengths) {}
 
 void ProgressBar::ExpectScene(std::string_view scene, Nanos length) {
@@ -62,31 +63,24 @@ void ProgressBar::Update(std::string_view scene, Nanos time,
   const auto now = std::chrono::steady_clock::now();
   if (now < next_draw_) return;
   next_draw_ = now + std::chrono::milliseconds(100);
-  // The bar fills by the share the percentage shows, a cell a full 5 %.
-  const int filled = static_cast<int>(done * kBarCells);
-  std::string bar(kBarCells, '.');
-  bar.replace(0, filled, filled, '#');
-  const double elapsed = std::chrono::duration<double>(now - start_).count();
-  char left[32] = "";
+  ProgressState state{scene, time, frames, done, std::nullopt};
   if (done > 0.02 && done < 1) {
-    const int seconds = static_cast<int>(elapsed * (1 - done) / done + 0.5);
-    std::snprintf(left, sizeof left, "  %d:%02d left", seconds / 60,
-                  seconds % 60);
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    state.seconds_left = static_cast<int>(elapsed * (1 - done) / done + 0.5);
   }
-  char line[200];
-  std::snprintf(line, sizeof line,
-                "\r\x1b[Kyule-render [%s] %-8.*s %8.2f s  %lld frames  %3d%%%s",
-                bar.c_str(), static_cast<int>(scene.size()), scene.data(),
-                static_cast<double>(time) / kSecond,
-                static_cast<long long>(frames), static_cast<int>(done * 100),
-                left);
-  out_ << line << std::flush;
+  out_ << "\r\x1b[K" << ProgressLine(state, columns_ ? columns_() : 0)
+       << std::flush;
+  // A draw cut short (a signal in the middle of a write to the terminal) is
+  // no failure of the stream: the lines after it, the interrupted one
+  // among them, must still be written.
+  out_.clear();
   shown_ = true;
 }
 
 void ProgressBar::Clear() {
   if (!shown_) return;
   out_ << "\r\x1b[K" << std::flush;
+  out_.clear();
   shown_ = false;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,13 +17,15 @@ namespace yule {
 
 // One status line on a terminal: scene, emulated time, frames written, the
 // share of the work done and the real time left, redrawn at most ten times
-// a real second. Disabled, it writes nothing.
+// a real second, never wider than the terminal. Disabled, it writes nothing.
 class ProgressBar {
  public:
   // The range rendered; without an end the show's length is reckoned from
-  // the usual lengths of its scenes.
+  // the usual lengths of its scenes. `columns` tells the terminal's width at
+  // each draw (none, or 0: unknown).
   ProgressBar(std::ostream& out, bool enabled, Nanos from = 0,
-              std::optional<Nanos> to = std::nullopt);
+              std::optional<Nanos> to = std::nullopt,
+              std::function<int()> columns = {});
 
   // A scene's length as planned (the letter's autoplay).
   void ExpectScene(std::string_view scene, Nanos length);
@@ -37,6 +40,7 @@ class ProgressBar {
   bool enabled_;
   Nanos from_;
   std::optional<Nanos> to_;
+  std::function<int()> columns_;
   std::array<Nanos, kSceneCount> lengths_;
   std::string scene_;
   Nanos scene_start_ = 0;

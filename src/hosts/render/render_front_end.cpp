@@ -1,5 +1,7 @@
 #include "hosts/render/render_front_end.h"
 
+#include <optional>
+
 #include "names/scene_names.h"
 #include "scenes2d/letter_autoplay.h"
 
@@ -56,6 +58,19 @@ Nanos RenderFrontEnd::FinishText(Nanos end) {
       TextFrame{text_->refresh, text_->time, text_->pixels, text_->palette},
       options_.finale_hold);
   return text_->time + options_.finale_hold;
+}
+
+std::vector<std::string> RenderFrontEnd::UnplayedKeys() const {
+  std::vector<std::string> unplayed;
+  for (const ScriptedKey& key : options_.keys) {
+    std::optional<Nanos> at;
+    if (key.scene.empty()) at = key.at;
+    for (const auto& [scene, start] : scenes()) {
+      if (!at && scene == key.scene) at = start + key.at;
+    }
+    if (!at || *at > now_) unplayed.push_back(key.item);
+  }
+  return unplayed;
 }
 
 HostInput RenderFrontEnd::Poll(Nanos now) {

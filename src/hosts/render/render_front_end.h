@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/headless/headless_front_end.h"
 #include "hosts/render/progress_bar.h"
@@ -40,6 +41,10 @@ class RenderFrontEnd : public HeadlessFrontEnd {
   void ModeChanged(bool graphics) override;
   void PresentText(const TextFrame& frame) override;
   void SceneStarted(std::string_view scene, Nanos time) override;
+
+  // The scripted keys, as written, that were never pressed: their time
+  // came after the last poll, or their scene never started.
+  std::vector<std::string> UnplayedKeys() const;
 
   const std::string& scene() const { return scene_; }
   bool autoplayed() const { return autoplayed_; }

@@ -2,6 +2,7 @@
 #define YULE_HOSTS_RENDER_RENDER_OPTIONS_H_
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct RenderOptions {
 
   // From the process.
   bool err_is_terminal = false;
+  // The width of that terminal as it is now; none, or 0: unknown.
+  std::function<int()> err_columns;
   // Without --to, a show still running at this emulated time fails.
   Nanos time_limit = 10 * 60 * kSecond;
   // A caught signal stops the render (exit 128 + its number); may be null.

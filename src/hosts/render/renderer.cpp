@@ -1,17 +1,40 @@
 #include "hosts/render/renderer.h"
 
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "hosts/render/progress_bar.h"
 #include "outputs/discard_buffer.h"
 #include "platform/folder_source.h"
 #include "platform/platform.h"
+#include "process/terminal_text.h"
 #include "sequence/run_show.h"
 
 namespace yule {
+namespace {
+
+// Keys scripted past the end of the show, named in one line.
+void WarnOfUnplayedKeys(const std::vector<std::string>& keys, Nanos end,
+                        std::ostream& err) {
+  if (keys.empty()) return;
+  char line[64];
+  std::snprintf(line, sizeof line,
+                "warning: the show ended at %.2f s; not pressed: ",
+                static_cast<double>(end) / kSecond);
+  std::string names;
+  for (const std::string& key : keys)
+    names += (names.empty() ? "" : ", ") + key;
+  PrintLine(err, "yule-render", line + names);
+}
+
+}  // namespace
+
 RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
                          std::ostream& out, std::ostream& err) {
-  ProgressBar progress(err, options.err_is_terminal, options.from, options.to);
+  ProgressBar progress(err, options.err_is_terminal, options.from, options.to,
+                       options.err_columns);
   // A long read of a data file stops on a signal as the clock does.
   const FolderSource files(
       options.data_dir.empty() ? "." : options.data_dir, [&options] {
@@ -53,10 +76,19 @@ RenderOutcome RenderShow(const RenderOptions& options, FrameSink& sink,
   }
   progress.Clear();
   outcome.autoplayed = front_end.autoplayed();
+  if (outcome.exit_code == 0 && outcome.interrupted_by == 0 &&
+      !outcome.stopped) {
+    WarnOfUnplayedKeys(front_end.UnplayedKeys(), outcome.end, err);
+  }
   if (outcome.exit_code == 0 && outcome.interrupted_by == 0) {
     front_end.FinishRange();
     if (!outcome.stopped) outcome.end = front_end.FinishText(outcome.end);
     sink.Finish(outcome.end);
+    // After the show's last look at the signals, while the sink finished:
+    // the render stops all the same, and the output is not kept.
+    if (options.stop != nullptr) {
+      outcome.interrupted_by = options.stop->raised();
+    }
   }
   return outcome;
 }

@@ -10,10 +10,12 @@
 namespace yule {
 
 struct RenderOutcome {
-  int exit_code = 0;       // the show's
-  Nanos end = 0;           // where the output ends
-  bool stopped = false;    // at the end of the range, before the show ended
-  int interrupted_by = 0;  // a signal: the sink is left unfinished
+  int exit_code = 0;     // the show's
+  Nanos end = 0;         // where the output ends
+  bool stopped = false;  // at the end of the range, before the show ended
+  // A signal: the sink is left unfinished, or it came as the sink finished;
+  // either way the output is not to be kept.
+  int interrupted_by = 0;
   bool autoplayed = false;
 };
 

@@ -77,7 +77,12 @@ TEST_P(KeyStormTest, EveryRandomScriptEndsWithExitZeroAndTheClosingText) {
     const RenderOutcome outcome = RenderShow(options, sink, out, err);
     EXPECT_EQ(outcome.exit_code, 0) << script;
     EXPECT_EQ(out.str(), expected.str()) << script;
-    EXPECT_EQ(err.str(), "") << script;
+    // Nothing but the line naming the keys the show ended before.
+    const std::string said = err.str();
+    EXPECT_TRUE(said.empty() ||
+                (said.starts_with("yule-render: warning: the show ended at ") &&
+                 said.find('\n') == said.size() - 1))
+        << script << ": " << said;
     EXPECT_GT(sink.frames_written(), 0) << script;
   }
 }

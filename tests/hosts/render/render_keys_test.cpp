@@ -197,5 +197,31 @@ TEST(RenderTimeLimitTest, AShowThatNeverEndsFailsAtTheTimeLimit) {
   EXPECT_TRUE(testing::FolderEntries(out.path()).empty());
 }
 
+// Keys the show ended before are named in one warning; the played ones and
+// those past the end of a range are not.
+TEST_F(RenderKeysTest, KeysPastTheEndOfTheShowAreNamed) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--keys", "0.5:a 1:Alt-X 200:Esc letter+3:F1"},
+       "yule-render: warning: the show ended at 1.09 s; not pressed: "
+       "200:Esc, letter+3:F1\n"},
+      {{"--keys", "1:Alt-X tree+1.5:x"},
+       "yule-render: warning: the show ended at 1.02 s; not pressed: "
+       "tree+1.5:x\n"},
+      {{"--keys", "1:Alt-X tree+0.5:x"}, ""},
+      {{"--keys", "1:Alt-X 200:Esc", "--to", "0.5"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--quiet");
+    args.push_back((out_.path() / "show.gif").string());
+    const auto result = RunRender(data_.path(), args);
+    EXPECT_EQ(result.code, 0) << c.args[1];
+    EXPECT_EQ(result.err, c.err) << c.args[1];
+  }
+}
+
 }  // namespace
 }  // namespace yule
