@@ -399,7 +399,15 @@ TEST_F(RenderProcessTest, AWebmThatRunsOutOfMemorySaysSo) {
         }
         if (end.code == 0) return testing::LimitedOutcome::kSucceeded;
         EXPECT_EQ(end.code, 1) << kib << ": " << end.err;
-        EXPECT_EQ(end.err, "yule-render: out of memory\n") << kib;
+        // Ours is one line, the last; a video library that ran out of
+        // memory while it loaded (GnuTLS, under libavformat) may have said
+        // so in its own words before it.
+        const std::string ours = "yule-render: out of memory\n";
+        EXPECT_TRUE(end.err.ends_with(ours)) << kib << ": " << end.err;
+        const std::string before_ours = end.err.substr(
+            0, end.err.size() - std::min(ours.size(), end.err.size()));
+        EXPECT_EQ(before_ours.find("yule-render"), std::string::npos)
+            << kib << ": " << end.err;
         EXPECT_EQ(FolderEntries(dir_.path()), before) << kib;
         ++out_of_memory;
         return testing::LimitedOutcome::kFailed;
