@@ -2,12 +2,20 @@
 # (`cpack -G DEB`). A new program joins YULE_TOOLS; its man page and bash
 # completion only need to be in docs/man/NAME.SECTION and dist/NAME.bash.
 
-# The package is in Debian's section games, so the show goes where that
-# section's programs go, YULE_INSTALL_GAMESDIR (games/, on Debian's PATH),
-# with its man page in section 6; the tools, which make files rather than
-# play, stay in bin/ with theirs in section 1.
+# With the window, the package is in Debian's section games, so the show
+# goes where that section's programs go, YULE_INSTALL_GAMESDIR (games/, on
+# Debian's PATH), with its man page in section 6; the tools, which make
+# files rather than play, stay in bin/ with theirs in section 1. Without
+# it, the tools alone are in the section graphics.
+
+# What a software centre and the package name: the defaults are
+# placeholders, to be set by whoever ships the package.
+set(YULE_APPSTREAM_ID "org.example.yule" CACHE STRING
+    "The AppStream id: a reversed domain that the publisher controls")
 set(YULE_HOMEPAGE "https://yule.example.org" CACHE STRING
     "The home page that the package and its metainfo name")
+set(YULE_SCREENSHOT_URL "${YULE_HOMEPAGE}/docs/screenshot.png" CACHE STRING
+    "Where a software centre fetches the screenshot from")
 set(YULE_TOOLS yule-render)
 if(TARGET yule-convert)
   list(APPEND YULE_TOOLS yule-convert)
@@ -46,6 +54,10 @@ set(YULE_GZIPPED_FILES ${YULE_GZIPPED}/changelog.gz)
 yule_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${YULE_GZIPPED}/changelog.gz)
 foreach(page IN LISTS YULE_MAN_PAGES)
   get_filename_component(name "${page}" NAME)
+  get_filename_component(program "${page}" NAME_WLE)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
   string(REGEX MATCH "[1-9]$" section "${page}")
   yule_gzip(${page} ${YULE_GZIPPED}/${name}.gz)
   list(APPEND YULE_GZIPPED_FILES ${YULE_GZIPPED}/${name}.gz)
@@ -55,8 +67,6 @@ endforeach()
 add_custom_target(yule_gzipped ALL DEPENDS ${YULE_GZIPPED_FILES})
 install(FILES ${YULE_GZIPPED}/changelog.gz dist/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES dist/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME yule)
 
 # The installed README is the users' half of ours, its links pointing at
 # the files installed beside it.
@@ -106,11 +116,14 @@ install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
 if(TARGET yule)
   install(FILES dist/yule.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # Only the section games asks for the tools to be elsewhere.
+  install(FILES dist/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME yule)
   # What a software centre lists: the screenshot is the README's, on the
   # home page.
   configure_file(dist/yule.metainfo.xml.in
-                 ${CMAKE_BINARY_DIR}/org.example.yule.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/org.example.yule.metainfo.xml
+                 ${CMAKE_BINARY_DIR}/${YULE_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${YULE_APPSTREAM_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES data/icons/yule.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps)
@@ -138,8 +151,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(YULE_PACKAGE_MAINTAINER "yule developers <yule@example.org>" CACHE STRING
     "The package's Maintainer: a name and an address")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YULE_PACKAGE_MAINTAINER}")
+foreach(setting IN ITEMS YULE_APPSTREAM_ID YULE_HOMEPAGE YULE_SCREENSHOT_URL
+                         YULE_PACKAGE_MAINTAINER)
+  if("${${setting}}" MATCHES "(^|[.@/])example\\.org([/>]|$)|^org\\.example\\.")
+    message(WARNING "${setting} is the placeholder \"${${setting}}\": a "
+                    "package for others needs -D${setting}=... of its own")
+  endif()
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${YULE_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+if(TARGET yule)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+endif()
+# xz: a third smaller than gzip, and what dpkg-deb makes by default.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The video output opens libav* when it is used, so shlibdeps cannot see
 # them: Debian names each package after its library's major version.
@@ -162,13 +188,30 @@ it in a window, yule-render writes it as a GIF, a video or PNG frames, and\n\
 yule-convert makes the show's files from your own photo, letter and font.")
 # cpack reads this when it runs: without dpkg-shlibdeps the package would
 # have no Depends at all.
+# Every file in the package is dated from the last commit (or, outside a
+# git tree, 2026-12-20, the first release), so two builds in two folders
+# give the same bytes; a SOURCE_DATE_EPOCH given to cpack wins.
+set(CPACK_YULE_SOURCE_DATE_EPOCH 1797724800)
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE git_failed ERROR_QUIET)
+  if(NOT git_failed AND commit_time MATCHES "^[0-9]+$")
+    set(CPACK_YULE_SOURCE_DATE_EPOCH ${commit_time})
+  endif()
+endif()
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_checks.cmake)
 include(CPack)
 
 # The install test runs both.
 set_property(SOURCE tests/install/install_test.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS YULE_CMAKE_COMMAND="${CMAKE_COMMAND}"
-                      YULE_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}")
+                      YULE_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
+                      YULE_APPSTREAM_ID="${YULE_APPSTREAM_ID}"
+                      YULE_HOMEPAGE="${YULE_HOMEPAGE}"
+                      YULE_SCREENSHOT_URL="${YULE_SCREENSHOT_URL}")
 if(BUILD_TESTING)
   add_test(NAME DataRebuild COMMAND ${CMAKE_SOURCE_DIR}/scripts/rebuild-data.sh)
   set_tests_properties(DataRebuild PROPERTIES SKIP_RETURN_CODE 77
