@@ -1,6 +1,8 @@
 # Debian's hardening in an optimised build: the stack protector,
 # _FORTIFY_SOURCE, format checks, and a read-only, bound-now relocation
-# table, from dpkg-buildflags where it is, the same flags by hand otherwise.
+# table, from dpkg-buildflags where it is, the same flags by hand otherwise;
+# and the stack clash and control flow protections that hardening-check
+# looks for, which newer dpkg-buildflags add too.
 # Its -g and -O2 are left to the build type, and its -ffile-prefix-map,
 # taken from the folder cmake runs in, to the two maps below.
 if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
@@ -24,5 +26,13 @@ else()
                               -Werror=format-security)
   set(YULE_HARDENING_LDFLAGS -Wl,-z,relro -Wl,-z,now)
 endif()
+include(CheckCXXCompilerFlag)
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "YULE_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported} AND NOT flag IN_LIST YULE_HARDENING_CXXFLAGS)
+    list(APPEND YULE_HARDENING_CXXFLAGS ${flag})
+  endif()
+endforeach()
 add_compile_options(${YULE_HARDENING_CPPFLAGS} ${YULE_HARDENING_CXXFLAGS})
 add_link_options(${YULE_HARDENING_LDFLAGS} -pie)

@@ -21,9 +21,26 @@ if(TARGET yule-convert)
   list(APPEND YULE_TOOLS yule-convert)
 endif()
 install(TARGETS ${YULE_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(YULE_PROGRAM_PATHS ${YULE_TOOLS})
+list(TRANSFORM YULE_PROGRAM_PATHS PREPEND "${CMAKE_INSTALL_BINDIR}/")
 if(TARGET yule)
   install(TARGETS yule RUNTIME DESTINATION ${YULE_INSTALL_GAMESDIR})
+  list(APPEND YULE_PROGRAM_PATHS ${YULE_INSTALL_GAMESDIR}/yule)
 endif()
+# A stripped install (the package's) strips as Debian does: strip alone
+# leaves the compiler's .comment and the .note section.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program IN ITEMS ${YULE_PROGRAM_PATHS})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"objcopy failed on \${program}\")
+      endif()
+    endforeach()
+  endif()")
 
 # The show's files, where the programs look for them (../share/yule from
 # bin/ and from games/).
@@ -36,8 +53,13 @@ install(FILES data/TREEPIC.IMG data/EARTH3.IMG data/medieval.fnt
 set(YULE_WEB_PLAYER_FILES index.html yule-page.js yule.css yule.js yule.wasm
                           OFL-blankenburg.txt OFL-unifont.txt)
 list(TRANSFORM YULE_WEB_PLAYER_FILES PREPEND "${YULE_WEB_PLAYER_DIR}/")
-install(FILES ${YULE_WEB_PLAYER_FILES}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/yule/web OPTIONAL)
+# All or nothing, and no empty folder without it.
+install(CODE "
+  if(EXISTS \"${YULE_WEB_PLAYER_DIR}/yule.wasm\")
+    file(INSTALL DESTINATION
+         \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/yule/web\"
+         TYPE FILE FILES ${YULE_WEB_PLAYER_FILES})
+  endif()")
 
 # Man pages and the changelog gzip'd as Debian wants them: -n keeps the
 # name and time out, so the package is the same from build to build.
@@ -106,8 +128,9 @@ foreach(link IN ITEMS "docs/screenshot.png|screenshot.png"
 endforeach()
 string(STRIP "${YULE_README}" YULE_README)
 file(WRITE ${CMAKE_BINARY_DIR}/users/README.md "${YULE_README}\n")
+# The licence is in copyright, which Debian wants alone.
 install(FILES ${CMAKE_BINARY_DIR}/users/README.md docs/screenshot.png
-              docs/QUIRKS.md LICENSE data/OFL-blankenburg.txt
+              docs/QUIRKS.md data/OFL-blankenburg.txt
               data/OFL-unifont.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
