@@ -452,8 +452,16 @@ TEST_F(PackageTest, ProgramsAreHardenedWithoutARunPath) {
   if (!testing::ProgramOnPath("hardening-check")) {
     GTEST_SKIP() << "no hardening-check (scripts/deps.sh test installs it)";
   }
+  // Control flow protection needs the C library's start files to have it
+  // too, which Debian's have only from trixie on.
+  const bool start_files_protect =
+      RunShell("readelf -n \"$(c++ -print-file-name=Scrt1.o)\"")
+          .out.find("IBT") != std::string::npos;
+  const std::string check_command = start_files_protect
+                                        ? "hardening-check "
+                                        : "hardening-check --nocfprotection ";
   for (const fs::path& program : Programs()) {
-    const Shell check = RunShell("hardening-check " + Quoted(program));
+    const Shell check = RunShell(check_command + Quoted(program));
     EXPECT_EQ(check.code, 0) << check.out;
     const Shell dynamic = RunShell("readelf -d " + Quoted(program));
     EXPECT_EQ(dynamic.out.find("RPATH"), std::string::npos) << dynamic.out;
@@ -489,6 +497,7 @@ constexpr std::pair<std::string_view, std::string_view> kLinkedLibraries[] = {
     {"libgcc_s.", "libstdc++"},
     {"libstb.", "stb"},
     {"libm.", ""},
+    {"ld-linux", ""},
     {"libc.", ""},
 };
 
