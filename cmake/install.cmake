@@ -213,18 +213,12 @@ yule-convert makes the show's files from your own photo, letter and font.")
 # have no Depends at all.
 # Every file in the package is dated from the last commit (or, outside a
 # git tree, 2026-12-20, the first release), so two builds in two folders
-# give the same bytes; a SOURCE_DATE_EPOCH given to cpack wins.
-set(CPACK_YULE_SOURCE_DATE_EPOCH 1797724800)
+# give the same bytes: cmake/cpack_dates.cmake.
 find_package(Git QUIET)
-if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE git_failed ERROR_QUIET)
-  if(NOT git_failed AND commit_time MATCHES "^[0-9]+$")
-    set(CPACK_YULE_SOURCE_DATE_EPOCH ${commit_time})
-  endif()
-endif()
+set(CPACK_YULE_GIT "${GIT_EXECUTABLE}")
+set(CPACK_YULE_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_YULE_BINARY_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_PROPERTIES_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_dates.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_checks.cmake)
 include(CPack)
 
