@@ -174,13 +174,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(YULE_PACKAGE_MAINTAINER "yule developers <yule@example.org>" CACHE STRING
     "The package's Maintainer: a name and an address")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YULE_PACKAGE_MAINTAINER}")
+set(YULE_PLACEHOLDERS "")
 foreach(setting IN ITEMS YULE_APPSTREAM_ID YULE_HOMEPAGE YULE_SCREENSHOT_URL
                          YULE_PACKAGE_MAINTAINER)
   if("${${setting}}" MATCHES "(^|[.@/])example\\.org([/>]|$)|^org\\.example\\.")
-    message(WARNING "${setting} is the placeholder \"${${setting}}\": a "
-                    "package for others needs -D${setting}=... of its own")
+    list(APPEND YULE_PLACEHOLDERS "${setting}")
   endif()
 endforeach()
+if(YULE_PLACEHOLDERS)
+  list(JOIN YULE_PLACEHOLDERS ", " YULE_PLACEHOLDERS)
+  message(WARNING "The package would carry placeholders for "
+                  "${YULE_PLACEHOLDERS}: a package for others sets each with "
+                  "-DNAME=... (README.md, The package)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${YULE_HOMEPAGE}")
 if(TARGET yule)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
