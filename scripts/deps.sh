@@ -27,7 +27,8 @@ if [[ "$mode" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils
              openbox imagemagick fonts-dejavu-core "${web_packages[@]}" chromium
              nodejs npm clang libclang-rt-14-dev man-db desktop-file-utils
-             bash-completion lintian appstream valgrind console-setup-linux
+             bash-completion lintian devscripts appstream valgrind
+             console-setup-linux
              "${tools[@]}")
 elif [[ "$mode" == tools ]]; then
   packages=("${tools[@]}")

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "process/terminal_text.h"
@@ -86,9 +87,16 @@ fs::path ExecutableFolder() {
   return ec ? fs::path() : executable.parent_path();
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec);
+// A build tree names its source folders in a file beside its programs, so
+// that no folder of the machine that built them is in the programs.
+void ReadBuildTreeFolders(const fs::path& executable_folder,
+                          DataPlaces& places) {
+  std::ifstream file(executable_folder / kBuildTreeFile);
+  std::string data;
+  std::string web_player;
+  if (!std::getline(file, data) || !std::getline(file, web_player)) return;
+  places.source = fs::path(data);
+  places.source_web_player = fs::path(web_player);
 }
 
 // The names joined as people list them: A, B and C.
@@ -120,9 +128,7 @@ DataPlaces DefaultDataPlaces() {
     places.installed = from_games;
   }
   // A build tree's programs stand in its top folder.
-  if (SameFolder(executable_folder, YULE_BUILD_DIR)) {
-    places.source = fs::path(YULE_SOURCE_DATA_DIR);
-  }
+  ReadBuildTreeFolders(executable_folder, places);
   return places;
 }
 

@@ -19,7 +19,13 @@ struct DataPlaces {
   std::optional<std::filesystem::path> installed;
   // The source tree's data/, for a build that was never installed.
   std::optional<std::filesystem::path> source;
+  // The browser build's site folder that such a build was given.
+  std::optional<std::filesystem::path> source_web_player;
 };
+
+// The file in a build tree's top folder that names its source's data/ and
+// its browser player's folder, a line each.
+inline constexpr std::string_view kBuildTreeFile = "yule-build-tree.txt";
 
 // The places of this process: its current folder and its executable.
 DataPlaces DefaultDataPlaces();

@@ -21,7 +21,8 @@ class DataFolderTest : public ::testing::Test {
  protected:
   DataPlaces Places() const {
     return DataPlaces{root_.path() / "here", root_.path() / "share/yule",
-                      root_.path() / "source/data"};
+                      root_.path() / "source/data",
+                      root_.path() / "source/build-web/site"};
   }
   void Make(const std::string& folder) const {
     fs::create_directories(root_.path() / folder);
@@ -129,6 +130,8 @@ TEST_F(DataFolderTest, ThisBuildFindsItsSourceTree) {
   EXPECT_EQ(places.current, fs::current_path());
   ASSERT_TRUE(places.source.has_value());
   EXPECT_TRUE(fs::equivalent(*places.source, YULE_DATA_DIR));
+  ASSERT_TRUE(places.source_web_player.has_value());
+  EXPECT_FALSE(places.source_web_player->empty());
   ASSERT_TRUE(places.installed.has_value());
   EXPECT_EQ(places.installed->filename(), "yule");
 }

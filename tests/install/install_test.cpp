@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/render/decoders.h"
@@ -41,6 +44,16 @@ Shell RunShell(const std::string& command) {
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 const fs::path kBuild = YULE_BINARY_DIR;
+const std::string kMetainfo =
+    std::string("share/metainfo/") + YULE_APPSTREAM_ID + ".metainfo.xml";
+
+// The installed man pages: the show's only with the show.
+std::vector<std::string> ManPages() {
+  std::vector<std::string> pages = {"share/man/man1/yule-render.1.gz",
+                                    "share/man/man1/yule-convert.1.gz"};
+  if (fs::exists(kBuild / "yule")) pages.push_back("share/man/man6/yule.6.gz");
+  return pages;
+}
 
 // One install for every test here.
 class InstallTest : public ::testing::Test {
@@ -78,24 +91,24 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       "share/yule/FINALE.TXT",
       "share/man/man1/yule-render.1.gz",
       "share/man/man1/yule-convert.1.gz",
-      "share/man/man6/yule.6.gz",
       "share/doc/yule/README.md",
       "share/doc/yule/QUIRKS.md",
-      "share/doc/yule/LICENSE",
       "share/doc/yule/OFL-blankenburg.txt",
       "share/doc/yule/OFL-unifont.txt",
       "share/doc/yule/DATA.md",
       "share/doc/yule/screenshot.png",
       "share/doc/yule/copyright",
       "share/doc/yule/changelog.gz",
-      "share/lintian/overrides/yule",
       "share/bash-completion/completions/yule-render",
       "share/bash-completion/completions/yule-convert",
   };
   if (fs::exists(kBuild / "yule")) {
-    for (const char* path : {"games/yule", "share/applications/yule.desktop",
-                             "share/icons/hicolor/128x128/apps/yule.png",
-                             "share/metainfo/org.example.yule.metainfo.xml"}) {
+    for (const std::string& path :
+         {std::string("games/yule"), std::string("share/man/man6/yule.6.gz"),
+          std::string("share/lintian/overrides/yule"),
+          std::string("share/applications/yule.desktop"),
+          std::string("share/icons/hicolor/128x128/apps/yule.png"),
+          kMetainfo}) {
       paths.push_back(path);
     }
   }
@@ -107,9 +120,9 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
 }
 
 TEST_F(InstallTest, GzipsWithoutANameOrATimeSoThePackageIsReproducible) {
-  for (const char* path :
-       {"share/man/man1/yule-render.1.gz", "share/man/man1/yule-convert.1.gz",
-        "share/man/man6/yule.6.gz", "share/doc/yule/changelog.gz"}) {
+  std::vector<std::string> paths = ManPages();
+  paths.push_back("share/doc/yule/changelog.gz");
+  for (const std::string& path : paths) {
     const std::string bytes = ReadFileBytes(Installed(path));
     ASSERT_GT(bytes.size(), 10u) << path;
     EXPECT_EQ(bytes.substr(0, 3), "\x1f\x8b\x08") << path;
@@ -154,9 +167,7 @@ TEST_F(InstallTest, PlaysTheWholeShowFromAnUnrelatedFolderWithoutData) {
 
 TEST_F(InstallTest, ManPagesAreCleanAndCarryTheVersion) {
   if (!testing::ProgramOnPath("man")) GTEST_SKIP() << "no man";
-  for (const char* page :
-       {"share/man/man1/yule-render.1.gz", "share/man/man1/yule-convert.1.gz",
-        "share/man/man6/yule.6.gz"}) {
+  for (const std::string& page : ManPages()) {
     const Shell check =
         RunShell("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " +
                  Quoted(Installed(page)) + " > /dev/null");
@@ -202,8 +213,7 @@ TEST_F(InstallTest, TheChangelogAndTheMetainfoNameThisVersion) {
       changelog.out.starts_with(std::string("yule (") + YULE_VERSION + ") "))
       << changelog.out;
   if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "no window program";
-  const std::string metainfo =
-      ReadFileBytes(Installed("share/metainfo/org.example.yule.metainfo.xml"));
+  const std::string metainfo = ReadFileBytes(Installed(kMetainfo));
   EXPECT_NE(
       metainfo.find(std::string("<release version=\"") + YULE_VERSION + "\""),
       std::string::npos);
@@ -211,12 +221,16 @@ TEST_F(InstallTest, TheChangelogAndTheMetainfoNameThisVersion) {
 
 TEST_F(InstallTest, TheMetainfoValidatesAndLaunchesTheDesktopEntry) {
   if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "no window program";
-  const fs::path metainfo =
-      Installed("share/metainfo/org.example.yule.metainfo.xml");
+  const fs::path metainfo = Installed(kMetainfo);
   const std::string text = ReadFileBytes(metainfo);
   EXPECT_NE(text.find("<launchable type=\"desktop-id\">yule.desktop<"),
             std::string::npos);
-  EXPECT_NE(text.find("/docs/screenshot.png</image>"), std::string::npos);
+  for (const std::string& part :
+       {std::string("<id>") + YULE_APPSTREAM_ID + "</id>",
+        std::string("<url type=\"homepage\">") + YULE_HOMEPAGE + "</url>",
+        std::string("<image>") + YULE_SCREENSHOT_URL + "</image>"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
   if (!testing::ProgramOnPath("appstreamcli")) {
     GTEST_SKIP() << "no appstreamcli (scripts/deps.sh test installs it)";
   }
@@ -329,21 +343,31 @@ TEST_F(InstallTest, InstalledConverterMakesAGreetingWithTheInstalledFiles) {
   EXPECT_GT(ReadFileBytes(elsewhere.path() / "ours.gif").size(), 10'000u);
 }
 
-// One package, made as the README makes it, for the package's tests.
+// The package of the build in `build`, made as the README makes it into
+// `out`, with no SOURCE_DATE_EPOCH of the caller's; its path, or empty.
+fs::path MakePackage(const fs::path& build, const fs::path& out, Shell& pack) {
+  pack = RunShell("cd " + Quoted(build) + " && env -u SOURCE_DATE_EPOCH '" +
+                  YULE_CPACK_COMMAND + "' -G DEB -B " + Quoted(out));
+  for (const auto& entry : fs::directory_iterator(out)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("yule_" + std::string(YULE_VERSION) + "_") &&
+        name.ends_with(".deb")) {
+      return entry.path();
+    }
+  }
+  return {};
+}
+
+// One package, made as the README makes it, for the package's tests, and
+// unpacked.
 class PackageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new TempDir;
     if (!testing::ProgramOnPath("dpkg-shlibdeps")) return;
-    pack_ =
-        RunShell(std::string("cd ") + Quoted(kBuild) + " && '" +
-                 YULE_CPACK_COMMAND + "' -G DEB -B " + Quoted(out_->path()));
-    for (const auto& entry : fs::directory_iterator(out_->path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("yule_" + std::string(YULE_VERSION) + "_") &&
-          name.ends_with(".deb")) {
-        deb_ = entry.path();
-      }
+    deb_ = MakePackage(kBuild, out_->path(), pack_);
+    if (!deb_.empty()) {
+      RunShell("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root()));
     }
   }
   static void TearDownTestSuite() {
@@ -359,6 +383,15 @@ class PackageTest : public ::testing::Test {
   }
   static std::string Field(const std::string& name) {
     return RunShell("dpkg-deb -f " + Quoted(deb_) + " " + name).out;
+  }
+  static fs::path Root() { return out_->path() / "root"; }
+  static std::vector<fs::path> Programs() {
+    std::vector<fs::path> programs = {Root() / "usr/bin/yule-render",
+                                      Root() / "usr/bin/yule-convert"};
+    if (fs::exists(kBuild / "yule")) {
+      programs.push_back(Root() / "usr/games/yule");
+    }
+    return programs;
   }
 
   static TempDir* out_;
@@ -389,35 +422,271 @@ TEST_F(PackageTest, DependsOnItsLibrariesAndRecommendsThoseItOpens) {
   const std::string maintainer = Field("Maintainer");
   ASSERT_NE(maintainer.find('@'), std::string::npos) << maintainer;
   EXPECT_LT(maintainer.find('<'), maintainer.find('@')) << maintainer;
-  EXPECT_EQ(Field("Section"), "games\n");
+  // Without the show, nothing in it is a game.
+  EXPECT_EQ(Field("Section"),
+            fs::exists(kBuild / "yule") ? "games\n" : "graphics\n");
 }
 
 TEST_F(PackageTest, PutsTheShowInGamesAndTheToolsInBin) {
-  const Shell contents = RunShell("dpkg-deb -c " + Quoted(deb_));
-  std::vector<std::string> paths = {
-      "./usr/bin/yule-render", "./usr/bin/yule-convert",
-      "./usr/share/yule/TREEPIC.IMG", "./usr/share/man/man6/yule.6.gz",
-      "./usr/share/doc/yule/copyright"};
-  if (fs::exists(kBuild / "yule")) paths.push_back("./usr/games/yule");
-  for (const std::string& path : paths) {
-    EXPECT_NE(contents.out.find(path + "\n"), std::string::npos) << path;
+  for (const fs::path& program : Programs()) {
+    EXPECT_TRUE(fs::is_regular_file(program)) << program;
+  }
+  for (const char* path :
+       {"usr/share/yule/TREEPIC.IMG", "usr/share/doc/yule/copyright"}) {
+    EXPECT_TRUE(fs::is_regular_file(Root() / path)) << path;
+  }
+  // The show's man page and the override of its section only with it.
+  for (const char* path :
+       {"usr/share/man/man6/yule.6.gz", "usr/share/lintian/overrides/yule"}) {
+    EXPECT_EQ(fs::exists(Root() / path), fs::exists(kBuild / "yule")) << path;
   }
 }
 
-TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning) {
-  if (!testing::ProgramOnPath("lintian")) {
-    GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
+TEST_F(PackageTest, IsCompressedWithXz) {
+  const Shell members = RunShell("ar t " + Quoted(deb_));
+  EXPECT_NE(members.out.find("\ndata.tar.xz\n"), std::string::npos)
+      << members.out;
+}
+
+TEST_F(PackageTest, ProgramsAreHardenedWithoutARunPath) {
+  if (!testing::ProgramOnPath("hardening-check")) {
+    GTEST_SKIP() << "no hardening-check (scripts/deps.sh test installs it)";
   }
-  const Shell lintian = RunShell("lintian " + Quoted(deb_));
-  EXPECT_EQ(lintian.code, 0) << lintian.out;
-  // Only its notice about running as root may be said.
+  // Control flow protection needs the C library's start files to have it
+  // too, which Debian's have only from trixie on.
+  const bool start_files_protect =
+      RunShell("readelf -n \"$(c++ -print-file-name=Scrt1.o)\"")
+          .out.find("IBT") != std::string::npos;
+  const std::string check_command = start_files_protect
+                                        ? "hardening-check "
+                                        : "hardening-check --nocfprotection ";
+  for (const fs::path& program : Programs()) {
+    const Shell check = RunShell(check_command + Quoted(program));
+    EXPECT_EQ(check.code, 0) << check.out;
+    const Shell dynamic = RunShell("readelf -d " + Quoted(program));
+    EXPECT_EQ(dynamic.out.find("RPATH"), std::string::npos) << dynamic.out;
+    EXPECT_EQ(dynamic.out.find("RUNPATH"), std::string::npos) << dynamic.out;
+  }
+}
+
+TEST_F(PackageTest, ProgramsNameNoFolderOfTheBuild) {
+  const std::string source = fs::path(YULE_DATA_DIR).parent_path().string();
+  for (const fs::path& program : Programs()) {
+    const std::string bytes = ReadFileBytes(program);
+    EXPECT_EQ(bytes.find(kBuild.string()), std::string::npos) << program;
+    EXPECT_EQ(bytes.find(source), std::string::npos) << program;
+  }
+}
+
+// Each shared library the programs link, by the start of its soname, and
+// the name the copyright file gives it.
+constexpr std::pair<std::string_view, std::string_view> kLinkedLibraries[] = {
+    {"libpng16.", "libpng"},
+    {"libz.", "zlib"},
+    {"libgif.", "giflib"},
+    {"libfreetype.", "FreeType"},
+    {"libutf8proc.", "libutf8proc"},
+    {"libfribidi.", "FriBidi"},
+    {"libwebp.", "libwebp"},
+    {"libwebpdemux.", "libwebp"},
+    {"libtiff.", "libtiff"},
+    {"libimagequant.", "libimagequant"},
+    {"libSDL2-2.0.", "SDL2"},
+    {"libgomp.", "libgomp"},
+    {"libstdc++.", "libstdc++"},
+    {"libgcc_s.", "libstdc++"},
+    {"libstb.", "stb"},
+    {"libm.", ""},
+    {"ld-linux", ""},
+    {"libc.", ""},
+};
+
+TEST_F(PackageTest, CopyrightNamesEveryLibraryLinkedOrOpened) {
+  const std::string copyright =
+      ReadFileBytes(Root() / "usr/share/doc/yule/copyright");
+  for (const fs::path& program : Programs()) {
+    const Shell needed =
+        RunShell("readelf -d " + Quoted(program) +
+                 " | sed -n 's/.*Shared library: \\[\\(.*\\)\\]/\\1/p'");
+    std::size_t start = 0;
+    for (std::size_t end;
+         (end = needed.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string soname = needed.out.substr(start, end - start);
+      const auto known =
+          std::find_if(std::begin(kLinkedLibraries), std::end(kLinkedLibraries),
+                       [&](const auto& library) {
+                         return soname.starts_with(library.first);
+                       });
+      ASSERT_NE(known, std::end(kLinkedLibraries))
+          << program << " links " << soname << ", which copyright lacks";
+      EXPECT_NE(copyright.find(known->second), std::string::npos) << soname;
+    }
+  }
+  for (const char* opened :
+       {"libavcodec", "libavformat", "libavutil", "libheif", "librsvg"}) {
+    EXPECT_NE(copyright.find(opened), std::string::npos) << opened;
+  }
+}
+
+// Every source file that includes a header-only library has its own
+// paragraph in the copyright file.
+TEST_F(PackageTest, CopyrightNamesEveryFileThatCompilesInAHeaderLibrary) {
+  const std::string copyright =
+      ReadFileBytes(Root() / "usr/share/doc/yule/copyright");
+  const fs::path source = fs::path(YULE_DATA_DIR).parent_path();
+  const std::pair<std::string_view, std::string_view> libraries[] = {
+      {"#include <CLI/", "CLI11"}, {"#include <stb_", "stb_image"}};
+  for (const char* folder : {"src", "apps"}) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(source / folder)) {
+      if (entry.path().extension() != ".cpp") continue;
+      const std::string text = ReadFileBytes(entry.path());
+      const std::string name = fs::relative(entry.path(), source).string();
+      for (const auto& [include, library] : libraries) {
+        if (text.find(include) == std::string::npos) continue;
+        const std::size_t files = copyright.find(" " + name);
+        ASSERT_NE(files, std::string::npos) << name << " includes " << library;
+        EXPECT_NE(copyright.find(library, files), std::string::npos) << name;
+      }
+    }
+  }
+}
+
+// Like a lintian check of one's own: the software centre's id, the home
+// page, the screenshot and the maintainer are what the build was given,
+// and a package that still has the placeholders is said to have them.
+TEST_F(PackageTest, NamesThePlaceholdersItWasBuiltWith) {
+  EXPECT_EQ(Field("Homepage"), std::string(YULE_HOMEPAGE) + "\n");
+  std::string metainfo;
+  if (fs::exists(kBuild / "yule")) {
+    metainfo = ReadFileBytes(Root() / "usr" / kMetainfo);
+    EXPECT_NE(metainfo.find(std::string("<id>") + YULE_APPSTREAM_ID + "<"),
+              std::string::npos);
+  }
+  const std::pair<std::string, std::string> named[] = {
+      {"Homepage", Field("Homepage")},
+      {"Maintainer", Field("Maintainer")},
+      {"the metainfo", metainfo}};
+  std::string placeholders;
+  for (const auto& [where, text] : named) {
+    for (const char* placeholder : {"example.org", "<id>org.example."}) {
+      if (text.find(placeholder) != std::string::npos) {
+        placeholders += " " + where + " (" + placeholder + ")";
+      }
+    }
+  }
+  if (!placeholders.empty()) {
+    GTEST_SKIP() << "placeholders in the package:" << placeholders
+                 << "; a package for others sets YULE_APPSTREAM_ID, "
+                    "YULE_HOMEPAGE, YULE_SCREENSHOT_URL and "
+                    "YULE_PACKAGE_MAINTAINER";
+  }
+}
+
+// lintian at its most particular: only these lines, each read with
+// lintian-explain-tags and kept for its reason, may be said.
+constexpr std::string_view kInfoTags[] = {
+    "running with root privileges is not recommended!",
+    // The letter and the closing text are the show's data, not notes on
+    // their folder.
+    "I: yule: package-contains-documentation-outside-usr-share-doc "
+    "[usr/share/yule/FINALE.TXT]",
+    "I: yule: package-contains-documentation-outside-usr-share-doc "
+    "[usr/share/yule/LETTER.TXT]",
+    // Two bytes of machine code that read " mor".
+    "I: yule: spelling-error-in-binary mor more [usr/bin/yule-convert]",
+};
+
+// What lintian at `--pedantic -I` says of `deb` beyond kInfoTags, and
+// its exit code when that is not 0.
+std::vector<std::string> LintianComplaints(const fs::path& deb) {
+  const Shell lintian = RunShell("lintian --pedantic -I " + Quoted(deb));
+  std::vector<std::string> complaints;
+  if (lintian.code != 0) {
+    complaints.push_back("exit " + std::to_string(lintian.code));
+  }
   std::size_t start = 0;
   for (std::size_t end;
        (end = lintian.out.find('\n', start)) != std::string::npos;
        start = end + 1) {
     const std::string line = lintian.out.substr(start, end - start);
-    EXPECT_EQ(line, "running with root privileges is not recommended!");
+    if (std::find(std::begin(kInfoTags), std::end(kInfoTags), line) ==
+        std::end(kInfoTags)) {
+      complaints.push_back(line);
+    }
   }
+  return complaints;
+}
+
+TEST_F(PackageTest, LintianFindsNothingButItsDocumentedInfoTags) {
+  if (!testing::ProgramOnPath("lintian")) {
+    GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
+  }
+  EXPECT_EQ(LintianComplaints(deb_), std::vector<std::string>{});
+}
+
+// The value of `name` in the build's CMakeCache.txt.
+std::string CachedSetting(const std::string& name) {
+  const std::string cache = ReadFileBytes(kBuild / "CMakeCache.txt");
+  for (std::size_t start = 0, end;
+       (end = cache.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = cache.substr(start, end - start);
+    if (!line.starts_with(name + ":")) continue;
+    return line.substr(line.find('=') + 1);
+  }
+  return {};
+}
+
+// This build configured again in a scratch folder, with `changed` after
+// its own settings, without tests and benchmarks, and packaged: only the
+// installed programs are built (a few minutes).
+fs::path RebuildPackage(const TempDir& scratch, const std::string& changed,
+                        Shell& step) {
+  std::string settings;
+  for (const char* name :
+       {"CMAKE_BUILD_TYPE", "CMAKE_CXX_COMPILER", "CMAKE_CXX_FLAGS",
+        "YULE_WINDOW", "YULE_WEB_PLAYER_DIR", "YULE_APPSTREAM_ID",
+        "YULE_HOMEPAGE", "YULE_SCREENSHOT_URL", "YULE_PACKAGE_MAINTAINER"}) {
+    settings += " '-D" + std::string(name) + "=" + CachedSetting(name) + "'";
+  }
+  const fs::path build = scratch.path() / "build";
+  const fs::path source = fs::path(YULE_DATA_DIR).parent_path();
+  step = RunShell(std::string("'") + YULE_CMAKE_COMMAND + "' -S " +
+                  Quoted(source) + " -B " + Quoted(build) + settings +
+                  " -DBUILD_TESTING=OFF -DYULE_BENCH=OFF " + changed +
+                  " > /dev/null && '" + YULE_CMAKE_COMMAND + "' --build " +
+                  Quoted(build) + " -j4 > /dev/null");
+  if (step.code != 0) return {};
+  fs::create_directories(scratch.path() / "out");
+  return MakePackage(build, scratch.path() / "out", step);
+}
+
+TEST_F(PackageTest, ABuildInAnotherFolderGivesTheSameBytes) {
+  TempDir scratch;
+  Shell step;
+  const fs::path again = RebuildPackage(scratch, "", step);
+  ASSERT_FALSE(again.empty()) << step.out;
+  EXPECT_TRUE(ReadFileBytes(again) == ReadFileBytes(deb_))
+      << "diffoscope " << again << " " << deb_;
+}
+
+TEST_F(PackageTest, WithoutTheWindowTheToolsArePackagedCleanly) {
+  if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "this build is the one";
+  if (!testing::ProgramOnPath("lintian")) {
+    GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
+  }
+  TempDir scratch;
+  Shell step;
+  const fs::path tools = RebuildPackage(scratch, "-DYULE_WINDOW=OFF", step);
+  ASSERT_FALSE(tools.empty()) << step.out;
+  EXPECT_EQ(RunShell("dpkg-deb -f " + Quoted(tools) + " Section").out,
+            "graphics\n");
+  const Shell contents = RunShell("dpkg-deb -c " + Quoted(tools));
+  for (const char* missing : {"/usr/games/", "/man6/", "/lintian/"}) {
+    EXPECT_EQ(contents.out.find(missing), std::string::npos) << missing;
+  }
+  EXPECT_EQ(LintianComplaints(tools), std::vector<std::string>{});
 }
 
 }  // namespace

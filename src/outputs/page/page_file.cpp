@@ -141,7 +141,7 @@ bool FillCard(std::string& page, const PageCard& card,
 std::vector<fs::path> WebPlayerPlaces(const DataPlaces& places) {
   std::vector<fs::path> found;
   if (places.installed) found.push_back(*places.installed / "web");
-  if (places.source) found.push_back(fs::path(YULE_WEB_PLAYER_DIR));
+  if (places.source_web_player) found.push_back(*places.source_web_player);
   return found;
 }
 
