@@ -594,6 +594,14 @@ constexpr std::string_view kInfoTags[] = {
     "[usr/share/yule/FINALE.TXT]",
     "I: yule: package-contains-documentation-outside-usr-share-doc "
     "[usr/share/yule/LETTER.TXT]",
+    // The browser player's folder, where a build carries it: its page, and
+    // the fonts' licences that yule-render copies into every page file.
+    "I: yule: package-contains-documentation-outside-usr-share-doc "
+    "[usr/share/yule/web/OFL-blankenburg.txt]",
+    "I: yule: package-contains-documentation-outside-usr-share-doc "
+    "[usr/share/yule/web/OFL-unifont.txt]",
+    "I: yule: package-contains-documentation-outside-usr-share-doc "
+    "[usr/share/yule/web/index.html]",
     // Two bytes of machine code that read " mor".
     "I: yule: spelling-error-in-binary mor more [usr/bin/yule-convert]",
 };
