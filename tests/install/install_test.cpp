@@ -360,6 +360,29 @@ fs::path MakePackage(const fs::path& build, const fs::path& out, Shell& pack) {
 
 // One package, made as the README makes it, for the package's tests, and
 // unpacked.
+// The value of `name` in the build's CMakeCache.txt.
+std::string CachedSetting(const std::string& name) {
+  const std::string cache = ReadFileBytes(kBuild / "CMakeCache.txt");
+  for (std::size_t start = 0, end;
+       (end = cache.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = cache.substr(start, end - start);
+    if (!line.starts_with(name + ":")) continue;
+    return line.substr(line.find('=') + 1);
+  }
+  return {};
+}
+
+// Why this build's package is not the one that ships, or nothing: the
+// package is made from the optimised build, and the sanitizers' debug
+// build is tested for its code, not for its package.
+std::string NotTheShippedBuild() {
+  const std::string type = CachedSetting("CMAKE_BUILD_TYPE");
+  if (CachedSetting("YULE_SANITIZE") == "ON") return "a sanitizer build";
+  if (type != "Release" && type != "RelWithDebInfo" && type != "MinSizeRel")
+    return "a " + (type.empty() ? std::string("default") : type) + " build";
+  return {};
+}
+
 class PackageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -449,6 +472,8 @@ TEST_F(PackageTest, IsCompressedWithXz) {
 }
 
 TEST_F(PackageTest, ProgramsAreHardenedWithoutARunPath) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   if (!testing::ProgramOnPath("hardening-check")) {
     GTEST_SKIP() << "no hardening-check (scripts/deps.sh test installs it)";
   }
@@ -470,6 +495,8 @@ TEST_F(PackageTest, ProgramsAreHardenedWithoutARunPath) {
 }
 
 TEST_F(PackageTest, ProgramsNameNoFolderOfTheBuild) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   const std::string source = fs::path(YULE_DATA_DIR).parent_path().string();
   for (const fs::path& program : Programs()) {
     const std::string bytes = ReadFileBytes(program);
@@ -502,6 +529,8 @@ constexpr std::pair<std::string_view, std::string_view> kLinkedLibraries[] = {
 };
 
 TEST_F(PackageTest, CopyrightNamesEveryLibraryLinkedOrOpened) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   const std::string copyright =
       ReadFileBytes(Root() / "usr/share/doc/yule/copyright");
   for (const fs::path& program : Programs()) {
@@ -628,22 +657,12 @@ std::vector<std::string> LintianComplaints(const fs::path& deb) {
 }
 
 TEST_F(PackageTest, LintianFindsNothingButItsDocumentedInfoTags) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   if (!testing::ProgramOnPath("lintian")) {
     GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
   }
   EXPECT_EQ(LintianComplaints(deb_), std::vector<std::string>{});
-}
-
-// The value of `name` in the build's CMakeCache.txt.
-std::string CachedSetting(const std::string& name) {
-  const std::string cache = ReadFileBytes(kBuild / "CMakeCache.txt");
-  for (std::size_t start = 0, end;
-       (end = cache.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string line = cache.substr(start, end - start);
-    if (!line.starts_with(name + ":")) continue;
-    return line.substr(line.find('=') + 1);
-  }
-  return {};
 }
 
 // This build configured again in a scratch folder, with `changed` after
@@ -671,6 +690,8 @@ fs::path RebuildPackage(const TempDir& scratch, const std::string& changed,
 }
 
 TEST_F(PackageTest, ABuildInAnotherFolderGivesTheSameBytes) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   TempDir scratch;
   Shell step;
   const fs::path again = RebuildPackage(scratch, "", step);
@@ -680,6 +701,8 @@ TEST_F(PackageTest, ABuildInAnotherFolderGivesTheSameBytes) {
 }
 
 TEST_F(PackageTest, WithoutTheWindowTheToolsArePackagedCleanly) {
+  if (const std::string build = NotTheShippedBuild(); !build.empty())
+    GTEST_SKIP() << build << ": the package that ships is the optimised one";
   if (!fs::exists(kBuild / "yule")) GTEST_SKIP() << "this build is the one";
   if (!testing::ProgramOnPath("lintian")) {
     GTEST_SKIP() << "no lintian (scripts/deps.sh test installs it)";
